@@ -19,6 +19,19 @@ namespace {
 // Lines that end this close below the control's bottom still count as fitting.
 constexpr double kFitTolerance = 1e-6;
 
+// How many lines of a text keep their glyphs from the layout until they are drawn.
+constexpr qsizetype kKeptGlyphLines = 256;
+
+// No page is wide enough to show more of a line than this; a longer line (a whole
+// paragraph of an auto-sized or unwrapped text) is measured and drawn only this far, and
+// export filters still get all of it.
+constexpr qsizetype kLongestDrawnLine = 16384;
+
+QString drawnPart(const QString& line)
+{
+    return line.size() > kLongestDrawnLine ? line.left(kLongestDrawnLine) : line;
+}
+
 Qt::Alignment toQtAlignment(TAlignment alignment)
 {
     switch (alignment) {
@@ -135,14 +148,19 @@ private:
         const QPointF baseline(sink.toDeviceX(left), sink.toDeviceY(top + m_placement.ascent));
         const QColor color = m_color.isValid() ? m_color : QColor(Qt::black);
         if (IRpGlyphPainter* glyphs = sink.glyphPainter(); glyphs && index < m_label.m_lineGlyphs.size()) {
-            glyphs->drawGlyphLine(baseline, m_label.m_lineGlyphs.at(index), color);
+            TRpGlyphLine& line = m_label.m_lineGlyphs[index];
+            if (index >= kKeptGlyphLines)
+                line = measureFor(m_font, m_context, m_painter->device(), false)
+                           .glyphLine(drawnPart(m_label.m_printLines.at(index)));
+            glyphs->drawGlyphLine(baseline, line, color);
+            line = TRpGlyphLine(); // a drawn line is not drawn again
             return;
         }
         const QString& line = m_label.m_printLines.at(index);
         m_painter->setFont(m_font);
         m_painter->setPen(color);
         m_painter->setLayoutDirection(rightToLeft(m_label.biDiMode()) ? Qt::RightToLeft : Qt::LeftToRight);
-        m_painter->drawText(baseline, line);
+        m_painter->drawText(baseline, drawnPart(line));
         m_painter->setLayoutDirection(Qt::LeftToRight);
     }
 
@@ -223,19 +241,28 @@ void TRpCustomLabel::startText(TRpPrintContext& context, const QPaintDevice* dev
     placement.insetRight = frame.drawRight() ? frameLineWidth() : 0;
     placement.insetTop = frame.drawTop() ? frameLineWidth() : 0;
 
-    const TRpTextLayoutOptions options{placement.width - placement.insetLeft - placement.insetRight, wordWrap(),
-                                       autoSize()};
+    TRpTextLayoutOptions options{placement.width - placement.insetLeft - placement.insetRight, wordWrap(), autoSize()};
+    // A control that keeps to its height prints no more lines than fit in it, so a long
+    // text is not laid out past them.
+    if (!autoStretch() && placement.lineHeight > 0)
+        options.maxLines = qsizetype(placement.height / placement.lineHeight) + 2;
     m_printLines = rpFormatText(text, options, [&measure](const QString& piece) { return measure.width(piece); });
     m_nextLine = 0;
     m_lineWidths.clear();
     m_lineGlyphs.clear();
-    for (const QString& line : std::as_const(m_printLines)) {
-        if (measure.laysOutGlyphs()) {
-            m_lineGlyphs.append(measure.glyphLine(line));
-            m_lineWidths.append(m_lineGlyphs.last().advance * measure.pixel());
-        } else {
-            m_lineWidths.append(measure.width(line));
+    if (measure.laysOutGlyphs())
+        m_lineGlyphs.resize(m_printLines.size());
+    for (qsizetype index = 0; index < m_printLines.size(); ++index) {
+        if (!measure.laysOutGlyphs()) {
+            m_lineWidths.append(measure.width(drawnPart(m_printLines.at(index))));
+            continue;
         }
+        // Glyphs take far more room than their text: a long text keeps only its first
+        // lines laid out, and the others are laid out again when they are drawn.
+        TRpGlyphLine glyphs = measure.glyphLine(drawnPart(m_printLines.at(index)));
+        m_lineWidths.append(glyphs.advance * measure.pixel());
+        if (index < kKeptGlyphLines)
+            m_lineGlyphs[index] = std::move(glyphs);
     }
     placement.ascent = measure.ascent();
 

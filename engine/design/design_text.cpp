@@ -73,7 +73,10 @@ void drawControlText(TDesignPaintContext& context, const TRpCustomLabel& control
     const QFont font = context.deviceFont(*control.font(), context.zoom() / 100.0);
     const QFontMetricsF metrics = context.metrics(font);
     const QRectF inside = textArea(context, control, area);
-    const TRpTextLayoutOptions options{inside.width(), control.wordWrap(), control.autoSize()};
+    // Only the lines that fit the control's box are drawn; a long text is not laid out
+    // past them.
+    const qsizetype fittingLines = qsizetype(std::max(0.0, (area.height() + 1) / metrics.height())) + 1;
+    const TRpTextLayoutOptions options{inside.width(), control.wordWrap(), control.autoSize(), fittingLines};
     const QStringList lines =
         rpFormatText(text, options, [&metrics](const QString& piece) { return metrics.horizontalAdvance(piece); });
 

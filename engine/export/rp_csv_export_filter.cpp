@@ -13,15 +13,12 @@ QString quoted(QString text)
 
 } // namespace
 
-void TRpCommaSeparatedFilter::writePage()
+void TRpCommaSeparatedFilter::writeLine(const std::vector<const Entry*>& cells)
 {
-    for (int line = 1; line <= lineCount(); ++line) {
-        QString row;
-        for (int column = 1; column <= columnCount(); ++column) {
-            const Entry* entry = cell(line, column);
-            row += quoted(entry ? entry->text : QString());
-            row += column == columnCount() ? QStringLiteral("\r\n") : QString(kCellSeparator);
-        }
-        write(row);
+    QString row;
+    for (size_t column = 0; column < cells.size(); ++column) {
+        row += quoted(cells[column] ? cells[column]->text : QString());
+        row += column + 1 == cells.size() ? QStringLiteral("\r\n") : QString(kCellSeparator);
     }
+    write(row);
 }

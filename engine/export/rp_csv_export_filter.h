@@ -12,5 +12,5 @@ public:
     QString name() const override { return QStringLiteral("Comma Separated"); }
 
 protected:
-    void writePage() override;
+    void writeLine(const std::vector<const Entry*>& cells) override;
 };

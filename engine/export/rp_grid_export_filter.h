@@ -3,23 +3,20 @@
 //
 // At the end of a page every distinct positive x (rounded to whole native units) becomes
 // a column, numbered from 1 left to right; y gives the lines the same way. Text at x or
-// y 0 or less belongs to no cell.
+// y 0 or less belongs to no cell. The page's texts are kept in a cell store that moves
+// them to a temporary file when a page (a whole report, for continuous exports) is large.
 #pragma once
 
+#include "engine/export/rp_export_cell_store.h"
 #include "engine/export/rp_export_filter.h"
 #include "engine/export/rp_export_output.h"
 
-#include <map>
-#include <utility>
 #include <vector>
 
 class TRpAbstractExportFilter : public TRpExportFilter {
 public:
+    // One cell of a written line.
     struct Entry {
-        double x = 0;
-        double y = 0;
-        int column = 0;
-        int line = 0;
         QString text;
         Qt::Alignment alignment;
         TRpExportFont font;
@@ -39,6 +36,7 @@ public:
     void textOut(const TRpExportFont& font, const QColor& background, const QString& text,
                  Qt::Alignment alignment, double y, double x) override;
 
+    // The columns and lines of the page written last.
     int columnCount() const { return m_columnCount; }
     int lineCount() const { return m_lineCount; }
     // The text written to memory by a filter that had no file name.
@@ -47,25 +45,23 @@ public:
 protected:
     // Whether a filter without a file name writes into memory.
     virtual bool writesToMemoryWhenUnnamed() const { return false; }
-    // Writes the numbered page; the grid itself writes nothing.
-    virtual void writePage() {}
+    // Writing a page: the start, then every line from the top with one slot per column
+    // (null where the line has no text there), then the end. The grid itself writes nothing.
+    virtual void writePageStart() {}
+    virtual void writeLine(const std::vector<const Entry*>& cells) {}
+    virtual void writePageEnd() {}
 
-    // The first entry at line and column (both from 1), or null.
-    const Entry* cell(int line, int column) const;
     const TRpExportFont& reportFont() const { return m_reportFont; }
     double fontSizeInNativeUnits() const { return m_fontSize; }
     void write(const QString& text) { m_output.write(text); }
 
 private:
-    void numberCells();
-
     TRpExportOutput m_output;
+    TRpExportCellStore m_store;
     TRpExportFont m_reportFont;
     double m_fontSize = 0;
     int m_pageWidth = 0;
     int m_pageLength = 0;
     int m_columnCount = 0;
     int m_lineCount = 0;
-    std::vector<Entry> m_entries;
-    std::map<std::pair<int, int>, size_t> m_cells; // (line, column) -> entry
 };

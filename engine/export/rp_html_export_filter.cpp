@@ -70,15 +70,21 @@ QString TRpHTMLDocumentFilter::cellHtml(const Entry* entry) const
     return QStringLiteral("<FONT ") + attributes + u'>' + text + QStringLiteral("</FONT>");
 }
 
-void TRpHTMLDocumentFilter::writePage()
+void TRpHTMLDocumentFilter::writePageStart()
 {
-    QString page = QStringLiteral("<TABLE WIDTH=100% CELLPADDING=2 BORDER=0>");
-    for (int line = 1; line <= lineCount(); ++line) {
-        page += QStringLiteral("<TR>");
-        for (int column = 1; column <= columnCount(); ++column)
-            page += QStringLiteral("<TD>") + cellHtml(cell(line, column)) + QStringLiteral("</TD>");
-        page += QStringLiteral("</TR>\r\n");
-    }
-    page += QStringLiteral("</TABLE>");
-    write(page);
+    write(QStringLiteral("<TABLE WIDTH=100% CELLPADDING=2 BORDER=0>"));
+}
+
+void TRpHTMLDocumentFilter::writeLine(const std::vector<const Entry*>& cells)
+{
+    QString row = QStringLiteral("<TR>");
+    for (const Entry* entry : cells)
+        row += QStringLiteral("<TD>") + cellHtml(entry) + QStringLiteral("</TD>");
+    row += QStringLiteral("</TR>\r\n");
+    write(row);
+}
+
+void TRpHTMLDocumentFilter::writePageEnd()
+{
+    write(QStringLiteral("</TABLE>"));
 }

@@ -14,7 +14,9 @@ public:
 
 protected:
     bool writesToMemoryWhenUnnamed() const override { return true; }
-    void writePage() override;
+    void writePageStart() override;
+    void writeLine(const std::vector<const Entry*>& cells) override;
+    void writePageEnd() override;
 
 private:
     QString cellHtml(const Entry* entry) const;

@@ -7,70 +7,98 @@ bool endsWord(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('\r');
 }
 
-// A word ends after (and including) a blank or a hyphen.
-QStringList splitWords(const QString& paragraph)
+// A word ends after (and including) a blank or a hyphen; answers where the word starting
+// at `from` ends.
+qsizetype wordEnd(QStringView paragraph, qsizetype from)
 {
-    QStringList words;
-    QString word;
-    for (QChar c : paragraph) {
-        word.append(c);
-        if (endsWord(c)) {
-            words.append(word);
-            word.clear();
-        }
-    }
-    if (!word.isEmpty())
-        words.append(word);
-    return words;
+    while (from < paragraph.size() && !endsWord(paragraph[from]))
+        ++from;
+    return from < paragraph.size() ? from + 1 : from;
 }
 
 // Trailing blanks do not count when a line is fitted; they are not printed either.
-QString withoutTrailingBlanks(const QString& line)
+QStringView withoutTrailingBlanks(QStringView line)
 {
     qsizetype end = line.size();
     while (end > 0 && line.at(end - 1) == QLatin1Char(' '))
         --end;
-    return line.left(end);
+    return line.first(end);
 }
 
-// The longest start of word that fits on an empty line; may be empty.
-qsizetype fittingPrefixLength(const QString& word, double width, const TRpTextWidth& measure)
-{
-    qsizetype length = 0;
-    while (length < word.size() && measure(withoutTrailingBlanks(word.left(length + 1))) <= width)
-        ++length;
-    return length;
-}
-
+// Lays out the words of paragraphs into lines. Texts are looked at through views, so a
+// long paragraph is never copied word by word, and a word wider than the line is cut by
+// searching for the longest start that fits instead of trying every length.
 class ParagraphBreaker {
 public:
     ParagraphBreaker(const TRpTextLayoutOptions& options, const TRpTextWidth& measure, QStringList& lines)
         : m_options(options), m_measure(measure), m_lines(lines) {}
 
-    void run(const QString& paragraph)
+    void run(QStringView paragraph)
     {
-        QStringList words = splitWords(paragraph);
-        for (qsizetype i = 0; i < words.size() && !m_stopped; ++i)
-            place(words[i]);
+        m_stopped = full();
+        for (qsizetype from = 0; from < paragraph.size() && !m_stopped;) {
+            const qsizetype end = wordEnd(paragraph, from);
+            place(paragraph.sliced(from, end - from));
+            from = end;
+        }
         if (!m_stopped && (!m_line.isEmpty() || paragraph.isEmpty()))
-            m_lines.append(withoutTrailingBlanks(m_line));
+            m_lines.append(withoutTrailingBlanks(m_line).toString());
     }
 
 private:
-    bool fits(const QString& text) const { return m_measure(withoutTrailingBlanks(text)) <= m_options.width; }
+    double width(QStringView text) const { return m_measure(withoutTrailingBlanks(text).toString()); }
+
+    // Whether the line so far and word fit. When the start of a long candidate is already
+    // too wide, the whole is, so a huge word is never measured whole.
+    bool fits(QStringView word) const
+    {
+        const qsizetype room = qMax<qsizetype>(0, kLongestMeasured - m_line.size());
+        if (word.size() > room && width(lineWith(word.first(room))) > m_options.width)
+            return false;
+        return width(lineWith(word)) <= m_options.width;
+    }
+
+    QString lineWith(QStringView word) const
+    {
+        QString candidate;
+        candidate.reserve(m_line.size() + word.size());
+        candidate.append(m_line).append(word);
+        return candidate;
+    }
+
+    // The longest start of word that fits on an empty line; may be empty. Widths grow with
+    // the length, so the search doubles the length while it fits and then halves the gap.
+    qsizetype fittingPrefixLength(QStringView word) const
+    {
+        const auto fitsAlone = [&](qsizetype length) { return width(word.first(length)) <= m_options.width; };
+        qsizetype fitting = 0;
+        qsizetype tried = 1;
+        while (tried <= word.size() && fitsAlone(tried)) {
+            fitting = tried;
+            tried = tried * 2;
+        }
+        qsizetype tooLong = qMin(tried, word.size() + 1);
+        while (tooLong - fitting > 1) {
+            const qsizetype middle = fitting + (tooLong - fitting) / 2;
+            (fitsAlone(middle) ? fitting : tooLong) = middle;
+        }
+        return fitting;
+    }
 
     void breakLine()
     {
-        m_lines.append(withoutTrailingBlanks(m_line));
+        m_lines.append(withoutTrailingBlanks(m_line).toString());
         m_line.clear();
-        if (!m_options.wordWrap)
+        if (!m_options.wordWrap || full())
             m_stopped = true;
     }
 
-    void place(QString word)
+    bool full() const { return m_options.maxLines >= 0 && m_lines.size() >= m_options.maxLines; }
+
+    void place(QStringView word)
     {
         while (!m_stopped && !word.isEmpty()) {
-            if (fits(m_line + word)) {
+            if (fits(word)) {
                 m_line += word;
                 return;
             }
@@ -80,15 +108,18 @@ private:
             }
             // A word wider than the whole line keeps the part that fits; the rest goes on
             // the next line. When not even one character fits, the word is dropped.
-            const qsizetype kept = fittingPrefixLength(word, m_options.width, m_measure);
+            const qsizetype kept = fittingPrefixLength(word);
             if (kept == 0)
                 return;
-            m_line = word.left(kept);
-            word = word.mid(kept);
+            m_line = word.first(kept).toString();
+            word = word.sliced(kept);
             if (!word.isEmpty())
                 breakLine();
         }
     }
+
+    // A candidate line longer than this is first measured by its start alone.
+    static constexpr qsizetype kLongestMeasured = 4096;
 
     const TRpTextLayoutOptions& m_options;
     const TRpTextWidth& m_measure;
@@ -109,11 +140,17 @@ QStringList rpTextParagraphs(const QString& text)
 
 QStringList rpFormatText(const QString& text, const TRpTextLayoutOptions& options, const TRpTextWidth& measure)
 {
-    const QStringList paragraphs = rpTextParagraphs(text);
-    if (options.autoSize)
+    QStringList paragraphs = rpTextParagraphs(text);
+    if (options.autoSize) {
+        if (options.maxLines >= 0 && paragraphs.size() > options.maxLines)
+            paragraphs.resize(options.maxLines);
         return paragraphs;
+    }
     QStringList lines;
-    for (const QString& paragraph : paragraphs)
+    for (const QString& paragraph : std::as_const(paragraphs)) {
         ParagraphBreaker(options, measure, lines).run(paragraph);
+        if (options.maxLines >= 0 && lines.size() >= options.maxLines)
+            break;
+    }
     return lines;
 }

@@ -14,6 +14,7 @@ struct TRpTextLayoutOptions {
     double width = 0;     // the width lines must fit into
     bool wordWrap = true; // without it, a paragraph keeps only its first line
     bool autoSize = false; // each paragraph becomes one line, unchanged
+    qsizetype maxLines = -1; // when not negative, no more lines are laid out than this
 };
 
 // Splits text into paragraphs at line breaks (CR LF, CR or LF).

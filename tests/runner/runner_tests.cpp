@@ -242,3 +242,44 @@ TEST_F(RunnerTest, ParametersComeFromTheCommandLine)
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.contains(QLatin1String("COUNTRY")));
 }
+
+TEST_F(RunnerTest, ALongStretchingMemoPrintsEveryLineInOrderToThePdf)
+{
+    // Far more lines than a text keeps laid out ahead of drawing: the later ones are laid
+    // out as they are drawn and must come out like the first.
+    classregistration::registerStorableClasses();
+    const QString report = path(QStringLiteral("memo.vtx"));
+    {
+        TfrmVelDesign document;
+        auto* query = new TQuery(&document);
+        query->setNameUnchecked(QStringLiteral("One"));
+        query->setDatabaseName(kExamples + QStringLiteral("/velmor_examples.db"));
+        query->sql()->setText(QStringLiteral("SELECT 1 AS ONE"));
+        document.report()->setDataSet(query);
+        auto* detail = new TRpBand(&document);
+        detail->setNameUnchecked(QStringLiteral("Detail"));
+        detail->setParentControl(document.report());
+        detail->size()->setNativeValue(TRpBandSize::HeightValue, 100);
+        auto* memo = new TRpMemo(&document);
+        memo->setNameUnchecked(QStringLiteral("Memo"));
+        memo->setParentControl(detail);
+        memo->setAutoSize(false);
+        memo->setAutoStretch(true);
+        memo->size()->setNativeValue(TRpPrintableSize::WidthValue, 1200);
+        memo->size()->setNativeValue(TRpPrintableSize::HeightValue, 80);
+        for (int line = 1; line <= 700; ++line)
+            memo->lines()->append(QStringLiteral("row %1 of the memo").arg(line));
+        ASSERT_TRUE(document.saveToFile(report)) << document.lastError().toStdString();
+    }
+    const RunResult result = run({QStringLiteral("--pdf"), path("memo.pdf"), report});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString text = pdfText(path("memo.pdf"));
+    qsizetype position = 0;
+    for (int line = 1; line <= 700; ++line) {
+        const QString expected = QStringLiteral("row %1 of the memo").arg(line);
+        const qsizetype found = text.indexOf(expected, position);
+        ASSERT_GE(found, 0) << "missing or out of order: " << expected.toStdString();
+        position = found + expected.size();
+    }
+    EXPECT_GT(pdfPages(path("memo.pdf")), 5);
+}

@@ -63,4 +63,44 @@ TEST(TextLayoutMeasure, UsesTheGivenWidthsNotCharacterCounts)
     EXPECT_EQ(rpFormatText("aa aW", {30, true, false}, measure), (QStringList{"aa", "a", "W"}));
 }
 
+TEST(TextLayoutLongText, AHugeWordIsCutIntoLinesWithFewMeasurementsPerLine)
+{
+    // A million characters without a blank: ten fit on a line. Each line may take a
+    // handful of measurements of at most a line's length, never one per character or
+    // one of the whole rest of the word.
+    const QString word(1000000, u'a');
+    qint64 measurements = 0;
+    qsizetype longestMeasured = 0;
+    const auto measure = [&](const QString& text) {
+        ++measurements;
+        longestMeasured = qMax(longestMeasured, text.size());
+        return fixedWidth(text);
+    };
+    const QStringList lines = rpFormatText(word + QStringLiteral(" end"), {100, true, false}, measure);
+    ASSERT_EQ(lines.size(), 100001);
+    EXPECT_EQ(lines.first(), QString(10, u'a'));
+    EXPECT_EQ(lines.at(99999), QString(10, u'a'));
+    EXPECT_EQ(lines.last(), QStringLiteral("end"));
+    EXPECT_LT(measurements, 100001 * 12);
+    EXPECT_LE(longestMeasured, 4096);
+}
+
+TEST(TextLayoutLongText, ALineLimitStopsTheLayoutInAnyMode)
+{
+    TRpTextLayoutOptions options{30, true, false, 2};
+    EXPECT_EQ(rpFormatText("one two six ten", options, fixedWidth), (QStringList{"one", "two"}));
+    EXPECT_EQ(rpFormatText("a\nb\nc", options, fixedWidth), (QStringList{"a", "b"}));
+    options.autoSize = true;
+    EXPECT_EQ(rpFormatText("a\nb\nc", options, fixedWidth), (QStringList{"a", "b"}));
+    options.maxLines = 0;
+    EXPECT_EQ(rpFormatText("a", options, fixedWidth), QStringList());
+}
+
+TEST(TextLayoutLongText, LongWordsAfterShortOnesKeepTheirOrder)
+{
+    const QStringList lines =
+        rpFormatText(QStringLiteral("ab ") + QString(25, u'x') + QStringLiteral(" cd"), {100, true, false}, fixedWidth);
+    EXPECT_EQ(lines, (QStringList{"ab", QString(10, u'x'), QString(10, u'x'), "xxxxx cd"}));
+}
+
 } // namespace
