@@ -10,6 +10,7 @@
 #include "data/engine_dataset_infos.h"
 #include "data/ib_database.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 
@@ -129,6 +130,9 @@ TDMAlias* dataModule()
         dataModule->load();
         globalnames::add(dataModule, globalnames::Scope::Application);
         instance() = dataModule;
+        static bool releasedAtExit = false;
+        if (!std::exchange(releasedAtExit, true))
+            qAddPostRoutine(release);
     }
     return instance();
 }

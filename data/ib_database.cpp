@@ -17,7 +17,8 @@ void TIBDatabase::setDatabaseName(const QString& name)
 {
     if (name == m_databaseName)
         return;
-    setConnected(false);
+    if (!isLoading())
+        setConnected(false);
     m_shared.reset();
     m_databaseName = name;
 }
