@@ -4,6 +4,7 @@
 #include "data/alias_file.h"
 #include "data/sql_database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QRegularExpression>
@@ -13,6 +14,20 @@ namespace engineconnections {
 namespace {
 
 const QLatin1String kFileNamePrefix("FILE NAME=");
+// Far more than any file DSN holds; bounds what a wrong file can make us read.
+constexpr qint64 kMaxFileDsnSize = 1 << 20;
+
+// A value as a connection string carries it: in braces when it holds a separator or a
+// brace (a closing brace doubled), or when it is a driver name.
+QString bracedValue(const QString& value, bool driver)
+{
+    const bool braced = value.startsWith(u'{') && value.endsWith(u'}') && !value.mid(1, value.size() - 2).contains(u'}');
+    if (braced)
+        return value;
+    if (!driver && !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}'))
+        return value;
+    return u'{' + QString(value).replace(QLatin1String("}"), QLatin1String("}}")) + u'}';
+}
 
 QString paramValue(const QStringList& params, QLatin1String key)
 {
@@ -52,12 +67,46 @@ QString odbcConnectionString(const QString& adoConnectionString)
         throw EVelError(QStringLiteral("No connection string given"));
     if (!text.startsWith(kFileNamePrefix))
         return text;
+    // The driver manager leaves a file DSN's keys out of the connection it makes; the
+    // file is read here instead.
     const QString path = text.mid(kFileNamePrefix.size()).trimmed();
+    QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         throw EVelError(QStringLiteral("The ODBC file DSN \"%1\" does not exist").arg(path));
-    if (path.contains(u';') || path.contains(u'{') || path.contains(u'}'))
-        return QStringLiteral("FILEDSN={%1}").arg(path);
-    return QStringLiteral("FILEDSN=") + path;
+    if (!file.open(QIODevice::ReadOnly))
+        throw EVelError(QStringLiteral("The ODBC file DSN \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    try {
+        return fileDsnConnectionString(file.read(kMaxFileDsnSize));
+    } catch (const EVelError& error) {
+        throw EVelError(QStringLiteral("The ODBC file DSN \"%1\": %2").arg(path, error.message()));
+    }
+}
+
+QString fileDsnConnectionString(const QByteArray& fileDsn)
+{
+    QStringList pairs;
+    bool named = false;
+    bool inOdbc = false;
+    for (const QByteArray& rawLine : fileDsn.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inOdbc = line.compare(QLatin1String("[ODBC]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inOdbc || equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        const bool driver = key.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0;
+        named = named || driver || key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0;
+        pairs.append(key + u'=' + bracedValue(value, driver));
+    }
+    if (!named)
+        throw EVelError(QStringLiteral("its [ODBC] section names no DRIVER"));
+    return pairs.join(u';');
 }
 
 std::shared_ptr<TLocalDatabase> openOdbc(const QString& adoConnectionString)

@@ -16,8 +16,12 @@ struct TDatabaseAlias;
 namespace engineconnections {
 
 // The ODBC connection string an ADO connection string stands for; raises EVelError when
-// it is empty or names a file DSN that does not exist.
+// it is empty or names a file DSN that does not exist or cannot be read.
 QString odbcConnectionString(const QString& adoConnectionString);
+// The connection string of an ODBC file DSN's text: the "key=value" lines of its [ODBC]
+// section joined with ";", values with separators or braces in braces. Raises EVelError
+// when the section names neither a DRIVER nor a DSN.
+QString fileDsnConnectionString(const QByteArray& fileDsn);
 // A new connection; raises EVelError with the driver's message.
 std::shared_ptr<TLocalDatabase> openOdbc(const QString& adoConnectionString);
 

@@ -4,18 +4,16 @@
 // record gives the parameters that are not bound.
 #pragma once
 
+#include "data/ib_database.h"
 #include "data/sql_dataset.h"
 
 #include <QPointer>
 
 class TDataSource;
-class TIBDatabase;
-class TIBTransaction;
 class TParams;
 class TStrings;
 Q_MOC_INCLUDE("core/strings.h")
 Q_MOC_INCLUDE("data/data_source.h")
-Q_MOC_INCLUDE("data/ib_database.h")
 Q_MOC_INCLUDE("data/params.h")
 
 class TIBCustomDataSet : public TSqlDataSet {

@@ -51,6 +51,12 @@ QVariant variantOf(const TStreamValue& value, TFieldType type)
             return dateTime.time();
         return dateTime;
     }
+    case TStreamValue::Type::Ident:
+        // Variant values the toolkit writes by name.
+        if (value.text().compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0
+            || value.text().compare(QLatin1String("Unassigned"), Qt::CaseInsensitive) == 0)
+            return {};
+        return value.text();
     default:
         if (value.isInteger())
             return value.toInteger();

@@ -9,6 +9,7 @@
 #include "data/ado_dataset.h"
 #include "data/cds_data_file.h"
 #include "data/client_dataset.h"
+#include "data/data_classes.h"
 #include "data/data_notices.h"
 #include "data/data_source.h"
 #include "data/dataset_info.h"
@@ -36,6 +37,7 @@ class EngineFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        dataclasses::registerStorableClasses();
         dataengines::registerEngines();
         programfiles::setProgramDirectory(dir.path());
         datanotices::setExceptionDisplay([this](const QString& message) { shown.append(message); });
@@ -239,8 +241,8 @@ TFileTable everyKindOfValue()
                      QDate(1899, 12, 30), QTime(23, 59, 59, 999), QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0, 1)),
                      QStringLiteral("line one\nline two"), QByteArray("\x00\xff\x10", 3),
                      QStringLiteral("{11111111-2222-3333-4444-555555555555}")});
-    table.appendRow({Q_INT64_C(-9223372036854775807) - 1, QString(), 1e300, 0.0, false, QVariant(), QVariant(),
-                     QVariant(), QString(), QByteArray(), QVariant()});
+    table.appendRow({Q_INT64_C(-9223372036854775807) - 1, QVariant(), 1e300, 0.0, false, QVariant(), QVariant(),
+                     QVariant(), QVariant(), QVariant(), QVariant()});
     return table;
 }
 

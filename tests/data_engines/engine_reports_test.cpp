@@ -10,6 +10,7 @@
 #include "data/ib_dataset.h"
 #include "data/parameters.h"
 #include "data/params.h"
+#include "data/query.h"
 #include "document/class_registration.h"
 #include "document/report_file.h"
 #include "document/vel_application.h"
@@ -29,7 +30,7 @@ namespace {
 const QString kRunner = QStringLiteral(VELMOR_BINARY_DIR "/cli/velmor-run");
 const QString kOrderedPeople = QStringLiteral("SELECT ID, NAME, ACTIVE, AMOUNT FROM PEOPLE ORDER BY ACTIVE, ID");
 
-struct Run {
+struct RunResult {
     int exitCode = -1;
     QString err;
 };
@@ -104,7 +105,7 @@ protected:
         return control;
     }
 
-    Run run(const QStringList& arguments)
+    RunResult run(const QStringList& arguments)
     {
         QProcess process;
         process.start(kRunner, arguments);
@@ -118,7 +119,7 @@ protected:
     {
         const QString csv = folder.filePath(QStringLiteral("people.csv"));
         QFile::remove(csv);
-        const Run result = run(options + QStringList{QStringLiteral("--export"), QStringLiteral("csv"), csv, report});
+        const RunResult result = run(options + QStringList{QStringLiteral("--export"), QStringLiteral("csv"), csv, report});
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         return QString::fromUtf8(testsupport::readFile(csv));
     }
@@ -146,11 +147,12 @@ protected:
         }
         // The records of a client dataset's own file, written from the first class.
         if (!cells.empty()) {
-            TVelDataModule* dm = newDataModule();
+            // Written by a client dataset outside the datamodule.
+            setHome(nullptr);
             TClientDataSet* writer = clientOver(QStringLiteral("Writer"), localQuery(QStringLiteral("Source"), kOrderedPeople));
             const QString file = folder.filePath(QStringLiteral("people.cds"));
             writer->saveToFile(file);
-            delete writer;
+            TVelDataModule* dm = newDataModule();
             auto* fromFile = new TClientDataSet(dm);
             fromFile->setName(QStringLiteral("People"));
             fromFile->setFileName(file);
@@ -213,7 +215,7 @@ TEST_P(EngineReports, AFailingDataSetEndsTheRunWithItsNameAndTheCause)
                                    : static_cast<TDataSet*>(ibQuery(QStringLiteral("Broken"), sql));
     const QString report = saveReport(dm, broken);
     const QString pdf = folder.filePath(QStringLiteral("broken.pdf"));
-    const Run result = run({QStringLiteral("--pdf"), pdf, report});
+    const RunResult result = run({QStringLiteral("--pdf"), pdf, report});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains(QLatin1String("Broken"))) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(QLatin1String("MISSING_TABLE"), Qt::CaseInsensitive)) << result.err.toStdString();

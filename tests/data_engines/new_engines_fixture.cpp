@@ -21,7 +21,6 @@ void NewEngineTest::SetUp()
 void NewEngineTest::TearDown()
 {
     root.reset();
-    m_ibDatabase = nullptr;
     m_home = nullptr;
     dsinfo::release();
     EngineTest::TearDown();
@@ -48,7 +47,7 @@ TADOTable* NewEngineTest::adoTable(const QString& name, const QString& tableName
 
 TIBDatabase* NewEngineTest::ibDatabase()
 {
-    if (m_ibDatabase)
+    if (m_ibDatabase && m_ibDatabase->owner() == home())
         return m_ibDatabase;
     m_ibDatabase = new TIBDatabase(home());
     m_ibDatabase->setName(QStringLiteral("IBDatabase1"));

@@ -4,6 +4,9 @@
 
 #include "engine_fixture.h"
 
+#include "data/ib_database.h"
+
+#include <QPointer>
 #include <QStringList>
 
 class TADOQuery;
@@ -25,7 +28,7 @@ protected:
 
     TADOQuery* adoQuery(const QString& name, const QString& sql);
     TADOTable* adoTable(const QString& name, const QString& tableName, const QString& indexFieldNames);
-    // A database with its transaction, named IBDatabase1 / IBTransaction1 on first use.
+    // A database with its transaction in home(), named IBDatabase1 / IBTransaction1.
     TIBDatabase* ibDatabase();
     TIBQuery* ibQuery(const QString& name, const QString& sql);
     TQuery* localQuery(const QString& name, const QString& sql);
@@ -40,7 +43,7 @@ protected:
     void setHome(TComponent* home) { m_home = home; }
 
 private:
-    TIBDatabase* m_ibDatabase = nullptr;
+    QPointer<TIBDatabase> m_ibDatabase;
     TComponent* m_home = nullptr;
 };
 
