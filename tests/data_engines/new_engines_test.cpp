@@ -224,6 +224,45 @@ TEST_P(NewEngines, ClientDataSetFromAProviderAndFromItsOwnFile)
     }
 }
 
+TEST_P(NewEngines, AdoListsTheTablesOfItsConnection)
+{
+    if (!servesAdo())
+        GTEST_SKIP() << "ADO reaches only the ODBC engines";
+    TADOTable* table = adoTable(QStringLiteral("Lister"), QString(), QString());
+    QStringList names = table->tableNames();
+    for (QString& name : names)
+        name = name.toUpper();
+    EXPECT_TRUE(names.contains(QStringLiteral("PEOPLE"))) << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("GAPS"))) << names.join(u',').toStdString();
+    EXPECT_FALSE(table->active());
+}
+
+TEST_P(NewEngines, AnInterBaseDatabaseStaysConnectedWhileUsedAndClosesItsDataSetsWhenItDisconnects)
+{
+    if (!servesInterBase())
+        GTEST_SKIP() << "InterBase reaches only the Firebird engines";
+    TIBQuery* first = ibQuery(QStringLiteral("First"), kAllPeople);
+    TIBQuery* second = ibQuery(QStringLiteral("Second"), QStringLiteral("SELECT ID FROM GAPS"));
+    TIBDatabase* database = first->database();
+    EXPECT_FALSE(database->connected());
+    first->open();
+    second->open();
+    EXPECT_TRUE(database->connected()) << "opened for its datasets";
+    first->close();
+    EXPECT_TRUE(database->connected()) << "still used by the second";
+    second->close();
+    EXPECT_FALSE(database->connected()) << "given up with its last dataset";
+
+    database->open();
+    first->open();
+    first->close();
+    EXPECT_TRUE(database->connected()) << "held while Connected is set";
+    first->open();
+    database->close();
+    EXPECT_FALSE(first->active());
+    EXPECT_FALSE(database->connected());
+}
+
 struct Fault {
     std::function<TDataSet*(NewEngines&)> make;
     QStringList expected; // every text the message holds
