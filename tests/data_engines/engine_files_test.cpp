@@ -356,6 +356,23 @@ TEST_F(EngineFiles, SharedInterBaseDatabasesAreNamedSavedAndFoundByReference)
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
 }
 
+TEST_F(EngineFiles, AnAliasFileWrittenByAnotherProgramReads)
+{
+    const QByteArray bytes = testsupport::readFile(QStringLiteral(VELMOR_SOURCE_DIR "/fuzz/data/ib_alias-corpus/IBAlias.CFG"));
+    ASSERT_FALSE(bytes.isEmpty());
+    TDMAlias aliases;
+    ibaliases::readInto(bytes, aliases);
+    ASSERT_EQ(aliases.databases().size(), 1);
+    TIBDatabase* database = aliases.databases().first();
+    EXPECT_EQ(database->name(), QStringLiteral("IBDataBase1"));
+    EXPECT_EQ(database->databaseName(), QStringLiteral("dbhost:/srv/sales.fdb"));
+    EXPECT_EQ(database->tag(), TDMAlias::kAliasTag);
+    EXPECT_FALSE(database->loginPrompt());
+    ASSERT_TRUE(database->defaultTransaction());
+    EXPECT_EQ(database->defaultTransaction()->defaultDatabase(), database);
+    EXPECT_EQ(aliases.name(), QStringLiteral("__VelConnectDM"));
+}
+
 TEST_F(EngineFiles, ADamagedAliasFileIsShownAndLeavesNoAliases)
 {
     ASSERT_TRUE(testsupport::writeFile(dir.filePath(QStringLiteral("IBAlias.CFG")), "not an alias file"));
