@@ -8,7 +8,10 @@
 #include "cli/render_report.h"
 #include "core/error.h"
 #include "core/output_file.h"
+#include "data/ask_parameters.h"
 #include "data/dataset.h"
+#include "data/engine_connections.h"
+#include "data/ib_alias.h"
 #include "document/class_registration.h"
 #include "document/document_messages.h"
 #include "document/file_kind.h"
@@ -108,6 +111,9 @@ QString outputOverDataFile(const RenderOptions& options, const QStringList& data
 int renderDocument(const RenderOptions& options)
 {
     classregistration::registerStorableClasses();
+    // Reports may read through the shared InterBase databases.
+    if (engineconnections::firebirdClientLoads())
+        ibaliases::dataModule();
     bool failed = false;
     docmessages::setHandler([&failed](const QString& text) {
         failed = true;
@@ -137,6 +143,11 @@ int renderDocument(const RenderOptions& options)
         printError(QStringLiteral("velmor-run: the report has no parameter %1").arg(unknown.join(QStringLiteral(", "))));
         return Failure;
     }
+    // A report that asks for its parameters before a run is answered from --param; a
+    // parameter not named there keeps its stored value.
+    paramprompt::setAnswers(options.params);
+    if (!paramprompt::AskParameters(&document))
+        return Failure;
     session.openDataSets();
     renderReport(*report, session, options);
     return failed ? Failure : Success;

@@ -85,9 +85,8 @@ bool OpenAllDataSets(TComponent* container)
     for (TComponent* component : components) {
         if (auto* dataSet = qobject_cast<TDataSet*>(component)) {
             allOpened = OpenDataSetChain(dataSet) && allOpened;
-        } else if (linkResolver()) {
-            if (TComponent* linked = linkResolver()(component); linked && linked != container)
-                OpenAllDataSets(linked);
+        } else if (TComponent* linked = linkedContainer(component); linked && linked != container) {
+            OpenAllDataSets(linked);
         }
     }
     return allOpened;
@@ -116,6 +115,11 @@ bool CloseAllDataSets(TComponent* container)
 void setLinkedContainerResolver(std::function<TComponent*(TComponent*)> resolver)
 {
     linkResolver() = std::move(resolver);
+}
+
+TComponent* linkedContainer(TComponent* component)
+{
+    return linkResolver() ? linkResolver()(component) : nullptr;
 }
 
 } // namespace datasetactivation

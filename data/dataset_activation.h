@@ -27,5 +27,7 @@ bool CloseAllDataSets(TComponent* container);
 // The datamodule a datamodule link component refers to, or none for any other
 // component. Installed by the document layer, which owns the link class.
 void setLinkedContainerResolver(std::function<TComponent*(TComponent* component)> resolver);
+// The datamodule a component links to through the installed resolver; none otherwise.
+TComponent* linkedContainer(TComponent* component);
 
 } // namespace datasetactivation

@@ -48,6 +48,8 @@ bool isBlob(TFieldType type)
     case TFieldType::ftParadoxOle:
     case TFieldType::ftDBaseOle:
     case TFieldType::ftTypedBinary:
+    case TFieldType::ftOraBlob:
+    case TFieldType::ftOraClob:
         return true;
     default:
         return false;

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "data/data_notices.h"
 #include "data/field_format.h"
+#include "data/parameters.h"
 #include "data/params.h"
 
 #include <QLocale>
@@ -20,6 +21,21 @@ TVelParamControlFactory& controlFactory()
 TVelParamInfo::TVelParamInfo(TComponent* owner) : TComponent(owner) {}
 
 TVelParamInfo::~TVelParamInfo() = default;
+
+TParam* TVelParamInfo::param() const
+{
+    return qobject_cast<TParam*>(m_param.data());
+}
+
+TParameter* TVelParamInfo::parameter() const
+{
+    return qobject_cast<TParameter*>(m_param.data());
+}
+
+void TVelParamInfo::setParam(TCollectionItem* param)
+{
+    m_param = param;
+}
 
 void TVelParamInfo::loadValue()
 {
@@ -57,7 +73,32 @@ namespace {
 
 using Kind = IVelParamControl::Kind;
 
-void loadPicker(IVelParamControl& control, const TParam& param)
+// A TParam or a TParameter as the prompt reads and writes it.
+class ParamAccess {
+public:
+    explicit ParamAccess(TCollectionItem* item)
+        : m_param(qobject_cast<TParam*>(item)), m_parameter(qobject_cast<TParameter*>(item))
+    {
+    }
+    bool exists() const { return m_param || m_parameter; }
+    QString name() const { return m_param ? m_param->name() : m_parameter->name(); }
+    TFieldType dataType() const { return m_param ? m_param->dataType() : m_parameter->dataType(); }
+    QVariant value() const { return m_param ? m_param->value() : m_parameter->value(); }
+    bool isNull() const { return m_param ? m_param->isNull() : m_parameter->isNull(); }
+    void setValue(const QVariant& value) const
+    {
+        if (m_param)
+            m_param->setValue(value);
+        else
+            m_parameter->setValue(value);
+    }
+
+private:
+    TParam* m_param;
+    TParameter* m_parameter;
+};
+
+void loadPicker(IVelParamControl& control, const ParamAccess& param)
 {
     if (param.isNull()) {
         control.setDateTime(QDateTime::currentDateTime());
@@ -79,7 +120,7 @@ void loadPicker(IVelParamControl& control, const TParam& param)
     control.setDateTime(shown);
 }
 
-void loadInto(IVelParamControl& control, const TParam& param)
+void loadInto(IVelParamControl& control, const ParamAccess& param)
 {
     switch (control.kind()) {
     case Kind::DateTimePicker:
@@ -154,10 +195,11 @@ QDateTime dateTimeOf(const QString& text)
 
 void load(TVelParamInfo& line)
 {
-    if (!line.control() || !line.param())
+    const ParamAccess param(line.paramItem());
+    if (!line.control() || !param.exists())
         return;
     try {
-        loadInto(*line.control(), *line.param());
+        loadInto(*line.control(), param);
     } catch (...) {
         datanotices::beep();
     }
@@ -166,9 +208,10 @@ void load(TVelParamInfo& line)
 void store(TVelParamInfo& line)
 {
     IVelParamControl* control = line.control();
-    TParam* param = line.param();
-    if (!control || !param)
+    const ParamAccess access(line.paramItem());
+    if (!control || !access.exists())
         return;
+    const ParamAccess* param = &access;
     const bool picker = control->kind() == Kind::DateTimePicker;
     switch (param->dataType()) {
     case TFieldType::ftString:
@@ -202,6 +245,62 @@ void store(TVelParamInfo& line)
     default:
         break;
     }
+}
+
+void enterText(TVelParamInfo& line, const QString& text)
+{
+    IVelParamControl* control = line.control();
+    if (!control)
+        return;
+    switch (control->kind()) {
+    case Kind::CheckBox: {
+        const QString value = text.trimmed().toLower();
+        control->setChecked(value == QLatin1String("true") || value == QLatin1String("1") || value == QLatin1String("yes"));
+        break;
+    }
+    case Kind::DateTimePicker: {
+        QDateTime value = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+        if (!value.isValid())
+            value = QDateTime(QDate::fromString(text.trimmed(), Qt::ISODate), QTime(0, 0));
+        if (!value.isValid())
+            throw EVelError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+        control->setDateTime(value);
+        break;
+    }
+    case Kind::Edit:
+        control->setText(text);
+        break;
+    }
+}
+
+void storeText(TCollectionItem* param, const QString& text)
+{
+    const ParamAccess access(param);
+    if (!access.exists())
+        return;
+    if (access.dataType() == TFieldType::ftUnknown) {
+        access.setValue(text);
+        return;
+    }
+    TComponent owner;
+    auto* line = new TVelParamInfo(&owner);
+    line->setParam(param);
+    line->setControl(TVelParamInfo::createControl(IVelParamControl::kindFor(access.dataType()), &owner));
+    enterText(*line, text);
+    store(*line);
+}
+
+QString nameOf(const TCollectionItem* param)
+{
+    const ParamAccess access(const_cast<TCollectionItem*>(param));
+    return access.exists() ? access.name() : QString();
+}
+
+void assign(TCollectionItem* param, const QVariant& value)
+{
+    const ParamAccess access(param);
+    if (access.exists())
+        access.setValue(value);
 }
 
 } // namespace paramvalues

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/component.h"
+#include "data/collection.h"
 #include "data/field_types.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <memory>
 
 class TParam;
+class TParameter;
 
 class IVelParamControl {
 public:
@@ -62,8 +64,11 @@ public:
 
     IVelParamControl* control() const { return m_control.get(); }
     void setControl(std::unique_ptr<IVelParamControl> control) { m_control = std::move(control); }
-    TParam* param() const { return m_param; }
-    void setParam(TParam* param) { m_param = param; }
+    // The TParam or TParameter the line edits; none for a heading.
+    TCollectionItem* paramItem() const { return m_param; }
+    TParam* param() const;
+    TParameter* parameter() const;
+    void setParam(TCollectionItem* param);
     QString caption() const { return m_caption; }
     // The prompt window shows the caption as a label left of the control.
     void setCaption(const QString& text) { m_caption = text; }
@@ -80,7 +85,7 @@ public:
 
 private:
     std::unique_ptr<IVelParamControl> m_control;
-    QPointer<TParam> m_param;
+    QPointer<TCollectionItem> m_param;
     QString m_caption;
     Handler m_onLoadValue;
     Handler m_onStoreValue;
@@ -112,5 +117,17 @@ void load(TVelParamInfo& line);
 // Copies the control's value into the parameter by its data type; a text that is no
 // value of the type raises EVelError.
 void store(TVelParamInfo& line);
+
+// Puts a typed answer into the line's control the way a user would have typed or picked
+// it: "true", "1" or "yes" ticks a check box; a picker takes an ISO date or date and time.
+// Raises EVelError for a picker text that is no date.
+void enterText(TVelParamInfo& line, const QString& text);
+// Gives a TParam or TParameter the value of a typed answer, converted by its data type as
+// the prompt's line would; a parameter of no known type takes the text.
+void storeText(TCollectionItem* param, const QString& text);
+// The name of a TParam or TParameter; empty for anything else.
+QString nameOf(const TCollectionItem* param);
+// Gives a TParam or TParameter a value as it stands.
+void assign(TCollectionItem* param, const QVariant& value);
 
 } // namespace paramvalues

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/stream_value.h"
+#include "data/stored_param_values.h"
 
 #include <QDateTime>
 #include <QMetaEnum>
@@ -14,34 +15,8 @@ void TParam::setValue(const QVariant& value)
 {
     m_value = value;
     m_bound = true;
-    if (m_dataType != TFieldType::ftUnknown || value.isNull())
-        return;
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        m_dataType = TFieldType::ftInteger;
-        break;
-    case QMetaType::Double:
-        m_dataType = TFieldType::ftFloat;
-        break;
-    case QMetaType::Bool:
-        m_dataType = TFieldType::ftBoolean;
-        break;
-    case QMetaType::QDate:
-        m_dataType = TFieldType::ftDate;
-        break;
-    case QMetaType::QTime:
-        m_dataType = TFieldType::ftTime;
-        break;
-    case QMetaType::QDateTime:
-        m_dataType = TFieldType::ftDateTime;
-        break;
-    case QMetaType::QString:
-        m_dataType = TFieldType::ftString;
-        break;
-    default:
-        break;
-    }
+    if (m_dataType == TFieldType::ftUnknown)
+        m_dataType = sqlparams::typeOfValue(value);
 }
 
 void TParam::clear()
@@ -51,30 +26,7 @@ void TParam::clear()
 
 QVariant TParam::boundValue() const
 {
-    if (!m_value.isNull())
-        return m_value;
-    switch (m_dataType) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftAutoInc:
-    case TFieldType::ftLargeint:
-        return QVariant(QMetaType::fromType<qint64>());
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-        return QVariant(QMetaType::fromType<double>());
-    case TFieldType::ftBoolean:
-        return QVariant(QMetaType::fromType<bool>());
-    case TFieldType::ftDate:
-        return QVariant(QMetaType::fromType<QDate>());
-    case TFieldType::ftTime:
-        return QVariant(QMetaType::fromType<QTime>());
-    case TFieldType::ftDateTime:
-        return QVariant(QMetaType::fromType<QDateTime>());
-    default:
-        return QVariant(QMetaType::fromType<QString>());
-    }
+    return sqlparams::boundValue(m_value, m_dataType);
 }
 
 void TParam::assign(const TPersistent& source)
@@ -91,88 +43,10 @@ void TParam::assign(const TPersistent& source)
     m_bound = other->m_bound;
 }
 
-namespace {
-
-TStreamValue streamValue(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return TStreamValue::boolean(value.toBool());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-        return TStreamValue::integer(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return TStreamValue::extended(value.toDouble());
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-    case QMetaType::QTime: {
-        // The platform's date value: days since 30 December 1899, time as the fraction.
-        const QDateTime dateTime = value.metaType().id() == QMetaType::QTime
-                                       ? QDateTime(QDate(1899, 12, 30), value.toTime())
-                                       : value.toDateTime();
-        const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-        return TStreamValue::date(double(epoch.msecsTo(dateTime)) / 86400000.0);
-    }
-    default:
-        return TStreamValue::string(value.toString());
-    }
-}
-
-QVariant variantOf(const TStreamValue& value, TFieldType type)
-{
-    switch (value.type()) {
-    case TStreamValue::Type::Nil:
-        return {};
-    case TStreamValue::Type::False:
-    case TStreamValue::Type::True:
-        return value.type() == TStreamValue::Type::True;
-    case TStreamValue::Type::Date: {
-        const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-        const QDateTime dateTime = epoch.addMSecs(qint64(std::llround(double(value.toFloat()) * 86400000.0)));
-        if (type == TFieldType::ftDate)
-            return dateTime.date();
-        if (type == TFieldType::ftTime)
-            return dateTime.time();
-        return dateTime;
-    }
-    default:
-        if (value.isInteger())
-            return value.toInteger();
-        if (value.isFloat())
-            return double(value.toFloat());
-        return value.text();
-    }
-}
-
-template <class Enum>
-std::optional<Enum> enumOf(const TStreamValue& value)
-{
-    bool ok = false;
-    const int key = QMetaEnum::fromType<Enum>().keyToValue(value.text().toLatin1().constData(), &ok);
-    if (!ok || value.type() != TStreamValue::Type::Ident)
-        return std::nullopt;
-    return Enum(key);
-}
-
-template <class Enum>
-TStreamValue identifierOf(Enum value)
-{
-    return TStreamValue::identifier(QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(int(value))));
-}
-
-const TStreamValue* storedProperty(const TStreamValue::CollectionItem& item, QLatin1String name)
-{
-    for (const auto& [key, value] : item.properties) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return &value;
-    }
-    return nullptr;
-}
-
-} // namespace
+using storedparams::enumOf;
+using storedparams::identifierOf;
+using storedparams::streamValue;
+using storedparams::variantOf;
 
 void TParam::defineProperties(TPropertyDefiner& definer)
 {
@@ -259,21 +133,21 @@ TStreamValue TParams::storedItems() const
 void TParams::readStoredItems(const TStreamValue& stored)
 {
     for (const TStreamValue::CollectionItem& item : stored.collectionItems()) {
-        const TStreamValue* name = storedProperty(item, QLatin1String("Name"));
+        const TStreamValue* name = storedparams::property(item, QLatin1String("Name"));
         if (!name || !name->isString() || name->text().isEmpty())
             continue;
         TParam* p = findParam(name->text());
         if (!p)
             p = addParam(name->text());
-        if (const TStreamValue* type = storedProperty(item, QLatin1String("DataType"))) {
+        if (const TStreamValue* type = storedparams::property(item, QLatin1String("DataType"))) {
             if (const auto dataType = enumOf<TFieldType>(*type))
                 p->setDataType(*dataType);
         }
-        if (const TStreamValue* type = storedProperty(item, QLatin1String("ParamType"))) {
+        if (const TStreamValue* type = storedparams::property(item, QLatin1String("ParamType"))) {
             if (const auto paramType = enumOf<TParamType>(*type))
                 p->setParamType(*paramType);
         }
-        if (const TStreamValue* value = storedProperty(item, QLatin1String("Value"))) {
+        if (const TStreamValue* value = storedparams::property(item, QLatin1String("Value"))) {
             const QVariant read = variantOf(*value, p->dataType());
             if (!read.isNull())
                 p->setValue(read);
@@ -282,6 +156,57 @@ void TParams::readStoredItems(const TStreamValue& stored)
 }
 
 namespace sqlparams {
+
+TFieldType typeOfValue(const QVariant& value)
+{
+    switch (value.isNull() ? QMetaType::UnknownType : value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return TFieldType::ftInteger;
+    case QMetaType::Double:
+        return TFieldType::ftFloat;
+    case QMetaType::Bool:
+        return TFieldType::ftBoolean;
+    case QMetaType::QDate:
+        return TFieldType::ftDate;
+    case QMetaType::QTime:
+        return TFieldType::ftTime;
+    case QMetaType::QDateTime:
+        return TFieldType::ftDateTime;
+    case QMetaType::QString:
+        return TFieldType::ftString;
+    default:
+        return TFieldType::ftUnknown;
+    }
+}
+
+QVariant boundValue(const QVariant& value, TFieldType type)
+{
+    if (!value.isNull())
+        return value;
+    switch (type) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftLargeint:
+        return QVariant(QMetaType::fromType<qint64>());
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+        return QVariant(QMetaType::fromType<double>());
+    case TFieldType::ftBoolean:
+        return QVariant(QMetaType::fromType<bool>());
+    case TFieldType::ftDate:
+        return QVariant(QMetaType::fromType<QDate>());
+    case TFieldType::ftTime:
+        return QVariant(QMetaType::fromType<QTime>());
+    case TFieldType::ftDateTime:
+        return QVariant(QMetaType::fromType<QDateTime>());
+    default:
+        return QVariant(QMetaType::fromType<QString>());
+    }
+}
 
 namespace {
 

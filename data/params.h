@@ -35,7 +35,10 @@ public:
     bool bound() const { return m_bound; }
     void setBound(bool bound) { m_bound = bound; }
 
-    // The value as it is handed to an engine: a typed null for a null value.
+    // The data type a value of this kind gives a parameter that has none; ftUnknown for a null.
+TFieldType typeOfValue(const QVariant& value);
+
+// The value as it is handed to an engine: a typed null for a null value.
     QVariant boundValue() const;
 
     void assign(const TPersistent& source) override;
@@ -85,6 +88,12 @@ struct ParsedSql {
     QStringList markers; // parameter names in order of appearance, repeats included
     QStringList names;   // distinct names in order of first appearance
 };
+
+// The data type a value of this kind gives a parameter that has none; ftUnknown for a null.
+TFieldType typeOfValue(const QVariant& value);
+
+// The value as it is handed to an engine: a null becomes a null of the type's value kind.
+QVariant boundValue(const QVariant& value, TFieldType type);
 
 // Finds ":NAME" and ':"quoted name"' outside quoted strings, quoted identifiers and
 // comments; "::" is left alone.

@@ -5,7 +5,6 @@
 #include "core/strings/program_texts.h"
 #include "data/data_source.h"
 #include "data/field.h"
-#include "data/local_database.h"
 #include "data/params.h"
 
 TQuery::TQuery(TComponent* owner) : TDBDataSet(owner), m_sql(new TStrings(this)), m_params(new TParams(this))
@@ -50,29 +49,15 @@ void TQuery::setDataSource(TDataSource* source)
     masterChanged();
 }
 
-QVariantList TQuery::parameterValues(const QStringList& markers) const
+QVariant TQuery::markerValue(const QString& marker, TDataSet* master) const
 {
-    TDataSet* master = m_dataSource ? m_dataSource->dataSet() : nullptr;
-    if (master == this)
-        master = nullptr;
-    QVariantList values;
-    for (const QString& marker : markers) {
-        TParam* param = m_params->findParam(marker);
-        if (!param)
-            throw EVelError(QStringLiteral("Parameter '%1' not found").arg(marker));
-        TField* masterField = !param->bound() && master && master->active() ? master->findField(marker) : nullptr;
-        values.append(masterField ? masterField->value() : param->boundValue());
-    }
-    return values;
+    return masterlink::paramValue(*m_params, marker, master);
 }
 
 std::unique_ptr<TRecordCursor> TQuery::createCursor()
 {
-    const sqlparams::ParsedSql parsed = sqlparams::parse(m_sql->text());
-    if (parsed.text.trimmed().isEmpty())
-        throw EVelError(QStringLiteral("No SQL statement available"));
-    m_boundValues = parameterValues(parsed.markers);
-    return database()->runQuery(parsed.text, m_boundValues);
+    return openStatement(m_sql->text(), m_dataSource,
+                         [this](const QString& marker, TDataSet* master) { return markerValue(marker, master); });
 }
 
 QString TQuery::openErrorMessage(const QString& engineMessage) const
@@ -82,18 +67,6 @@ QString TQuery::openErrorMessage(const QString& engineMessage) const
 
 void TQuery::masterChanged()
 {
-    if (!active())
-        return;
-    QVariantList values;
-    try {
-        values = parameterValues(sqlparams::parse(m_sql->text()).markers);
-    } catch (const EVelError&) {
-        return;
-    }
-    if (values == m_boundValues)
-        return;
-    try {
-        refresh();
-    } catch (const EVelError&) {
-    }
+    statementMasterChanged(m_sql->text(), m_dataSource,
+                           [this](const QString& marker, TDataSet* master) { return markerValue(marker, master); });
 }

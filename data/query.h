@@ -45,11 +45,11 @@ protected:
 
 private:
     void learnParams();
-    QVariantList parameterValues(const QStringList& markers) const;
+    // A bound parameter's own value; an unbound one takes the master's field of its name.
+    QVariant markerValue(const QString& marker, TDataSet* master) const;
 
     TStrings* m_sql;
     TParams* m_params;
     QPointer<TDataSource> m_dataSource;
-    QVariantList m_boundValues; // the values the open records were selected with
     bool m_paramCheck = true;
 };

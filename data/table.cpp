@@ -6,20 +6,6 @@
 #include "data/field.h"
 #include "data/local_database.h"
 
-namespace {
-
-QStringList fieldList(const QString& text)
-{
-    QStringList names;
-    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
-        if (!part.trimmed().isEmpty())
-            names.append(part.trimmed());
-    }
-    return names;
-}
-
-} // namespace
-
 TTable::TTable(TComponent* owner) : TDBDataSet(owner) {}
 
 void TTable::setTableName(const QString& name)
@@ -70,40 +56,12 @@ QList<TIndexDef> TTable::indexDefs()
 
 QStringList TTable::currentIndexFields()
 {
-    if (!m_indexFieldNames.trimmed().isEmpty())
-        return fieldList(m_indexFieldNames);
-    return localdatabases::indexFields(indexDefs(), m_indexName);
-}
-
-bool TTable::masterLinkActive() const
-{
-    return m_masterSource && m_masterSource->dataSet() && m_masterSource->dataSet()->active()
-           && !fieldList(m_masterFields).isEmpty();
-}
-
-QVariantList TTable::masterValues() const
-{
-    QVariantList values;
-    TDataSet* master = m_masterSource->dataSet();
-    for (const QString& name : fieldList(m_masterFields))
-        values.append(master->fieldByName(name)->value());
-    return values;
+    return orderFields(m_tableName, m_indexFieldNames, m_indexName);
 }
 
 std::unique_ptr<TRecordCursor> TTable::createCursor()
 {
-    const QStringList order = currentIndexFields();
-    TRecordRange range;
-    m_rangeValues.clear();
-    if (masterLinkActive()) {
-        range.values = masterValues();
-        if (order.size() < range.values.size())
-            throw EVelError(QStringLiteral("%1: The master fields %2 do not match the index fields %3")
-                                .arg(name(), m_masterFields, order.join(u';')));
-        range.fields = order.mid(0, range.values.size());
-        m_rangeValues = range.values;
-    }
-    return database()->openTable(m_tableName, order, range);
+    return openTable(m_tableName, m_indexFieldNames, m_indexName, m_masterSource, m_masterFields);
 }
 
 QString TTable::openErrorMessage(const QString& engineMessage) const
@@ -113,14 +71,5 @@ QString TTable::openErrorMessage(const QString& engineMessage) const
 
 void TTable::masterChanged()
 {
-    if (!active())
-        return;
-    const QVariantList values = masterLinkActive() ? masterValues() : QVariantList();
-    if (values == m_rangeValues)
-        return;
-    // A detail that cannot follow its master is closed rather than showing wrong records.
-    try {
-        refresh();
-    } catch (const EVelError&) {
-    }
+    tableMasterChanged(m_masterSource, m_masterFields);
 }

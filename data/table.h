@@ -42,8 +42,6 @@ protected:
     void masterChanged() override;
 
 private:
-    bool masterLinkActive() const;
-    QVariantList masterValues() const;
     void relink();
 
     QString m_tableName;
@@ -51,5 +49,4 @@ private:
     QString m_indexFieldNames;
     QString m_masterFields;
     QPointer<TDataSource> m_masterSource;
-    QVariantList m_rangeValues; // the master values the open records belong to
 };

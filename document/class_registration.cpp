@@ -4,6 +4,8 @@
 #include "core/strings/program_texts.h"
 #include "core/strings/ui_strings.h"
 #include "data/data_source.h"
+#include "data/dataset_activation.h"
+#include "data/engine_dataset_infos.h"
 #include "document/scroll_box.h"
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"
@@ -97,6 +99,12 @@ void registerStorableClasses()
         registry.registerClasses(pageName(texts.extraPageName, "Extra"), extra);
     registry.registerClasses(QString(), unplacedClasses());
     registry.registerClasses(QString(), documentClasses());
+    // The ADO, InterBase and client dataset engines: their plug-ins and stored classes.
+    dataengines::registerEngines();
+    datasetactivation::setLinkedContainerResolver([](TComponent* component) -> TComponent* {
+        auto* link = qobject_cast<TVelDataModuleLink*>(component);
+        return link ? link->dataModule() : nullptr;
+    });
     // Runs once now and again after every language change.
     RegisterLanguageRefresh(applyPaletteCaptions);
 }

@@ -7,7 +7,7 @@
 #include "data/data_source.h"
 #include "document/document_messages.h"
 #include "document/file_writing.h"
-#include "document/form_resource.h"
+#include "core/stream/form_resource.h"
 #include "document/vel_design.h"
 
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "core/stream/text_stream.h"
 #include "document/document_messages.h"
 #include "document/file_writing.h"
-#include "document/form_resource.h"
+#include "core/stream/form_resource.h"
 #include "document/form_source_export.h"
 #include "document/vel_application.h"
 #include "document/vel_data_module.h"

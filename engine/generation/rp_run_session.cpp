@@ -4,7 +4,7 @@
 #include "data/data_notices.h"
 #include "data/dataset.h"
 #include "data/dataset_activation.h"
-#include "data/dataset_info.h"
+#include "data/engine_dataset_infos.h"
 #include "data/param_info.h"
 #include "data/params.h"
 #include "engine/generation/rp_pass.h"
@@ -24,68 +24,12 @@ void collectDataSets(const TComponent* owner, QList<TDataSet*>& into)
     }
 }
 
-bool isTrueText(const QString& text)
-{
-    const QString value = text.trimmed().toLower();
-    return value == QLatin1String("true") || value == QLatin1String("1") || value == QLatin1String("yes");
-}
-
-QDateTime dateTimeOfText(const QString& text)
-{
-    QDateTime value = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-    if (!value.isValid())
-        value = QDateTime(QDate::fromString(text.trimmed(), Qt::ISODate), QTime(0, 0));
-    if (!value.isValid())
-        throw EVelError(QStringLiteral("'%1' is not a valid date and time").arg(text));
-    return value;
-}
-
-// Puts the text into the line's control the way a user would have typed or picked it.
-void enterValue(TVelParamInfo& line, const QString& text)
-{
-    IVelParamControl* control = line.control();
-    switch (control->kind()) {
-    case IVelParamControl::Kind::CheckBox:
-        control->setChecked(isTrueText(text));
-        break;
-    case IVelParamControl::Kind::DateTimePicker:
-        control->setDateTime(dateTimeOfText(text));
-        break;
-    case IVelParamControl::Kind::Edit:
-        control->setText(text);
-        break;
-    }
-}
-
-// Converts the text by the parameter's type as the parameter prompt's line would; a
-// parameter of no known type takes the text.
-void storeValue(TParam& param, const QString& text)
-{
-    if (param.dataType() == TFieldType::ftUnknown) {
-        param.setValue(text);
-        return;
-    }
-    TComponent owner;
-    auto* line = new TVelParamInfo(&owner);
-    line->setParam(&param);
-    line->setControl(TVelParamInfo::createControl(IVelParamControl::kindFor(param.dataType()), &owner));
-    enterValue(*line, text);
-    paramvalues::store(*line);
-}
-
-// The parameters of a dataset whose engine has them, whether bound or taken from a master.
-TParams* parametersOf(TDataSet* dataSet)
-{
-    auto* info = qobject_cast<TVelParamDataSetInfo*>(dsinfo::find(dataSet));
-    return info ? info->getParams(dataSet) : nullptr;
-}
-
 } // namespace
 
 TRpRunSession::TRpRunSession(TReport& report, QList<TComponent*> dataModules)
     : m_report(report), m_root(report.root()), m_dataModules(std::move(dataModules))
 {
-    dsinfo::registerLocalEngine();
+    dataengines::registerEngines();
     collectDataSets(m_root, m_ownDataSets);
     m_dataSets = m_ownDataSets;
     for (TComponent* dataModule : std::as_const(m_dataModules))
@@ -136,13 +80,11 @@ QStringList TRpRunSession::setParameters(const QHash<QString, QString>& values)
         byName.insert(it.key().toUpper(), it.value());
     QStringList found;
     for (TDataSet* dataSet : std::as_const(m_dataSets)) {
-        TParams* params = parametersOf(dataSet);
-        for (int i = 0; params && i < params->count(); ++i) {
-            TParam* param = params->param(i);
-            const QString name = param->name().toUpper();
+        for (TCollectionItem* param : dsinfo::parameterItems(dataSet)) {
+            const QString name = paramvalues::nameOf(param).toUpper();
             if (!byName.contains(name))
                 continue;
-            storeValue(*param, byName.value(name));
+            paramvalues::storeText(param, byName.value(name));
             found.append(name);
         }
     }

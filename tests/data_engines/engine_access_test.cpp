@@ -31,17 +31,6 @@ protected:
         query->sql()->setText(statement);
         return query;
     }
-
-    static QString openError(TDataSet& dataSet)
-    {
-        try {
-            dataSet.open();
-        } catch (const EVelError& error) {
-            EXPECT_FALSE(dataSet.active());
-            return error.message();
-        }
-        return QStringLiteral("<opened>");
-    }
 };
 
 QStringList lowerCase(QStringList names)

@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 
+#include "core/error.h"
 #include "core/settings/file_locations.h"
 #include "data/alias_file.h"
 #include "data/dataset.h"
@@ -163,10 +164,47 @@ void EngineTest::writeAliasFile()
     file.write(text.toUtf8());
 }
 
+QString EngineTest::openError(TDataSet& dataSet)
+{
+    try {
+        dataSet.open();
+    } catch (const EVelError& error) {
+        EXPECT_FALSE(dataSet.active());
+        return error.message();
+    }
+    return QStringLiteral("<opened>");
+}
+
 std::vector<qint64> EngineTest::remainingIds(TDataSet& dataSet)
 {
     std::vector<qint64> ids;
     for (; !dataSet.eof(); dataSet.next())
         ids.push_back(dataSet.fieldByName(u"ID")->asInteger());
     return ids;
+}
+
+QString EngineTest::odbcConnectionString() const
+{
+    const bool odbc = engine() == Engine::OdbcSqlite || engine() == Engine::OdbcPostgres;
+    return odbc ? connection().database : QString();
+}
+
+QString EngineTest::firebirdDatabaseName() const
+{
+    switch (engine()) {
+    case Engine::FirebirdEmbedded:
+        return connection().database;
+    case Engine::FirebirdServer:
+        return QStringLiteral("%1/%2:%3").arg(connection().host).arg(connection().port).arg(connection().database);
+    default:
+        return {};
+    }
+}
+
+QStringList EngineTest::firebirdParams() const
+{
+    QStringList params{QStringLiteral("user_name=") + connection().user};
+    if (!connection().password.isEmpty())
+        params.append(QStringLiteral("password=") + connection().password);
+    return params;
 }

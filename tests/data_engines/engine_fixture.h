@@ -55,8 +55,20 @@ protected:
     serverengines::Engine engine() const { return GetParam(); }
     // The alias every dataset of the tests names as its DatabaseName.
     static QString alias() { return QStringLiteral("Server"); }
+    // The message opening fails with; the dataset must stay closed.
+    static QString openError(TDataSet& dataSet);
     // The IDs of the records from the current one to the end.
     static std::vector<qint64> remainingIds(TDataSet& dataSet);
+
+    // How the test database is reached.
+    const serverengines::Connection& connection() const { return m_database.connection(); }
+    // The engine's ODBC connection string, or empty for an engine not reached through ODBC.
+    QString odbcConnectionString() const;
+    // The Firebird database name ("host/port:path" through a server), or empty for an
+    // engine that is no Firebird.
+    QString firebirdDatabaseName() const;
+    // The login lines of a Firebird database's Params.
+    QStringList firebirdParams() const;
 
     QTemporaryDir folder;
     std::unique_ptr<TComponent> root;

@@ -2,7 +2,7 @@
 
 #include "core/stream/binary_stream.h"
 #include "data/data_source.h"
-#include "document/form_resource.h"
+#include "core/stream/form_resource.h"
 #include "document/form_source_export.h"
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"

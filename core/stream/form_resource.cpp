@@ -1,4 +1,4 @@
-#include "document/form_resource.h"
+#include "core/stream/form_resource.h"
 
 #include "core/stream/byte_buffer.h"
 #include "core/stream/stream_error.h"

@@ -1,0 +1,155 @@
+#include "data/ado_dataset.h"
+
+#include "core/error.h"
+#include "core/strings.h"
+#include "core/strings/program_texts.h"
+#include "data/data_source.h"
+#include "data/engine_connections.h"
+#include "data/field.h"
+#include "data/local_database.h"
+#include "data/parameters.h"
+#include "data/params.h"
+
+TCustomADODataSet::TCustomADODataSet(TComponent* owner) : TSqlDataSet(owner) {}
+
+void TCustomADODataSet::setConnectionString(const QString& text)
+{
+    checkInactive();
+    m_connectionString = text;
+    releaseDatabase();
+}
+
+QStringList TCustomADODataSet::tableNames() const
+{
+    return engineconnections::odbcTableNames(m_connectionString);
+}
+
+std::shared_ptr<TLocalDatabase> TCustomADODataSet::openDatabase()
+{
+    return engineconnections::openOdbc(m_connectionString);
+}
+
+TADOQuery::TADOQuery(TComponent* owner)
+    : TCustomADODataSet(owner), m_sql(new TStrings(this)), m_parameters(new TParameters(this))
+{
+    m_sql->setOnChange([this] {
+        if (!isLoading())
+            close();
+        if (m_paramCheck)
+            learnParameters();
+    });
+}
+
+TADOQuery::~TADOQuery()
+{
+    m_sql->setOnChange({});
+}
+
+void TADOQuery::learnParameters()
+{
+    m_parameters->setNames(sqlparams::parse(m_sql->text()).names);
+}
+
+void TADOQuery::defineProperties(TPropertyDefiner& definer)
+{
+    TCustomADODataSet::defineProperties(definer);
+    definer.defineProperty(
+        QStringLiteral("Parameters"),
+        [this](const TStreamValue& stored) {
+            m_parameters->readStoredItems(stored);
+            if (m_paramCheck && !m_sql->text().trimmed().isEmpty())
+                learnParameters();
+        },
+        [this] { return m_parameters->storedItems(); }, m_parameters->count() > 0);
+}
+
+void TADOQuery::setDataSource(TDataSource* source)
+{
+    m_dataSource = source;
+    followMaster(source);
+    masterChanged();
+}
+
+QVariant TADOQuery::markerValue(const QString& marker, TDataSet* master) const
+{
+    TParameter* parameter = m_parameters->findParam(marker);
+    if (!parameter)
+        throw EVelError(QStringLiteral("Parameter '%1' not found").arg(marker));
+    TField* masterField = master ? master->findField(marker) : nullptr;
+    return masterField ? masterField->value() : parameter->boundValue();
+}
+
+std::unique_ptr<TRecordCursor> TADOQuery::createCursor()
+{
+    return openStatement(m_sql->text(), m_dataSource,
+                         [this](const QString& marker, TDataSet* master) { return markerValue(marker, master); });
+}
+
+QString TADOQuery::openErrorMessage(const QString& engineMessage) const
+{
+    return formatOpenError(programTexts().cantOpenQuery, engineMessage);
+}
+
+void TADOQuery::masterChanged()
+{
+    statementMasterChanged(m_sql->text(), m_dataSource,
+                           [this](const QString& marker, TDataSet* master) { return markerValue(marker, master); });
+}
+
+TADOTable::TADOTable(TComponent* owner) : TCustomADODataSet(owner) {}
+
+void TADOTable::setTableName(const QString& name)
+{
+    checkInactive();
+    m_tableName = name;
+}
+
+void TADOTable::setIndexFieldNames(const QString& names)
+{
+    m_indexFieldNames = names;
+    if (!names.isEmpty())
+        m_indexName.clear();
+    relink();
+}
+
+void TADOTable::setIndexName(const QString& name)
+{
+    m_indexName = name;
+    if (!name.isEmpty())
+        m_indexFieldNames.clear();
+    relink();
+}
+
+void TADOTable::setMasterSource(TDataSource* source)
+{
+    m_masterSource = source;
+    followMaster(source);
+    relink();
+}
+
+void TADOTable::setMasterFields(const QString& fields)
+{
+    m_masterFields = fields;
+    relink();
+}
+
+void TADOTable::relink()
+{
+    if (active() && !isLoading())
+        refresh();
+}
+
+std::unique_ptr<TRecordCursor> TADOTable::createCursor()
+{
+    return openTable(m_tableName, m_indexFieldNames, m_indexName, m_masterSource, m_masterFields);
+}
+
+QString TADOTable::openErrorMessage(const QString& engineMessage) const
+{
+    return formatOpenError(programTexts().cantOpenTable, engineMessage);
+}
+
+void TADOTable::masterChanged()
+{
+    tableMasterChanged(m_masterSource, m_masterFields);
+}

@@ -1,0 +1,108 @@
+// The ADO datasets: TADOQuery (the records of a statement) and TADOTable (the records of
+// one table), both reading through ConnectionString, an ODBC connection string. A query's
+// ":NAME" parameters are its Parameters: with a DataSource, a parameter named like a field
+// of the master takes that field's value in the master's current record, and the query
+// runs again when the master moves. A table with a MasterSource shows the records whose
+// IndexFieldNames hold the master's MasterFields.
+#pragma once
+
+#include "data/sql_dataset.h"
+
+#include <QPointer>
+
+class TDataSource;
+class TParameters;
+class TStrings;
+Q_MOC_INCLUDE("core/strings.h")
+Q_MOC_INCLUDE("data/data_source.h")
+
+class TCustomADODataSet : public TSqlDataSet {
+    Q_OBJECT
+    Q_PROPERTY(QString ConnectionString READ connectionString WRITE setConnectionString)
+public:
+    explicit TCustomADODataSet(TComponent* owner = nullptr);
+
+    QString connectionString() const { return m_connectionString; }
+    // Raises EVelError on an open dataset.
+    void setConnectionString(const QString& text);
+
+    // The tables of the connection, read through a connection made for that alone.
+    QStringList tableNames() const;
+
+protected:
+    std::shared_ptr<TLocalDatabase> openDatabase() override;
+
+private:
+    QString m_connectionString;
+};
+
+class TADOQuery : public TCustomADODataSet {
+    Q_OBJECT
+    Q_PROPERTY(TDataSource* DataSource READ dataSource WRITE setDataSource)
+    Q_PROPERTY(bool ParamCheck READ paramCheck WRITE setParamCheck)
+    Q_PROPERTY(TStrings* SQL READ sql)
+    Q_CLASSINFO("default:ParamCheck", "True")
+public:
+    explicit TADOQuery(TComponent* owner = nullptr);
+    ~TADOQuery() override;
+
+    TStrings* sql() const { return m_sql; }
+    // Files keep them as the collection "Parameters".
+    TParameters* parameters() const { return m_parameters; }
+    TDataSource* dataSource() const { return m_dataSource; }
+    void setDataSource(TDataSource* source);
+    bool paramCheck() const { return m_paramCheck; }
+    void setParamCheck(bool check) { m_paramCheck = check; }
+
+    void defineProperties(TPropertyDefiner& definer) override;
+
+protected:
+    std::unique_ptr<TRecordCursor> createCursor() override;
+    QString openErrorMessage(const QString& engineMessage) const override;
+    void masterChanged() override;
+
+private:
+    void learnParameters();
+    QVariant markerValue(const QString& marker, TDataSet* master) const;
+
+    TStrings* m_sql;
+    TParameters* m_parameters;
+    QPointer<TDataSource> m_dataSource;
+    bool m_paramCheck = true;
+};
+
+class TADOTable : public TCustomADODataSet {
+    Q_OBJECT
+    Q_PROPERTY(QString IndexFieldNames READ indexFieldNames WRITE setIndexFieldNames)
+    Q_PROPERTY(QString IndexName READ indexName WRITE setIndexName)
+    Q_PROPERTY(QString MasterFields READ masterFields WRITE setMasterFields)
+    Q_PROPERTY(TDataSource* MasterSource READ masterSource WRITE setMasterSource)
+    Q_PROPERTY(QString TableName READ tableName WRITE setTableName)
+public:
+    explicit TADOTable(TComponent* owner = nullptr);
+
+    QString tableName() const { return m_tableName; }
+    void setTableName(const QString& name);
+    QString indexFieldNames() const { return m_indexFieldNames; }
+    void setIndexFieldNames(const QString& names);
+    QString indexName() const { return m_indexName; }
+    void setIndexName(const QString& name);
+    TDataSource* masterSource() const { return m_masterSource; }
+    void setMasterSource(TDataSource* source);
+    QString masterFields() const { return m_masterFields; }
+    void setMasterFields(const QString& fields);
+
+protected:
+    std::unique_ptr<TRecordCursor> createCursor() override;
+    QString openErrorMessage(const QString& engineMessage) const override;
+    void masterChanged() override;
+
+private:
+    void relink();
+
+    QString m_tableName;
+    QString m_indexFieldNames;
+    QString m_indexName;
+    QString m_masterFields;
+    QPointer<TDataSource> m_masterSource;
+};

@@ -1,0 +1,78 @@
+// The InterBase datasets: TIBCustomDataSet reads through its Database (or, without one,
+// its Transaction's default database); TIBQuery holds the statement, its Params (kept in
+// files as "ParamData", like a local query's) and the master DataSource whose current
+// record gives the parameters that are not bound.
+#pragma once
+
+#include "data/ib_database.h"
+#include "data/sql_dataset.h"
+
+#include <QPointer>
+
+class TDataSource;
+class TParams;
+class TStrings;
+Q_MOC_INCLUDE("core/strings.h")
+Q_MOC_INCLUDE("data/data_source.h")
+Q_MOC_INCLUDE("data/params.h")
+
+class TIBCustomDataSet : public TSqlDataSet {
+    Q_OBJECT
+    Q_PROPERTY(TIBDatabase* Database READ database WRITE setDatabase)
+    Q_PROPERTY(TIBTransaction* Transaction READ transaction WRITE setTransaction)
+public:
+    explicit TIBCustomDataSet(TComponent* owner = nullptr);
+
+    TIBDatabase* database() const { return m_database; }
+    // Raises EVelError on an open dataset.
+    void setDatabase(TIBDatabase* database);
+    TIBTransaction* transaction() const { return m_transaction; }
+    void setTransaction(TIBTransaction* transaction);
+
+    // The database the dataset reads through: its own, else its transaction's.
+    TIBDatabase* effectiveDatabase() const;
+
+protected:
+    std::shared_ptr<TLocalDatabase> openDatabase() override;
+
+private:
+    void followDatabase();
+
+    TComponentRef<TIBDatabase> m_database;
+    TComponentRef<TIBTransaction> m_transaction;
+    QMetaObject::Connection m_databaseConnection;
+};
+
+class TIBQuery : public TIBCustomDataSet {
+    Q_OBJECT
+    Q_PROPERTY(TDataSource* DataSource READ dataSource WRITE setDataSource)
+    Q_PROPERTY(bool ParamCheck READ paramCheck WRITE setParamCheck)
+    Q_PROPERTY(TParams* Params READ params)
+    Q_PROPERTY(TStrings* SQL READ sql)
+    Q_CLASSINFO("default:ParamCheck", "True")
+public:
+    explicit TIBQuery(TComponent* owner = nullptr);
+    ~TIBQuery() override;
+
+    TStrings* sql() const { return m_sql; }
+    TParams* params() const { return m_params; }
+    TDataSource* dataSource() const { return m_dataSource; }
+    void setDataSource(TDataSource* source);
+    bool paramCheck() const { return m_paramCheck; }
+    void setParamCheck(bool check) { m_paramCheck = check; }
+
+    void defineProperties(TPropertyDefiner& definer) override;
+
+protected:
+    std::unique_ptr<TRecordCursor> createCursor() override;
+    QString openErrorMessage(const QString& engineMessage) const override;
+    void masterChanged() override;
+
+private:
+    void learnParams();
+
+    TStrings* m_sql;
+    TParams* m_params;
+    QPointer<TDataSource> m_dataSource;
+    bool m_paramCheck = true;
+};

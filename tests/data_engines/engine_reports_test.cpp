@@ -1,0 +1,227 @@
+// Reports over datamodules that hold each new class, saved, opened by velmor-run and
+// exported: the same grouped report gives the same cells through every class of an
+// engine, parameters come from the command line, and a failure ends the run with status 1
+// and a message naming the dataset.
+#include "new_engines_fixture.h"
+
+#include "core/strings.h"
+#include "data/ado_dataset.h"
+#include "data/client_dataset.h"
+#include "data/ib_dataset.h"
+#include "data/parameters.h"
+#include "data/params.h"
+#include "data/query.h"
+#include "document/class_registration.h"
+#include "document/report_file.h"
+#include "document/vel_application.h"
+#include "document/vel_data_module.h"
+#include "document/vel_data_module_link.h"
+#include "document/vel_design.h"
+#include "engine/rp_bands.h"
+#include "engine/rp_new_band.h"
+#include "engine/rp_printable.h"
+#include "engine/rp_report.h"
+#include "support/test_support.h"
+
+#include <QProcess>
+
+namespace {
+
+const QString kRunner = QStringLiteral(VELMOR_BINARY_DIR "/cli/velmor-run");
+const QString kOrderedPeople = QStringLiteral("SELECT ID, NAME, ACTIVE, AMOUNT FROM PEOPLE ORDER BY ACTIVE, ID");
+
+struct RunResult {
+    int exitCode = -1;
+    QString err;
+};
+
+class EngineReports : public NewEngineTest {
+protected:
+    void SetUp() override
+    {
+        NewEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(QFile::exists(kRunner)) << "velmor-run is not built";
+        classregistration::registerStorableClasses();
+    }
+    void TearDown() override
+    {
+        TVelApplication::instance().closeAll();
+        NewEngineTest::TearDown();
+    }
+
+    // A fresh datamodule "DM" in which the helpers make their datasets.
+    TVelDataModule* newDataModule()
+    {
+        TVelApplication::instance().closeAll();
+        TVelDataModule* dataModule = TVelApplication::instance().createDataModule();
+        dataModule->setName(QStringLiteral("DM"));
+        setHome(dataModule);
+        return dataModule;
+    }
+
+    // Saves the datamodule and a report grouping `people` by ACTIVE with NAME and AMOUNT
+    // lines and group totals; answers the report's path.
+    QString saveReport(TVelDataModule* dataModule, TDataSet* people, int tag = 0)
+    {
+        const QString dm = folder.filePath(QStringLiteral("people.vdm"));
+        reportfile::saveDataModule(*dataModule, dm);
+        TfrmVelDesign document;
+        document.setTag(tag);
+        auto* link = new TVelDataModuleLink(&document);
+        link->setDataModule(dataModule);
+        TReport* report = document.report();
+        report->setDataSet(people);
+        auto* group = rpNewBand<TRpGroup>(&document, report, QStringLiteral("ByActive"), TRpBandType::rbGroupHeader, 50);
+        group->setExpression(people->name() + QStringLiteral(".ACTIVE"));
+        TRpBand* footer = rpNewBand<TRpBand>(&document, report, QStringLiteral("ByActiveFooter"), TRpBandType::rbGroupFooter, 50);
+        group->setFooterBand(footer);
+        auto* total = text<TRpExpr>(document, footer, 1000);
+        total->setExpression(QStringLiteral("SUM(%1.AMOUNT)").arg(people->name()));
+        total->setResetAfterPrint(true);
+        TRpBand* detail = rpNewBand<TRpBand>(&document, report, QStringLiteral("Detail"), TRpBandType::rbDetail, 50);
+        for (const auto& [field, left] : {std::pair{"ID", 0}, std::pair{"NAME", 300}, std::pair{"AMOUNT", 1000}}) {
+            auto* cell = text<TRpDBText>(document, detail, left);
+            cell->setDataSet(people);
+            cell->setDataField(QString::fromLatin1(field));
+        }
+        const QString file = folder.filePath(QStringLiteral("people.vtx"));
+        EXPECT_TRUE(document.saveToFile(file)) << document.lastError().toStdString();
+        TVelApplication::instance().closeAll();
+        setHome(nullptr);
+        return file;
+    }
+
+    template <class Control>
+    Control* text(TfrmVelDesign& document, TControl* band, double left)
+    {
+        auto* control = new Control(&document);
+        control->setNameUnchecked(names::defaultName(&document, control->className()));
+        control->setParentControl(band);
+        control->size()->setNativeValue(TRpPrintableSize::LeftValue, left);
+        control->size()->setNativeValue(TRpPrintableSize::WidthValue, 600);
+        control->size()->setNativeValue(TRpPrintableSize::HeightValue, 45);
+        return control;
+    }
+
+    RunResult run(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(kRunner, arguments);
+        process.waitForFinished(120000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // The CSV cells of the report run by velmor-run.
+    QString exportedCells(const QString& report, const QStringList& options = {})
+    {
+        const QString csv = folder.filePath(QStringLiteral("people.csv"));
+        QFile::remove(csv);
+        const RunResult result = run(options + QStringList{QStringLiteral("--export"), QStringLiteral("csv"), csv, report});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return QString::fromUtf8(testsupport::readFile(csv));
+    }
+
+    // The grouped report over each of the engine's new classes, by class.
+    std::vector<std::pair<QString, QString>> cellsOfEveryClass()
+    {
+        std::vector<std::pair<QString, QString>> cells;
+        if (servesAdo()) {
+            TVelDataModule* dm = newDataModule();
+            cells.push_back({QStringLiteral("TADOQuery"), exportedCells(saveReport(dm, adoQuery(QStringLiteral("People"), kOrderedPeople)))});
+            dm = newDataModule();
+            TADOTable* table = adoTable(QStringLiteral("People"), QStringLiteral("PEOPLE"), QStringLiteral("ACTIVE;ID"));
+            cells.push_back({QStringLiteral("TADOTable"), exportedCells(saveReport(dm, table))});
+            dm = newDataModule();
+            TClientDataSet* client = clientOver(QStringLiteral("People"), adoQuery(QStringLiteral("Source"), kOrderedPeople));
+            cells.push_back({QStringLiteral("TClientDataSet over ADO"), exportedCells(saveReport(dm, client))});
+        }
+        if (servesInterBase()) {
+            TVelDataModule* dm = newDataModule();
+            cells.push_back({QStringLiteral("TIBQuery"), exportedCells(saveReport(dm, ibQuery(QStringLiteral("People"), kOrderedPeople)))});
+            dm = newDataModule();
+            TClientDataSet* client = clientOver(QStringLiteral("People"), ibQuery(QStringLiteral("Source"), kOrderedPeople));
+            cells.push_back({QStringLiteral("TClientDataSet over InterBase"), exportedCells(saveReport(dm, client))});
+        }
+        // The records of a client dataset's own file, written from the first class.
+        if (!cells.empty()) {
+            // Written by a client dataset outside the datamodule.
+            setHome(nullptr);
+            TClientDataSet* writer = clientOver(QStringLiteral("Writer"), localQuery(QStringLiteral("Source"), kOrderedPeople));
+            const QString file = folder.filePath(QStringLiteral("people.cds"));
+            writer->saveToFile(file);
+            TVelDataModule* dm = newDataModule();
+            auto* fromFile = new TClientDataSet(dm);
+            fromFile->setName(QStringLiteral("People"));
+            fromFile->setFileName(file);
+            cells.push_back({QStringLiteral("TClientDataSet from its file"), exportedCells(saveReport(dm, fromFile))});
+        }
+        return cells;
+    }
+};
+
+TEST_P(EngineReports, TheGroupedReportGivesTheSameCellsThroughEveryClass)
+{
+    const auto cells = cellsOfEveryClass();
+    if (cells.empty())
+        GTEST_SKIP() << "no ADO or InterBase class reaches this engine";
+    const QString& expected = cells.front().second;
+    // Group "false" (Zed) before group "true" (Adams, O'Brien), each with its total.
+    const qsizetype zed = expected.indexOf(QLatin1String("Zed"));
+    const qsizetype adams = expected.indexOf(QLatin1String("Adams"));
+    const qsizetype obrien = expected.indexOf(QLatin1String("O'Brien"));
+    EXPECT_TRUE(zed >= 0 && zed < adams && adams < obrien) << expected.toStdString();
+    EXPECT_TRUE(expected.contains(QLatin1String("10.5"))) << expected.toStdString();
+    EXPECT_TRUE(expected.contains(QLatin1String("1231.31"))) << expected.toStdString();
+    for (const auto& [name, csv] : cells)
+        EXPECT_EQ(csv, expected) << name.toStdString();
+}
+
+TEST_P(EngineReports, ParametersOfADatamoduleComeFromTheCommandLine)
+{
+    if (!servesAdo() && !servesInterBase())
+        GTEST_SKIP() << "no ADO or InterBase class reaches this engine";
+    const QString sql = QStringLiteral("SELECT ID, NAME, ACTIVE, AMOUNT FROM PEOPLE WHERE ID > :MINID ORDER BY ACTIVE, ID");
+    TVelDataModule* dm = newDataModule();
+    TDataSet* people = nullptr;
+    if (servesAdo()) {
+        TADOQuery* query = adoQuery(QStringLiteral("People"), sql);
+        query->parameters()->parameter(0)->setDataType(TFieldType::ftInteger);
+        query->parameters()->parameter(0)->setValue(0);
+        people = query;
+    } else {
+        TIBQuery* query = ibQuery(QStringLiteral("People"), sql);
+        query->params()->param(0)->setDataType(TFieldType::ftInteger);
+        query->params()->param(0)->setValue(0);
+        people = query;
+    }
+    const QString report = saveReport(dm, people, 0x20);
+    const QString all = exportedCells(report);
+    EXPECT_TRUE(all.contains(QLatin1String("Zed"))) << "the stored value 0 selects everyone";
+    const QString answered = exportedCells(report, {QStringLiteral("--param"), QStringLiteral("minid=1")});
+    EXPECT_FALSE(answered.contains(QLatin1String("Zed"))) << answered.toStdString();
+    EXPECT_TRUE(answered.contains(QLatin1String("O'Brien"))) << answered.toStdString();
+}
+
+TEST_P(EngineReports, AFailingDataSetEndsTheRunWithItsNameAndTheCause)
+{
+    if (!servesAdo() && !servesInterBase())
+        GTEST_SKIP() << "no ADO or InterBase class reaches this engine";
+    TVelDataModule* dm = newDataModule();
+    const QString sql = QStringLiteral("SELECT * FROM MISSING_TABLE");
+    TDataSet* broken = servesAdo() ? static_cast<TDataSet*>(adoQuery(QStringLiteral("Broken"), sql))
+                                   : static_cast<TDataSet*>(ibQuery(QStringLiteral("Broken"), sql));
+    const QString report = saveReport(dm, broken);
+    const QString pdf = folder.filePath(QStringLiteral("broken.pdf"));
+    const RunResult result = run({QStringLiteral("--pdf"), pdf, report});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QLatin1String("Broken"))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QLatin1String("MISSING_TABLE"), Qt::CaseInsensitive)) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+INSTANTIATE_FOR_NEW_ENGINES(EngineReports);
+
+} // namespace
