@@ -8,6 +8,7 @@
 #include "cli/render_report.h"
 #include "core/error.h"
 #include "core/output_file.h"
+#include "data/data_notices.h"
 #include "data/dataset.h"
 #include "document/class_registration.h"
 #include "document/document_messages.h"
@@ -138,8 +139,17 @@ int renderDocument(const RenderOptions& options)
         return Failure;
     }
     session.openDataSets();
-    renderReport(*report, session, options);
-    return failed ? Failure : Success;
+    // A script's showmessage and MsgBox print their text on standard output, or on
+    // standard error when an output goes there.
+    const bool outputOnStdout = options.outputFiles().contains(QStringLiteral("-"));
+    datanotices::setMessageDisplay([outputOnStdout](const QString& text) {
+        if (outputOnStdout)
+            printError(text);
+        else
+            printOut(text);
+    });
+    const int scriptErrors = renderReport(*report, session, options);
+    return failed || scriptErrors > 0 ? Failure : Success;
 }
 
 } // namespace
