@@ -18,7 +18,7 @@ TEST_F(SafetyTest, ScriptErrorsNameTheirLineAndTheRunGoesOnWithoutTheScript)
     };
     const Case cases[] = {
         // A syntax error on the third line: nothing of the script runs.
-        {"Sub Detail_BeforePrint\n  Mark.Caption = \"x\"\n  If Then\nEnd Sub", "Syntax error", 2, "  If Then"},
+        {"Sub Detail_BeforePrint\n  Mark.Caption = \"x\"\n  If Then\nEnd Sub", "Expected expression", 2, "  If Then"},
         // A run-time error at the second record: the first record kept its change, later
         // records print as designed.
         {"Sub Detail_BeforePrint\n  Mark.Caption = \"seen\"\n  If Orders.field(\"ID\") = 2 Then x = 1 / 0\nEnd Sub",
