@@ -82,7 +82,7 @@ void connectSinkEvents(TReport& report, TRpPrinter& sink)
 } // namespace reportscript
 
 TReportScriptRun::TReportScriptRun(TReport& report, TReportScriptSettings settings)
-    : m_report(report), m_settings(std::move(settings))
+    : m_report(&report), m_settings(std::move(settings))
 {
     auto display = m_settings.showError;
     m_settings.showError = [this, display](const QString& message) {
@@ -96,12 +96,12 @@ TReportScriptRun::TReportScriptRun(TReport& report, TReportScriptSettings settin
 
 TReportScriptRun::~TReportScriptRun()
 {
-    if (m_begun)
-        reportscript::afterRun(m_report);
+    if (m_begun && m_report)
+        reportscript::afterRun(*m_report);
 }
 
 bool TReportScriptRun::begin()
 {
-    m_begun = reportscript::beforeRun(m_report, m_settings);
+    m_begun = m_report && reportscript::beforeRun(*m_report, m_settings);
     return m_begun;
 }

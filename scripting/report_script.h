@@ -7,6 +7,9 @@
 // cancel the run. After the run the host goes and every handler is restored.
 #pragma once
 
+#include "engine/rp_report.h"
+
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -41,8 +44,11 @@ void connectSinkEvents(TReport& report, TRpPrinter& sink);
 } // namespace reportscript
 
 // One run with its script, for callers that run a report (the runner, preview, print):
+//     TReportScriptSettings settings;
+//     settings.stopRequested = [&sink] { return sink.cancelled(); }; // the run's cancel
 //     TReportScriptRun script(report, settings);
-//     if (!script.begin()) return;   // cancelled by InitializeReport
+//     if (!script.begin()) return;   // cancelled by InitializeReport: no run, no message
+//     reportscript::connectSinkEvents(report, sink);
 //     ... run the pass ...
 // The destructor is the after-run hook.
 class TReportScriptRun {
@@ -58,7 +64,7 @@ public:
     int errorCount() const { return m_errors; }
 
 private:
-    TReport& m_report;
+    QPointer<TReport> m_report;
     TReportScriptSettings m_settings;
     bool m_begun = false;
     int m_errors = 0;
