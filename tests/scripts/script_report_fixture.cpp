@@ -111,18 +111,32 @@ runnertest::RunResult ScriptReportTest::runToCsv(const QString& report, QStringL
     return result;
 }
 
-QStringList ScriptReportTest::csvRows(const QString& file)
+QStringList csvRows(const QString& file)
 {
     QStringList rows;
     QFile csv(file);
     if (!csv.open(QIODevice::ReadOnly))
         return rows;
     for (const QString& line : QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'))) {
+        // Cells are quoted, with quotes inside doubled; commas inside quotes belong to the cell.
         QStringList cells;
-        for (QString cell : line.trimmed().split(QLatin1Char(','))) {
-            cell.remove(QLatin1Char('"'));
-            if (!cell.trimmed().isEmpty())
-                cells.append(cell.trimmed());
+        QString cell;
+        bool quoted = false;
+        const QString text = line.trimmed();
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const QChar c = i < text.size() ? text.at(i) : QLatin1Char(',');
+            if (c == QLatin1Char('"')) {
+                if (quoted && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                    cell += text.at(++i);
+                else
+                    quoted = !quoted;
+            } else if (c == QLatin1Char(',') && !quoted) {
+                if (!cell.trimmed().isEmpty())
+                    cells.append(cell.trimmed());
+                cell.clear();
+            } else {
+                cell += c;
+            }
         }
         if (!cells.isEmpty())
             rows.append(cells.join(QLatin1Char('|')));

@@ -36,6 +36,9 @@ struct ReportShape {
     bool subDetail = false;
 };
 
+// The rows of a CSV export, each with its non-empty cells joined by "|".
+QStringList csvRows(const QString& file);
+
 class ScriptReportTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -50,7 +53,6 @@ protected:
 
     // Runs the report to CSV; the rows come back with their non-empty cells joined by "|".
     runnertest::RunResult runToCsv(const QString& report, QStringList& rows, const QStringList& extra = {});
-    static QStringList csvRows(const QString& file);
 
     QString m_database;
 
