@@ -29,14 +29,6 @@ double dateSerial(const QDateTime& value)
                                    vbs::serialFromTime(time.hour(), time.minute(), time.second()));
 }
 
-QObject* objectOfProperty(QObject* object, const QMetaProperty& property)
-{
-    const QVariant value = property.read(object);
-    if (!(value.metaType().flags() & QMetaType::PointerToQObject))
-        return nullptr;
-    return *static_cast<QObject* const*>(value.constData());
-}
-
 // A number truncated toward zero and held inside [low, high].
 template <class T>
 T clampedWhole(double value, T low, T high)
@@ -99,6 +91,13 @@ std::optional<QVariant> objectValue(const vbs::Variant& value)
 
 void store(QObject* object, const QMetaProperty& property, const QVariant& value)
 {
+    // A value already of the property's own type is written directly; everything else
+    // (objects, other number types) goes through the shared conversion.
+    if (value.metaType() == property.metaType() && !isObjectProperty(property)) {
+        if (property.write(object, value))
+            return;
+        throw EVelError(QStringLiteral("Invalid property value for %1").arg(QLatin1String(property.name())));
+    }
     QString error;
     if (!props::set(object, QString::fromLatin1(property.name()), value, &error))
         throw EVelError(error);
@@ -160,7 +159,7 @@ vbs::Variant readProperty(QObject* object, const QMetaProperty& property)
     case props::Kind::Object:
     case props::Kind::Strings:
     case props::Kind::Reference: {
-        QObject* target = objectOfProperty(object, property);
+        QObject* target = propertyObject(object, property);
         return target ? TRpVcl2Dispatch::wrap(target) : vbs::Variant();
     }
     case props::Kind::Set:
@@ -217,6 +216,20 @@ void writeProperty(QObject* object, const QMetaProperty& property, const vbs::Va
         datanotices::beep();
         return;
     }
+}
+
+bool isObjectProperty(const QMetaProperty& property)
+{
+    const props::Kind kind = props::kindOf(property);
+    return kind == props::Kind::Object || kind == props::Kind::Strings || kind == props::Kind::Reference;
+}
+
+QObject* propertyObject(QObject* object, const QMetaProperty& property)
+{
+    const QVariant value = property.read(object);
+    if (!(value.metaType().flags() & QMetaType::PointerToQObject))
+        return nullptr;
+    return *static_cast<QObject* const*>(value.constData());
 }
 
 bool isDataAccess(const QObject* object)

@@ -20,6 +20,11 @@ vbs::Variant fromQt(const QVariant& value);
 // references as new bridges (Empty for none); sets, events and anything else Empty.
 vbs::Variant readProperty(QObject* object, const QMetaProperty& property);
 
+// True for properties whose value is an object (sub-objects, string lists, references).
+bool isObjectProperty(const QMetaProperty& property);
+// The object such a property holds, or null.
+QObject* propertyObject(QObject* object, const QMetaProperty& property);
+
 // Writes a published property from a script value, converted by the property's kind.
 // Raises EVelError when the value cannot be taken; kinds that scripts cannot assign
 // (sets, events, binary) beep and change nothing.

@@ -115,13 +115,16 @@ vbs::HResult TRpVcl2Dispatch::getIdOfName(const QString& name, int& memberId)
 
 std::optional<TRpVcl2Dispatch::Member> TRpVcl2Dispatch::resolve(const QString& lowerName)
 {
+    const auto member = [&lowerName](Source source, QMetaProperty property) {
+        return Member{lowerName, source, property, QStringLiteral("get_") + lowerName, QStringLiteral("set_") + lowerName, {}};
+    };
     if (auto property = publishedProperty(m_object->metaObject(), lowerName))
-        return Member{lowerName, Source::Property, *property};
+        return member(Source::Property, *property);
     if (TInvoke* own = invoker(); own && own->hasName(lowerName))
-        return Member{lowerName, Source::Invoker, {}};
+        return member(Source::Invoker, {});
     auto* component = qobject_cast<TComponent*>(m_object.data());
     if (component && component->findComponent(withoutPrefix(lowerName)))
-        return Member{lowerName, Source::Component, {}};
+        return member(Source::Component, {});
     return std::nullopt;
 }
 
@@ -131,8 +134,8 @@ vbs::HResult TRpVcl2Dispatch::invoke(int memberId, int flags, const vbs::Argumen
     const int index = memberId - kFirstMemberId;
     if (index < 0 || index >= int(m_members.size()))
         return vbs::HResult::MemberNotFound;
-    const Member member = m_members[std::size_t(index)];
     try {
+        Member& member = m_members[std::size_t(index)];
         liveObject();
         if (flags & vbs::InvokePropertyGet) {
             result = read(member, args);
@@ -161,16 +164,28 @@ vbs::HResult TRpVcl2Dispatch::invoke(int memberId, int flags, const vbs::Argumen
     }
 }
 
-vbs::Variant TRpVcl2Dispatch::read(const Member& member, const vbs::Arguments& args)
+vbs::Variant TRpVcl2Dispatch::read(Member& member, const vbs::Arguments& args)
 {
-    if (member.source == Source::Property)
+    if (member.source == Source::Property) {
+        if (automation::isObjectProperty(member.property)) {
+            QObject* target = automation::propertyObject(m_object, member.property);
+            return target ? bridgeOf(member, target) : vbs::Variant();
+        }
         return automation::readProperty(m_object, member.property);
+    }
     if (member.source == Source::Invoker) {
         vbs::Variant value;
-        if (TInvoke* own = invoker(); own && own->execute(QStringLiteral("get_") + member.name, args, value))
+        if (TInvoke* own = invoker(); own && own->execute(member.getName, args, value))
             return value;
     }
-    return ownedComponent(member.name);
+    return ownedComponent(member);
+}
+
+vbs::Variant TRpVcl2Dispatch::bridgeOf(Member& member, QObject* object)
+{
+    if (!member.child || member.child->getObject() != object)
+        member.child = std::make_shared<TRpVcl2Dispatch>(object);
+    return vbs::Variant::fromObject(member.child);
 }
 
 void TRpVcl2Dispatch::write(const Member& member, const vbs::Arguments& args)
@@ -181,14 +196,14 @@ void TRpVcl2Dispatch::write(const Member& member, const vbs::Arguments& args)
         return automation::writeProperty(m_object, member.property, args.back());
     vbs::Variant ignored;
     if (TInvoke* own = invoker())
-        own->execute(QStringLiteral("set_") + member.name, args, ignored);
+        own->execute(member.setName, args, ignored);
 }
 
-vbs::Variant TRpVcl2Dispatch::ownedComponent(const QString& lowerName) const
+vbs::Variant TRpVcl2Dispatch::ownedComponent(Member& member)
 {
     auto* component = qobject_cast<TComponent*>(m_object.data());
-    TComponent* owned = component ? component->findComponent(withoutPrefix(lowerName)) : nullptr;
-    return owned ? wrap(owned) : vbs::Variant();
+    TComponent* owned = component ? component->findComponent(withoutPrefix(member.name)) : nullptr;
+    return owned ? bridgeOf(member, owned) : vbs::Variant();
 }
 
 namespace automation {

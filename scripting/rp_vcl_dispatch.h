@@ -1,7 +1,9 @@
 // TRpVcl2Dispatch: the bridge that makes any object of the system a script object. Member
 // names map to ids from 0xFF0000 upward in the order they are first asked for; a member
 // is a published property of the object, a member of its invoker, or a component the
-// object owns (also as "comp_" + name). Object-valued members come back as new bridges.
+// object owns (also as "comp_" + name). Object-valued members come back as bridges; a
+// bridge keeps the one it handed out for a member while the member names the same object,
+// so a script that reaches the same control on every record resolves its names once.
 #pragma once
 
 #include "scripting/vbscript/dispatch.h"
@@ -54,12 +56,16 @@ private:
         QString name; // lower case, as asked (with a "comp_" prefix when given)
         Source source;
         QMetaProperty property;
+        QString getName; // "get_" + name, "set_" + name: the invoker's names for reads and writes
+        QString setName;
+        std::shared_ptr<TRpVcl2Dispatch> child; // the bridge last handed out for this member
     };
 
     std::optional<Member> resolve(const QString& lowerName);
-    vbs::Variant read(const Member& member, const vbs::Arguments& args);
+    vbs::Variant read(Member& member, const vbs::Arguments& args);
     void write(const Member& member, const vbs::Arguments& args);
-    vbs::Variant ownedComponent(const QString& lowerName) const;
+    vbs::Variant ownedComponent(Member& member);
+    static vbs::Variant bridgeOf(Member& member, QObject* object);
     QObject* liveObject() const;
 
     QPointer<QObject> m_object;
