@@ -7,6 +7,7 @@
 //
 // velmor_report_bench            every N, both outputs, and the floor
 // velmor_report_bench --one KIND N DATABASE   one measurement (KIND: pdf, rpp, read)
+#include "measure_process.h"
 #include "orders_report.h"
 
 #include "data/field.h"
@@ -85,31 +86,12 @@ struct Result {
     double megabytes = 0;
 };
 
-bool runOne(const QString& kind, const QString& database, const QString& output, Result& result)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), kind, database, output});
-    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s run failed: %s\n", qPrintable(kind), process.readAllStandardError().constData());
-        return false;
-    }
-    const QList<QByteArray> parts = process.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 3)
-        return false;
-    result = {parts[0].toInt(), parts[1].toDouble(), parts[2].toDouble() / 1024.0};
-    return true;
-}
-
-// The run of median time among three, so that one disturbed run does not decide a ratio.
 bool runMedian(const QString& kind, const QString& database, const QString& output, Result& result)
 {
-    std::vector<Result> runs(3);
-    for (Result& run : runs) {
-        if (!runOne(kind, database, output, run))
-            return false;
-    }
-    std::sort(runs.begin(), runs.end(), [](const Result& a, const Result& b) { return a.seconds < b.seconds; });
-    result = runs[1];
+    QList<double> numbers;
+    if (!benchorders::runMedian(kind, database, output, 3, numbers))
+        return false;
+    result = {int(numbers[0]), numbers[1], numbers[2] / 1024.0};
     return true;
 }
 

@@ -5,6 +5,7 @@
 //
 // velmor_script_bench [ROWS]            both measurements (ROWS defaults to 100,000)
 // velmor_script_bench --one KIND DATABASE OUTPUT   one measurement (KIND: plain, script)
+#include "measure_process.h"
 #include "orders_report.h"
 
 #include "document/vel_memo.h"
@@ -78,30 +79,12 @@ struct Result {
     double seconds = 0;
 };
 
-bool runOne(const QString& kind, const QString& database, const QString& output, Result& result)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), kind, database, output});
-    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s run failed: %s\n", qPrintable(kind), process.readAllStandardError().constData());
-        return false;
-    }
-    const QList<QByteArray> parts = process.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 2)
-        return false;
-    result = {parts[0].toInt(), parts[1].toDouble()};
-    return true;
-}
-
 bool runMedian(const QString& kind, const QString& database, const QString& output, Result& result)
 {
-    std::vector<Result> runs(3);
-    for (Result& run : runs) {
-        if (!runOne(kind, database, output, run))
-            return false;
-    }
-    std::sort(runs.begin(), runs.end(), [](const Result& a, const Result& b) { return a.seconds < b.seconds; });
-    result = runs[1];
+    QList<double> numbers;
+    if (!benchorders::runMedian(kind, database, output, 2, numbers))
+        return false;
+    result = {int(numbers[0]), numbers[1]};
     return true;
 }
 
