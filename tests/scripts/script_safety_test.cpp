@@ -64,6 +64,22 @@ TEST_F(SafetyTest, TimeoutStopsARunawayScriptAndWritesNothing)
     }
 }
 
+TEST_F(SafetyTest, TimeoutStopsAGenerationThatNeverEnds)
+{
+    // Each call returns at once, but the sub-detail always has another record.
+    ReportShape shape;
+    shape.subDetail = true;
+    const QString report = writeReport(QStringLiteral("endless.vtx"),
+                                       QStringLiteral("Function Lines_OnNeedData\n  Lines_OnNeedData = True\nEnd Function"), shape);
+    const QString rpp = path(QStringLiteral("endless.rpp"));
+    const auto result = runnertest::run({QStringLiteral("--quiet"), QStringLiteral("--timeout"), QStringLiteral("2"),
+                                         QStringLiteral("--rpp"), rpp, report});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QLatin1String("the run took longer than 2 seconds and was stopped"))) << result.err;
+    EXPECT_FALSE(result.err.contains(QLatin1String("Script Error"))) << result.err;
+    EXPECT_FALSE(QFile::exists(rpp));
+}
+
 TEST_F(SafetyTest, TimeoutNeedsAWholeNumberOfSeconds)
 {
     const QString report = writeReport(QStringLiteral("plain.vtx"), QString());
