@@ -23,13 +23,28 @@ void registerSystemHandlers()
     msghandlers::registerHandler<TRpSubDetail, TSubBandMsgHandler>();
 }
 
-// Calls `call` after the previous handler, unless that one already answered false.
-std::function<bool(TReport&)> chained(std::function<bool(TReport&)> previous, std::function<std::optional<bool>()> call)
+// A handler of an event with a print flag: the previous handler first; when it leaves the
+// flag set, the procedure, whose boolean answer becomes the flag.
+template <class Target>
+std::function<bool(Target&)> printFlagHandler(std::function<bool(Target&)> previous,
+                                              std::function<std::optional<bool>()> procedure)
 {
-    return [previous, call](TReport& report) {
-        if (previous && !previous(report))
+    return [previous = std::move(previous), procedure = std::move(procedure)](Target& target) {
+        if (previous && !previous(target))
             return false;
-        return call().value_or(true);
+        return procedure().value_or(true);
+    };
+}
+
+// A handler of a need-data event: the previous handler's answer, unless the procedure
+// answers a boolean.
+template <class Target>
+std::function<bool(Target&)> moreDataHandler(std::function<bool(Target&)> previous,
+                                             std::function<std::optional<bool>()> procedure)
+{
+    return [previous = std::move(previous), procedure = std::move(procedure)](Target& target) {
+        const bool more = previous && previous(target);
+        return procedure().value_or(more);
     };
 }
 
@@ -77,7 +92,8 @@ void TReportMsgHandler::bind()
     TReportHandlers& handlers = own->handlers();
     m_previous = handlers;
     if (script()->procedureExists(QStringLiteral("BeforePrint")))
-        handlers.beforePrint = chained(m_previous.beforePrint, [this] { return callProcedure(QStringLiteral("BeforePrint")); });
+        handlers.beforePrint = printFlagHandler<TReport>(m_previous.beforePrint,
+                                                         [this] { return callProcedure(QStringLiteral("BeforePrint")); });
     if (script()->procedureExists(QStringLiteral("AfterPrint"))) {
         handlers.afterPrint = [this, previous = m_previous.afterPrint](TReport& report) {
             if (previous)
@@ -86,10 +102,8 @@ void TReportMsgHandler::bind()
         };
     }
     if (script()->procedureExists(QStringLiteral("OnNeedData"))) {
-        handlers.onNeedData = [this, previous = m_previous.onNeedData](TReport& report) {
-            const bool more = previous && previous(report);
-            return callProcedure(QStringLiteral("OnNeedData")).value_or(more);
-        };
+        handlers.onNeedData = moreDataHandler<TReport>(m_previous.onNeedData,
+                                                       [this] { return callProcedure(QStringLiteral("OnNeedData")); });
     }
     // Page starts and ends keep the report's own handlers: no procedure is called for them.
 }
@@ -126,11 +140,8 @@ void TBandMsgHandler::bind()
     m_previous = handlers;
     const QString beforePrint = m_bandName + QStringLiteral("_BeforePrint");
     if (!m_bandName.isEmpty() && script()->procedureExists(beforePrint)) {
-        handlers.beforePrint = [this, beforePrint, previous = m_previous.beforePrint](TRpCustomBand& band) {
-            if (previous && !previous(band))
-                return false;
-            return callProcedure(beforePrint).value_or(true);
-        };
+        handlers.beforePrint = printFlagHandler<TRpCustomBand>(m_previous.beforePrint,
+                                                               [this, beforePrint] { return callProcedure(beforePrint); });
     }
     const QString afterPrint = m_bandName + QStringLiteral("_AfterPrint");
     if (!m_bandName.isEmpty() && script()->procedureExists(afterPrint)) {
@@ -168,10 +179,8 @@ void TSubBandMsgHandler::bind()
     m_previousNeedData = subDetail->needDataHandler;
     const QString needData = m_bandName + QStringLiteral("_OnNeedData");
     if (!m_bandName.isEmpty() && script()->procedureExists(needData)) {
-        subDetail->needDataHandler = [this, needData, previous = m_previousNeedData](TRpSubDetail& band) {
-            const bool more = previous && previous(band);
-            return callProcedure(needData).value_or(more);
-        };
+        subDetail->needDataHandler = moreDataHandler<TRpSubDetail>(m_previousNeedData,
+                                                                   [this, needData] { return callProcedure(needData); });
     }
 }
 

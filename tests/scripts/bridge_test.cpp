@@ -134,6 +134,32 @@ TEST_F(BridgeTest, StringListMembersReadAndReplaceLines)
     EXPECT_TRUE(m_errors.first().contains(QLatin1String("List index out of bounds (9)")));
 }
 
+TEST_F(BridgeTest, InvokerMembersOfControlsAndTheReport)
+{
+    // setbounds takes the integer arguments it is given and keeps the rest.
+    const QRect before(m_mark->left(), m_mark->top(), m_mark->width(), m_mark->height());
+    run(QStringLiteral("Mark.setbounds 7, \"not a number\", 30"));
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m_mark->left(), 7);
+    EXPECT_EQ(m_mark->top(), before.top());
+    EXPECT_EQ(m_mark->width(), 30);
+    EXPECT_EQ(m_mark->height(), before.height());
+
+    // Parent reads and moves the control; a control cannot go inside itself.
+    EXPECT_EQ(run(QStringLiteral("showmessage Mark.Parent.Name\nSet Mark.Parent = Summary\nshowmessage Mark.Parent.Name")),
+              (QStringList{QStringLiteral("Detail"), QStringLiteral("Summary")}));
+    run(QStringLiteral("Set Summary.Parent = Mark"));
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors.first().contains(QLatin1String("A control cannot be placed inside itself")));
+    EXPECT_EQ(m_mark->parentControl()->name(), QStringLiteral("Summary"));
+
+    // CheckSQLParam is the document's ask-for-parameters flag (Tag bit 32).
+    m_document.setTag(16);
+    EXPECT_EQ(run(QStringLiteral("showmessage Report.CheckSQLParam\nReport.CheckSQLParam = True")),
+              QStringList{QStringLiteral("False")});
+    EXPECT_EQ(m_document.tag(), 16 | 32);
+}
+
 TEST_F(BridgeTest, MemberIdsAndAnswersFollowTheDispatchRules)
 {
     TRpVcl2Dispatch bridge(m_mark);
