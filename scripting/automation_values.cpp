@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/field.h"
 #include "document/vel_data_module_link.h"
+#include "engine/rp_report.h"
 #include "scripting/rp_vcl_dispatch.h"
 #include "scripting/script_messages.h"
 #include "scripting/vbscript/conversion.h"
@@ -175,6 +176,7 @@ void writeProperty(QObject* object, const QMetaProperty& property, const vbs::Va
 {
     if (isDataAccess(object))
         throw EVelError(scriptmessages::dataAccessReadOnly(QLatin1String(property.name())));
+    refuseStructureChange(object, QLatin1String(property.name()), isStructuralProperty(object, property));
     const vbs::Variant value = assigned.isObject() && !referencedObject(assigned) ? vbs::plainValue(assigned) : assigned;
     switch (props::kindOf(property)) {
     case props::Kind::Integer:
@@ -230,6 +232,20 @@ QObject* propertyObject(QObject* object, const QMetaProperty& property)
     if (!(value.metaType().flags() & QMetaType::PointerToQObject))
         return nullptr;
     return *static_cast<QObject* const*>(value.constData());
+}
+
+bool isStructuralProperty(const QObject* object, const QMetaProperty& property)
+{
+    const props::Kind kind = props::kindOf(property);
+    return qobject_cast<const TReportBands*>(object) || qobject_cast<const TRpSubDetailGroupBands*>(object)
+        || kind == props::Kind::Reference || kind == props::Kind::Strings
+        || qstrcmp(property.name(), "HasChild") == 0;
+}
+
+void refuseStructureChange(const QObject* object, const QString& member, bool structural)
+{
+    if (structural && TStructureLock::locked())
+        throw EVelError(scriptmessages::structureLocked(member));
 }
 
 bool isDataAccess(const QObject* object)

@@ -30,6 +30,26 @@ QObject* propertyObject(QObject* object, const QMetaProperty& property);
 // (sets, events, binary) beep and change nothing.
 void writeProperty(QObject* object, const QMetaProperty& property, const vbs::Variant& value);
 
+// While a report prints (an event procedure runs), scripts may change values but not the
+// report's structure: band slots, child and header/footer bands, references between
+// objects, string lists of bands, visual parents. Changing them would free or move what
+// the running generation holds.
+class TStructureLock {
+public:
+    TStructureLock() { ++s_depth; }
+    ~TStructureLock() { --s_depth; }
+    TStructureLock(const TStructureLock&) = delete;
+    TStructureLock& operator=(const TStructureLock&) = delete;
+    static bool locked() { return s_depth > 0; }
+
+private:
+    static inline int s_depth = 0;
+};
+
+// Raises EVelError when the lock is on and the member changes the report's structure.
+void refuseStructureChange(const QObject* object, const QString& member, bool structural);
+bool isStructuralProperty(const QObject* object, const QMetaProperty& property);
+
 // True for a dataset, a datamodule link, or any object inside one (SQL text, parameters,
 // fields): scripts may read them but never change where or what they read.
 bool isDataAccess(const QObject* object);

@@ -1,5 +1,6 @@
 #include "scripting/msg_handlers.h"
 
+#include "scripting/automation_values.h"
 #include "scripting/class_keyed_registry.h"
 #include "scripting/rp_script.h"
 #include "scripting/vbscript/variant.h"
@@ -60,6 +61,7 @@ std::optional<bool> TMsgHandler::callProcedure(const QString& procedure, bool ha
     if (hasArgument)
         args.push_back(vbs::Variant::fromBool(argument));
     try {
+        const automation::TStructureLock printing;
         const vbs::Variant result = m_script->runProcedure(procedure, args);
         if (result.type() == vbs::VarType::Boolean)
             return result.boolValue();

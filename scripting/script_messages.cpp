@@ -42,6 +42,13 @@ QString objectGone()
     return QStringLiteral("The object no longer exists");
 }
 
+QString structureLocked(const QString& member)
+{
+    return QStringLiteral("Scripts cannot change %1 while the report prints: the bands and their links stay as they are "
+                          "until the run ends")
+        .arg(member);
+}
+
 QString noScriptSet()
 {
     return QStringLiteral("No Script SET");

@@ -121,6 +121,7 @@ bool TStringsInvoke::execute(const QString& name, const vbs::Arguments& args, vb
         result = vbs::Variant::fromLong(lines->count());
     } else if (isOneOf(name, {"set_text", "add", "set_line"})) {
         refuseDataAccessChange(lines, name);
+        automation::refuseStructureChange(lines, name, qobject_cast<const TRpCustomBand*>(lines->parent()) != nullptr);
         if (name == QLatin1String("set_text")) {
             lines->setText(vbs::toConcatString(argument(args, 0, name)));
         } else if (name == QLatin1String("add")) {
@@ -185,6 +186,7 @@ TControl* TControlInvoke::parentControl() const
 void TControlInvoke::setParentControl(TControl* parent)
 {
     auto* control = qobject_cast<TControl*>(liveTarget());
+    automation::refuseStructureChange(control, QStringLiteral("Parent"), true);
     for (TControl* step = parent; step; step = step->parentControl()) {
         if (step == control)
             throw EVelError(QStringLiteral("A control cannot be placed inside itself"));

@@ -162,3 +162,40 @@ TEST_F(SafetyTest, DatasetsAreReadOnlyToScripts)
 
 } // namespace
 } // namespace scripttest
+
+namespace scripttest {
+namespace {
+
+TEST_F(SafetyTest, WhileTheReportPrintsItsBandsAndLinksStayAsTheyAre)
+{
+    // Each of these would free or move a band or control that the running generation holds.
+    const char* statements[] = {
+        "Report.Bands.HasSummary = False",
+        "Report.Bands.HasDetail = False",
+        "Detail.HasChild = True",
+        "Set Mark.Parent = Summary",
+        "Set Report.DataSet = Nothing",
+    };
+    for (const char* statement : statements) {
+        const QString report = writeReport(QStringLiteral("structure.vtx"),
+            QStringLiteral("Sub Detail_BeforePrint\n  %1\nEnd Sub").arg(QLatin1String(statement)));
+        QStringList rows;
+        const auto result = runToCsv(report, rows);
+        EXPECT_EQ(result.exitCode, 1) << statement;
+        EXPECT_TRUE(result.err.contains(QLatin1String("while the report prints"))) << result.err;
+        EXPECT_EQ(rows, (QStringList{"Orders", "1|plain", "2|plain", "3|plain", "4|plain", "5|plain", "none"})) << statement;
+    }
+}
+
+TEST_F(SafetyTest, BeforeTheRunInitializeReportMayRearrangeTheReport)
+{
+    const QString report = writeReport(QStringLiteral("rearrange.vtx"), QStringLiteral(
+        "Function InitializeReport\n  Set Mark.Parent = Summary\n  Report.Bands.HasTitle = False\nEnd Function"));
+    QStringList rows;
+    const auto result = runToCsv(report, rows);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(rows, (QStringList{"1", "2", "3", "4", "5", "none|plain"}));
+}
+
+} // namespace
+} // namespace scripttest
