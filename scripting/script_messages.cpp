@@ -49,11 +49,6 @@ QString structureLocked(const QString& member)
         .arg(member);
 }
 
-QString noScriptSet()
-{
-    return QStringLiteral("No Script SET");
-}
-
 QString scriptObjectName()
 {
     return QStringLiteral("Script");

@@ -15,7 +15,6 @@ QString parameterNotFound(const QString& name);
 QString dataAccessReadOnly(const QString& member);
 QString objectGone();
 QString structureLocked(const QString& member);
-QString noScriptSet();
 // The name under which each script sees its own host.
 QString scriptObjectName();
 
