@@ -38,6 +38,8 @@ struct Options {
     QCommandLineOption printer = valueOption("printer", "Print on the named printer.", "PRINTER");
     QCommandLineOption param = valueOption("param", "Set a query parameter (repeatable).", "NAME=VALUE");
     QCommandLineOption quiet = flagOption("quiet", "No progress lines on standard error.");
+    QCommandLineOption timeout =
+        valueOption("timeout", "Stop a report run (generation and script) that takes longer; exit status 1.", "SECONDS");
     QCommandLineOption save =
         valueOption("save", "Write the report or datamodule FILE as OUT: VRP, VTX, VDM or DFM by OUT's extension.", "OUT");
     QCommandLineOption runScript =
@@ -50,12 +52,12 @@ struct Options {
     QList<QCommandLineOption> all() const
     {
         return {pdf, png, dpi, rpp, compress, exportFormat, exportFile, print, printer,
-                param, quiet, save, runScript, help, version};
+                param, quiet, timeout, save, runScript, help, version};
     }
     // Options that take one value and may be given once.
     QList<const QCommandLineOption*> single() const
     {
-        return {&pdf, &png, &dpi, &rpp, &exportFormat, &exportFile, &printer, &save, &runScript};
+        return {&pdf, &png, &dpi, &rpp, &exportFormat, &exportFile, &printer, &save, &runScript, &timeout};
     }
 };
 
@@ -169,7 +171,7 @@ private:
         if ((save || script) && !outputs.isEmpty())
             return refuse(QStringLiteral("%1 does not go with %2").arg(save ? dashed(m_options.save) : dashed(m_options.runScript), outputs.first()));
         if (save || script) {
-            for (const QCommandLineOption* option : {&m_options.dpi, &m_options.compress, &m_options.param}) {
+            for (const QCommandLineOption* option : {&m_options.dpi, &m_options.compress, &m_options.param, &m_options.timeout}) {
                 if (m_parser.isSet(*option))
                     return refuse(QStringLiteral("%1 goes with a report run, not with %2")
                                       .arg(dashed(*option), save ? dashed(m_options.save) : dashed(m_options.runScript)));
@@ -217,7 +219,7 @@ private:
         render.print = render.print || m_parser.isSet(m_options.print) || m_parser.isSet(m_options.printer);
         if (m_parser.isSet(m_options.printer))
             render.printer = m_parser.value(m_options.printer);
-        return readPages(render) && readExport(render) && readParams(render) && checkFiles(render);
+        return readPages(render) && readExport(render) && readParams(render) && readTimeout(render) && checkFiles(render);
     }
 
     // The report file; with --print, a second name right after --print is the printer.
@@ -280,6 +282,17 @@ private:
                 return refuse(QStringLiteral("--param needs NAME=VALUE, not \"%1\"").arg(value));
             render.params.insert(value.left(equals), value.mid(equals + 1));
         }
+        return true;
+    }
+
+    bool readTimeout(RenderOptions& render)
+    {
+        if (!m_parser.isSet(m_options.timeout))
+            return true;
+        bool ok = false;
+        render.timeoutSeconds = m_parser.value(m_options.timeout).toInt(&ok);
+        if (!ok || render.timeoutSeconds < 1 || render.timeoutSeconds > 86400)
+            return refuse(QStringLiteral("--timeout needs a number of seconds from 1 to 86400"));
         return true;
     }
 

@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "core/output_file.h"
 #include "data/ask_parameters.h"
+#include "data/data_notices.h"
 #include "data/dataset.h"
 #include "data/engine_connections.h"
 #include "data/ib_alias.h"
@@ -149,8 +150,17 @@ int renderDocument(const RenderOptions& options)
     if (!paramprompt::AskParameters(&document))
         return Failure;
     session.openDataSets();
-    renderReport(*report, session, options);
-    return failed ? Failure : Success;
+    // A script's showmessage and MsgBox print their text on standard output, or on
+    // standard error when an output goes there.
+    const bool outputOnStdout = options.outputFiles().contains(QStringLiteral("-"));
+    datanotices::setMessageDisplay([outputOnStdout](const QString& text) {
+        if (outputOnStdout)
+            printError(text);
+        else
+            printOut(text);
+    });
+    const int scriptErrors = renderReport(*report, session, options);
+    return failed || scriptErrors > 0 ? Failure : Success;
 }
 
 } // namespace

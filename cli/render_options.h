@@ -21,6 +21,7 @@ struct RenderOptions {
     QString printer; // empty: the default printer
     QHash<QString, QString> params;
     bool quiet = false;
+    int timeoutSeconds = 0; // 0: no limit
 
     // The single-file outputs asked for (PDF, prepared report, export), in that order.
     QStringList outputFiles() const;

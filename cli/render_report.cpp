@@ -11,7 +11,9 @@
 #include "engine/rp_report.h"
 #include "engine/sink/rp_page_target.h"
 #include "engine/sink/rp_printer.h"
+#include "scripting/report_script.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -42,16 +44,44 @@ private:
     int m_next = 0;
 };
 
+// What every pass of one runner call shares: the time limit and the script errors.
+struct RunLimits {
+    QDeadlineTimer deadline{QDeadlineTimer::Forever};
+    int timeoutSeconds = 0;
+    int scriptErrors = 0;
+
+    bool expired() const { return timeoutSeconds > 0 && deadline.hasExpired(); }
+    void throwIfExpired() const
+    {
+        if (expired())
+            throw EVelError(QStringLiteral("the run took longer than %1 seconds and was stopped").arg(timeoutSeconds));
+    }
+};
+
 void runPass(TReport& report, TRpRunSession& session, TRpPassOptions options, const RenderOptions& render,
-             const QString& what)
+             const QString& what, RunLimits& limits)
 {
+    limits.throwIfExpired();
     session.fillPassOptions(options);
     auto progress = std::make_shared<ProgressLine>(render, what);
     options.progress = [progress](int percent) { (*progress)(percent); };
+    options.stopRequested = [&limits] { return limits.expired(); };
+    if (options.sink)
+        reportscript::connectSinkEvents(report, *options.sink);
+    TReportScriptSettings scriptSettings;
+    scriptSettings.showError = [](const QString& message) { printError(QStringLiteral("velmor-run: %1").arg(message)); };
+    scriptSettings.stopRequested = options.stopRequested;
+    TReportScriptRun script(report, scriptSettings);
+    const bool go = script.begin();
+    limits.throwIfExpired();
+    if (!go)
+        throw EVelError(QStringLiteral("the report's script cancelled the run"));
     TRpPass pass(report, std::move(options));
-    switch (pass.run()) {
+    const TRpPassOutcome outcome = pass.run();
+    limits.throwIfExpired();
+    switch (outcome) {
     case TRpPassOutcome::Finished:
-        return;
+        break;
     case TRpPassOutcome::Busy:
         throw EVelError(QStringLiteral("The report is already running"));
     case TRpPassOutcome::Refused:
@@ -59,14 +89,15 @@ void runPass(TReport& report, TRpRunSession& session, TRpPassOptions options, co
     case TRpPassOutcome::Cancelled:
         throw EVelError(QStringLiteral("The run was cancelled"));
     }
+    limits.scriptErrors += script.errorCount();
 }
 
-void renderRecorded(TReport& report, TRpRunSession& session, const RenderOptions& options)
+void renderRecorded(TReport& report, TRpRunSession& session, const RenderOptions& options, RunLimits& limits)
 {
     TRpPrinter sink;
     TRpPassOptions pass;
     pass.sink = &sink;
-    runPass(report, session, pass, options, QStringLiteral("pages"));
+    runPass(report, session, pass, options, QStringLiteral("pages"), limits);
     if (!options.rpp.isEmpty())
         sink.saveToFile(options.rpp);
     if (!options.pngDir.isEmpty())
@@ -76,11 +107,11 @@ void renderRecorded(TReport& report, TRpRunSession& session, const RenderOptions
 // A report that produced no pages leaves the device untouched (no PDF is written, an
 // older one stays as it was): that is a failure, not a success.
 void renderOnDevice(TReport& report, TRpRunSession& session, const RenderOptions& options, TRpPrinter& sink,
-                    const QString& what, const QString& nothingWritten)
+                    const QString& what, const QString& nothingWritten, RunLimits& limits)
 {
     TRpPassOptions pass;
     pass.sink = &sink;
-    runPass(report, session, pass, options, what);
+    runPass(report, session, pass, options, what, limits);
     if (sink.pagesAvailable() < 1)
         throw EVelError(QStringLiteral("The report has no pages; %1").arg(nothingWritten));
 }
@@ -96,38 +127,45 @@ int exportFilterIndex(const QString& format)
     throw EVelError(QStringLiteral("No export filter writes %1").arg(format));
 }
 
-void renderExport(TReport& report, TRpRunSession& session, const RenderOptions& options)
+void renderExport(TReport& report, TRpRunSession& session, const RenderOptions& options, RunLimits& limits)
 {
     std::unique_ptr<TRpExportFilter> filter =
         rpExportFilters().create(exportFilterIndex(options.exportFormat), options.exportFile, &report);
     TRpPassOptions pass;
     pass.exportFilter = filter.get();
-    runPass(report, session, pass, options, QFileInfo(options.exportFile).fileName());
+    runPass(report, session, pass, options, QFileInfo(options.exportFile).fileName(), limits);
 }
 
 } // namespace
 
-void renderReport(TReport& report, TRpRunSession& session, const RenderOptions& options)
+int renderReport(TReport& report, TRpRunSession& session, const RenderOptions& options)
 {
+    RunLimits limits;
+    if (options.timeoutSeconds > 0) {
+        limits.timeoutSeconds = options.timeoutSeconds;
+        limits.deadline = QDeadlineTimer(qint64(options.timeoutSeconds) * 1000);
+    }
     if (options.compress)
         report.setOptions(report.options() | TReportOption::Compression);
     if (!options.rpp.isEmpty() || !options.pngDir.isEmpty())
-        renderRecorded(report, session, options);
+        renderRecorded(report, session, options, limits);
     if (!options.pdf.isEmpty()) {
         TRpPrinter sink;
         sink.setDestination(TRpDestination::Pdf);
         sink.setPdfFile(options.pdf);
         renderOnDevice(report, session, options, sink, QFileInfo(options.pdf).fileName(),
-                       QStringLiteral("no PDF was written to \"%1\"").arg(options.pdf));
+                       QStringLiteral("no PDF was written to \"%1\"").arg(options.pdf), limits);
     }
     if (options.print) {
         TRpPrinter sink;
         sink.setDestination(TRpDestination::Printer);
         sink.setTarget(printerTarget(options.printer));
-        renderOnDevice(report, session, options, sink, QStringLiteral("printing"), QStringLiteral("nothing was printed"));
+        renderOnDevice(report, session, options, sink, QStringLiteral("printing"), QStringLiteral("nothing was printed"),
+                       limits);
     }
     if (!options.exportFile.isEmpty())
-        renderExport(report, session, options);
+        renderExport(report, session, options, limits);
+    return limits.scriptErrors;
 }
 
 } // namespace cli

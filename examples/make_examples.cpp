@@ -1,6 +1,7 @@
 // Builds the sample reports over the example database and saves them in the text report
 // form: a grouped list with totals and page numbers, a master-detail invoice with
-// sub-detail bands, a multi-column list, and loop and strings bands.
+// sub-detail bands, a multi-column list, loop and strings bands, and a list whose script
+// colours large orders, hides a band and keeps a running total.
 //
 // make_examples DATABASE OUTPUT_DIR
 #include "core/font.h"
@@ -9,6 +10,7 @@
 #include "data/query.h"
 #include "document/class_registration.h"
 #include "document/vel_design.h"
+#include "document/vel_memo.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_new_band.h"
 #include "engine/rp_printable.h"
@@ -250,6 +252,70 @@ bool loopAndStrings(const QString&, const QString& fileName)
     return b.save(fileName);
 }
 
+// The script: orders above 500 print their amount in red (detail _BeforePrint), the
+// note band under the detail prints only for them (its _BeforePrint answers False for
+// the others), and a script variable keeps the running total shown on every line.
+const char* const kScriptedOrdersScript = R"(' Orders above the threshold in red, a running total, a note only for large orders.
+Const Threshold = 500
+Dim total
+
+Function InitializeReport
+  total = 0
+End Function
+
+Function Detail_BeforePrint
+  If Orders.field("AMOUNT") > Threshold Then
+    Amount.Font.Color = "clRed"
+  Else
+    Amount.Font.Color = "clBlack"
+  End If
+  total = total + Orders.field("AMOUNT")
+  RunningTotal.Caption = FormatNumber(total, 2)
+End Function
+
+Function LargeOrderNote_BeforePrint
+  LargeOrderNote_BeforePrint = Orders.field("AMOUNT") > Threshold
+End Function
+
+Sub Summary_BeforePrint
+  TotalLabel.Caption = "Total of all orders: " & FormatNumber(total, 2)
+End Sub)";
+
+bool scriptedOrders(const QString& database, const QString& fileName)
+{
+    ReportBuilder b(QStringLiteral("Orders with a script"));
+    TQuery* orders = b.query(QStringLiteral("Orders"), database,
+                             QStringLiteral("SELECT O.ID, O.ORDER_DATE, C.NAME, O.AMOUNT FROM ORDERS O "
+                                            "JOIN CUSTOMERS C ON C.ID = O.CUSTOMER_ID ORDER BY O.ID"));
+    b.report()->setDataSet(orders);
+    b.pageHeaderAndFooter();
+    TRpBand* title = b.band(QStringLiteral("Title"), TRpBandType::rbTitle, 120);
+    b.label(title, QStringLiteral("Orders above 500 in red, with a running total"), 0, 20, 1500, true);
+
+    TRpBand* detail = b.band(QStringLiteral("Detail"), TRpBandType::rbDetail, 55);
+    b.field(detail, orders, QStringLiteral("ID"), 0, 5, 150, TAlignment::taRightJustify);
+    b.field(detail, orders, QStringLiteral("ORDER_DATE"), 250, 5, 300);
+    b.field(detail, orders, QStringLiteral("NAME"), 600, 5, 600);
+    TRpDBText* amount = b.field(detail, orders, QStringLiteral("AMOUNT"), 1200, 5, 350, TAlignment::taRightJustify,
+                                QStringLiteral("#,##0.00"));
+    amount->setNameUnchecked(QStringLiteral("Amount"));
+    TRpLabel* running = b.label(detail, QStringLiteral("0.00"), 1600, 5, 350);
+    running->setNameUnchecked(QStringLiteral("RunningTotal"));
+    running->setAlignment(TAlignment::taRightJustify);
+
+    auto* note = b.band<TRpChildBand>(QStringLiteral("LargeOrderNote"), TRpBandType::rbChild, 45);
+    note->setParentBand(detail);
+    b.label(note, QStringLiteral("Large order: confirm the stock before shipping"), 250, 0, 1200);
+
+    TRpBand* summary = b.band(QStringLiteral("Summary"), TRpBandType::rbSummary, 120);
+    summary->frame()->setDrawTop(true);
+    TRpLabel* total = b.label(summary, QString(), 0, 20, 1900, true);
+    total->setNameUnchecked(QStringLiteral("TotalLabel"));
+
+    b.document().scriptHolder()->memo()->setLines(QString::fromUtf8(kScriptedOrdersScript).split(QLatin1Char('\n')));
+    return b.save(fileName);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -271,6 +337,7 @@ int main(int argc, char** argv)
         {"invoice.vtx", invoice},
         {"multi_column.vtx", multiColumn},
         {"loop_strings.vtx", loopAndStrings},
+        {"scripted_orders.vtx", scriptedOrders},
     };
     for (const auto& [name, make] : reports) {
         if (!make(database, out.filePath(QLatin1String(name)))) {

@@ -117,7 +117,8 @@ TRpPrinter* TRpPass::sink() const
 
 bool TRpPass::isCancelled() const
 {
-    return m_cancelled || (m_options.sink && m_finalPass && m_options.sink->cancelled());
+    return m_cancelled || (m_options.sink && m_finalPass && m_options.sink->cancelled())
+        || (m_options.stopRequested && m_options.stopRequested());
 }
 
 IRpEvDataSet* TRpPass::evaluatorDataSet(TDataSet* dataSet) const

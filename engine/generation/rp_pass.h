@@ -35,6 +35,8 @@ struct TRpPassOptions {
     bool bandConditions = false;
     // Told the progress of the main dataset in percent.
     std::function<void(int percent)> progress;
+    // Asked at every record: true stops the pass as a cancel does (a time limit).
+    std::function<bool()> stopRequested;
 };
 
 enum class TRpPassOutcome {
