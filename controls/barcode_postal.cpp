@@ -24,6 +24,15 @@ const char* fimPattern(TBarCodeType type)
     }
 }
 
+// POSTNET weights every digit alike: the digits and the check digit sum to a multiple of 10.
+QChar postnetCheckDigit(const QString& digits)
+{
+    int sum = 0;
+    for (QChar c : digits)
+        sum += c.unicode() - '0';
+    return QChar('0' + (10 - sum % 10) % 10);
+}
+
 } // namespace
 
 Plan planPostnet(const QString& text, int digits, const Canvas& canvas)
@@ -35,10 +44,9 @@ Plan planPostnet(const QString& text, int digits, const Canvas& canvas)
         return problem(QStringLiteral("the text \"%1\" is too long for a %2-digit %3").arg(text).arg(digits).arg(name));
     QString code = text;
     if (code.size() <= digits) {
-        code += checkDigit(code, 1);
+        code += postnetCheckDigit(code);
     } else {
-        // Every digit, the check digit included, is weighted 1: the sum ends in 0.
-        const QChar expected = checkDigit(code.left(code.size() - 1), 1);
+        const QChar expected = postnetCheckDigit(code.left(code.size() - 1));
         if (code.back() != expected)
             return problem(QStringLiteral("the check digit of \"%1\" is wrong for %2 (%3 expected)").arg(text, name, expected));
     }

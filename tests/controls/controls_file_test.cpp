@@ -136,14 +136,31 @@ TEST_F(ControlsFile, TheExtraPageListsTheNewClassesWithCaptionsAndIcons)
     }
 }
 
-TEST_F(ControlsFile, AReportWithTheNewControlsRunsToPdf)
+TEST_F(ControlsFile, AReportWithTheNewControlsPrintsToPdfPngAndPreparedReports)
 {
     fill();
+    // No database behind the query here: the barcode prints its own text.
+    delete document.findComponent(u"Items");
     const QString file = path(QStringLiteral("all.vtx"));
     ASSERT_TRUE(document.saveToFile(file));
-    const RunResult run = runRunner({QStringLiteral("--pdf"), path(QStringLiteral("all.pdf")), file});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_GT(QFileInfo(path(QStringLiteral("all.pdf"))).size(), 1000);
+    const QString expected = QStringLiteral("QR-Code:Velmor \u00e9t\u00e9");
+
+    RunResult run = runRunner({QStringLiteral("--pdf"), path(QStringLiteral("all.pdf")), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // The PDF is drawn at the device's own resolution; read back at 200 dpi.
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), path(QStringLiteral("all.pdf")),
+                                              path(QStringLiteral("from-pdf"))});
+    ASSERT_TRUE(raster.waitForFinished(60000));
+    EXPECT_EQ(decodeSymbols(path(QStringLiteral("from-pdf.png"))), QStringList{expected});
+
+    run = runRunner({QStringLiteral("--rpp"), path(QStringLiteral("all.rpp")), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    run = runRunner({QStringLiteral("--png"), path(QStringLiteral("pages")), QStringLiteral("--dpi"), QStringLiteral("192"),
+                     path(QStringLiteral("all.rpp"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(decodeSymbols(path(QStringLiteral("pages/page-001.png"))), QStringList{expected});
 }
 
 } // namespace

@@ -17,7 +17,7 @@ protected:
     {
         label = add<TRpRLabel>(400, 100, 800, 800);
         label->setName(QStringLiteral("Turned"));
-        label->setCaption(QStringLiteral("WWWWWiiiii"));
+        label->setCaption(QStringLiteral("HHHHHHHHHH"));
         label->font()->setName(QStringLiteral("Liberation Sans"));
         label->font()->setSize(20);
     }
@@ -30,15 +30,17 @@ protected:
     // The control's centre on the page, in device pixels.
     QPointF centre() const { return QPointF(800 * factor(), 500 * factor()); }
 
-    // How much more ink lies on the side of `box` that `direction` points to than on the other.
+    // How much more ink (by darkness) lies on the side of `box` that `direction` points
+    // to than on the other.
     static int inkTowards(const QImage& image, const QRect& box, QPointF direction)
     {
         int balance = 0;
         const QPointF middle = QRectF(box).center();
         for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                if (qGray(image.pixel(x, y)) < 128)
-                    balance += QPointF::dotProduct(QPointF(x, y) - middle, direction) > 0 ? 1 : -1;
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const int ink = 255 - qGray(image.pixel(x, y));
+                balance += QPointF::dotProduct(QPointF(x, y) - middle, direction) > 0 ? ink : -ink;
+            }
         return balance;
     }
 
@@ -55,7 +57,7 @@ TEST_F(RotatedLabelPrint, TheCaptionTurnsAboutTheControlsCentre)
     struct Case {
         int angle;
         QSizeF size;          // expected ink box
-        QPointF heavySide;    // where the wide letters, written first, end up
+        QPointF heavySide;    // where the heavy letters, written first, end up
     };
     const double diagonal = (flatBox.width() + flatBox.height()) / std::sqrt(2.0);
     const Case cases[] = {
@@ -72,7 +74,11 @@ TEST_F(RotatedLabelPrint, TheCaptionTurnsAboutTheControlsCentre)
         EXPECT_NEAR(QRectF(box).center().y(), centre().y(), 4) << c.angle;
         EXPECT_NEAR(box.width(), c.size.width(), 0.08 * c.size.width() + 3) << c.angle;
         EXPECT_NEAR(box.height(), c.size.height(), 0.08 * c.size.height() + 3) << c.angle;
-        EXPECT_GT(inkTowards(image, box, c.heavySide), 0) << c.angle;
+        // Heavy letters first and light ones after show which way the text runs.
+        label->setCaption(QStringLiteral("MMMMM....."));
+        const QImage direction = printedAt(c.angle);
+        EXPECT_GT(inkTowards(direction, inkBox(direction, direction.rect()), c.heavySide), 0) << c.angle;
+        label->setCaption(QStringLiteral("HHHHHHHHHH"));
     }
 }
 
@@ -137,3 +143,4 @@ TEST_F(RotatedLabelPrint, AnEmptyCaptionShowsTheName)
 
 } // namespace
 } // namespace printtest
+
