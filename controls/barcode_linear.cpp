@@ -58,10 +58,33 @@ Widths chooseWidths(int available, int characters, const std::function<int(int w
     return {2, 1};
 }
 
-// Spaces before the symbol that centre it; the count after it is one less.
-int centringSpaces(int available, int symbolWidth, int narrow)
+// The widths taken and the narrow spaces before the symbol that centre it (the count
+// after it is one less).
+struct Layout {
+    Widths widths;
+    int symbolWidth;
+    int margin;
+};
+
+Layout layOut(int available, int characters, const std::function<int(int wide)>& quietUnits,
+              const std::function<int(Widths)>& symbolWidth)
 {
-    return (available - symbolWidth + narrow) / (2 * narrow);
+    const Widths widths = chooseWidths(available, characters, quietUnits, symbolWidth);
+    const int width = symbolWidth(widths);
+    return {widths, width, (available - width + widths.narrow) / (2 * widths.narrow)};
+}
+
+// The symbol drawn by `drawSymbol` between its centring spaces.
+Plan centred(const Canvas& canvas, const Layout& layout, const std::function<void(Row&)>& drawSymbol)
+{
+    Plan plan;
+    Row row(plan, 0, 0, canvas.height);
+    if (layout.margin > 0)
+        row.space(layout.margin * layout.widths.narrow);
+    drawSymbol(row);
+    if (layout.margin > 1)
+        row.space((layout.margin - 1) * layout.widths.narrow);
+    return plan;
 }
 
 QString cannotCarry(const QString& text, const QString& symbology)
@@ -110,19 +133,12 @@ Plan planCode39(const QString& text, bool clearZone, const Canvas& canvas)
         return problem(tooNarrow(text, name));
     auto symbolWidth = [n](Widths w) { return (n + 2) * (3 * w.wide + 7 * w.narrow); };
     auto quiet = [clearZone](int wide) { return !clearZone ? 0 : wide > 3 ? 20 : 16; };
-    const Widths widths = chooseWidths(available, n, quiet, symbolWidth);
-    const int margin = centringSpaces(available, symbolWidth(widths), widths.narrow);
-
-    Plan plan;
-    Row row(plan, 0, 0, canvas.height);
-    if (margin > 0)
-        row.space(margin * widths.narrow);
+    const Layout layout = layOut(available, n, quiet, symbolWidth);
     const QString framed = QLatin1Char('*') + text + QLatin1Char('*');
-    for (QChar c : framed)
-        drawCode39Character(row, code39Patterns().value(c), widths);
-    if (margin > 1)
-        row.space((margin - 1) * widths.narrow);
-    return plan;
+    return centred(canvas, layout, [&](Row& row) {
+        for (QChar c : framed)
+            drawCode39Character(row, code39Patterns().value(c), layout.widths);
+    });
 }
 
 Plan planInterleaved(const QString& text, bool clearZone, const Canvas& canvas)
@@ -137,31 +153,26 @@ Plan planInterleaved(const QString& text, bool clearZone, const Canvas& canvas)
         return problem(tooNarrow(text, name));
     auto symbolWidth = [n](Widths w) { return n * (2 * w.wide + 3 * w.narrow) + 8 * w.narrow; };
     auto quiet = [clearZone](int wide) { return !clearZone ? 0 : wide > 3 ? 21 : wide == 3 ? 20 : 12; };
-    const Widths widths = chooseWidths(available, n, quiet, symbolWidth);
-    const int margin = centringSpaces(available, symbolWidth(widths), widths.narrow);
-
-    Plan plan;
-    Row row(plan, 0, 0, canvas.height);
-    if (margin > 0)
-        row.space(margin * widths.narrow);
-    for (int i = 0; i < 2; ++i) {
-        row.bar(widths.narrow);
+    const Layout layout = layOut(available, n, quiet, symbolWidth);
+    const Widths widths = layout.widths;
+    Plan plan = centred(canvas, layout, [&](Row& row) {
+        for (int i = 0; i < 2; ++i) {
+            row.bar(widths.narrow);
+            row.space(widths.narrow);
+        }
+        for (int i = 0; i + 1 < n; i += 2)
+            drawDigitPair(row, digits[i], digits[i + 1], widths);
+        row.bar(widths.wide);
         row.space(widths.narrow);
-    }
-    for (int i = 0; i + 1 < n; i += 2)
-        drawDigitPair(row, digits[i], digits[i + 1], widths);
-    row.bar(widths.wide);
-    row.space(widths.narrow);
-    row.bar(widths.narrow);
-    if (margin > 1)
-        row.space((margin - 1) * widths.narrow);
+        row.bar(widths.narrow);
+    });
     // Bearer bars along the top and bottom edges of the symbol.
-    const int bearerLeft = std::max(margin, 0) * widths.narrow;
+    const int bearerLeft = std::max(layout.margin, 0) * widths.narrow;
     const int bearerHeight = 2 * widths.narrow;
     Row top(plan, bearerLeft, 0, bearerHeight);
-    top.bar(symbolWidth(widths));
+    top.bar(layout.symbolWidth);
     Row bottom(plan, bearerLeft, canvas.height - bearerHeight, bearerHeight);
-    bottom.bar(symbolWidth(widths));
+    bottom.bar(layout.symbolWidth);
     return plan;
 }
 

@@ -21,10 +21,7 @@ TEST_F(BarcodePrint, ADataBoundEan8PrintsTheFieldPaddedToSevenDigitsWithItsCheck
     code->setDataSet(query);
     code->setDataField(QStringLiteral("code"));
     const QImage page = renderPage(printOnce(code), sink.devicePageSize());
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("page.png"));
-    ASSERT_TRUE(page.save(file));
-    EXPECT_EQ(controlstest::decodeSymbols(file), QStringList{QStringLiteral("EAN-8:00001236")});
+    EXPECT_EQ(controlstest::decodeSymbols(page), QStringList{QStringLiteral("EAN-8:00001236")});
     // The design-time text is left as it was.
     EXPECT_EQ(code->text(), QStringLiteral("12"));
 }
@@ -39,10 +36,7 @@ TEST_F(BarcodePrint, AMissingFieldPrintsTheText)
     code->setDataSet(query);
     code->setDataField(QStringLiteral("NOSUCHFIELD"));
     const QImage page = renderPage(printOnce(code), sink.devicePageSize());
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("page.png"));
-    ASSERT_TRUE(page.save(file));
-    EXPECT_EQ(controlstest::decodeSymbols(file), QStringList{QStringLiteral("CODE-39:FALLBACK")});
+    EXPECT_EQ(controlstest::decodeSymbols(page), QStringList{QStringLiteral("CODE-39:FALLBACK")});
 }
 
 TEST_F(BarcodePrint, PostnetBarsKeepTheirSizeInInchesAndTheFrameIsNeverDrawn)

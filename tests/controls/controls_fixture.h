@@ -47,6 +47,16 @@ inline QStringList decodeSymbols(const QString& image)
     return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The symbols zbarimg finds in an image held in memory.
+inline QStringList decodeSymbols(const QImage& image)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("symbols.png"));
+    if (!image.save(file))
+        return {QStringLiteral("(the image could not be saved)")};
+    return decodeSymbols(file);
+}
+
 // The bounding box of the pixels darker than mid-grey inside `area`; empty when none.
 inline QRect inkBox(const QImage& image, const QRect& area)
 {
