@@ -37,23 +37,24 @@ const QHash<QChar, const char*>& code39Patterns()
 constexpr std::array<const char*, 10> kTwoOfFive = {"00110", "10001", "01001", "11000", "00101",
                                                     "10100", "01100", "00011", "10010", "01010"};
 
-// The first pair that leaves room for the quiet zone; when even the widest fits, a unit
-// scaled to the control instead (kept at the widest pair when that unit comes out 0).
-Widths chooseWidths(int available, int characters, const std::function<int(int wide)>& quietUnits,
+// The first pair that leaves room for the quiet zone. When even the widest pair fits, the
+// 8 : 3 pair is scaled up as far as the control allows, so that a symbol drawn at a high
+// device resolution keeps bars of a printable and scannable width.
+Widths chooseWidths(int available, const std::function<int(int wide)>& quietUnits,
                     const std::function<int(Widths)>& symbolWidth)
 {
     static constexpr std::array<Widths, 9> kPairs = {
         {{24, 9}, {20, 8}, {16, 6}, {13, 5}, {10, 4}, {8, 3}, {6, 2}, {5, 2}, {3, 1}}};
+    auto fits = [&](Widths pair) { return quietUnits(pair.wide) * pair.narrow + symbolWidth(pair) <= available; };
     for (std::size_t i = 0; i < kPairs.size(); ++i) {
-        const Widths pair = kPairs[i];
-        if (quietUnits(pair.wide) * pair.narrow + symbolWidth(pair) > available)
+        if (!fits(kPairs[i]))
             continue;
-        if (i == 0) {
-            const int unit = (available - 171) / (145 * (characters + 2));
-            if (unit > 0)
-                return {8 * unit, 3 * unit};
-        }
-        return pair;
+        if (i > 0)
+            return kPairs[i];
+        int unit = 3;
+        while (fits({8 * (unit + 1), 3 * (unit + 1)}))
+            ++unit;
+        return {8 * unit, 3 * unit};
     }
     return {2, 1};
 }
@@ -66,10 +67,9 @@ struct Layout {
     int margin;
 };
 
-Layout layOut(int available, int characters, const std::function<int(int wide)>& quietUnits,
-              const std::function<int(Widths)>& symbolWidth)
+Layout layOut(int available, const std::function<int(int wide)>& quietUnits, const std::function<int(Widths)>& symbolWidth)
 {
-    const Widths widths = chooseWidths(available, characters, quietUnits, symbolWidth);
+    const Widths widths = chooseWidths(available, quietUnits, symbolWidth);
     const int width = symbolWidth(widths);
     return {widths, width, (available - width + widths.narrow) / (2 * widths.narrow)};
 }
@@ -133,7 +133,7 @@ Plan planCode39(const QString& text, bool clearZone, const Canvas& canvas)
         return problem(tooNarrow(text, name));
     auto symbolWidth = [n](Widths w) { return (n + 2) * (3 * w.wide + 7 * w.narrow); };
     auto quiet = [clearZone](int wide) { return !clearZone ? 0 : wide > 3 ? 20 : 16; };
-    const Layout layout = layOut(available, n, quiet, symbolWidth);
+    const Layout layout = layOut(available, quiet, symbolWidth);
     const QString framed = QLatin1Char('*') + text + QLatin1Char('*');
     return centred(canvas, layout, [&](Row& row) {
         for (QChar c : framed)
@@ -153,7 +153,7 @@ Plan planInterleaved(const QString& text, bool clearZone, const Canvas& canvas)
         return problem(tooNarrow(text, name));
     auto symbolWidth = [n](Widths w) { return n * (2 * w.wide + 3 * w.narrow) + 8 * w.narrow; };
     auto quiet = [clearZone](int wide) { return !clearZone ? 0 : wide > 3 ? 21 : wide == 3 ? 20 : 12; };
-    const Layout layout = layOut(available, n, quiet, symbolWidth);
+    const Layout layout = layOut(available, quiet, symbolWidth);
     const Widths widths = layout.widths;
     Plan plan = centred(canvas, layout, [&](Row& row) {
         for (int i = 0; i < 2; ++i) {

@@ -135,15 +135,26 @@ TEST(BarcodePatterns, DefaultCode39TakesTheLargestPairThatFitsAndIsCentred)
     EXPECT_EQ(std::vector<std::string>(pattern.begin(), pattern.begin() + 9), star);
 }
 
-TEST(BarcodePatterns, WideControlsScaleTheUnitInsteadOfTheWidestPair)
+TEST(BarcodePatterns, WideControlsScaleTheWidestPairUpToFillTheControl)
 {
-    // 1500 pixels: u = (1500 - 171) div (145 x 4) = 2, so wide 16 and narrow 6.
+    // 1500 pixels, "12": the 8 : 3 unit u needs 20 x 3u of quiet zone and 4 x 45u of symbol,
+    // so u = 6 (1440 pixels) is the largest that fits: wide 48 and narrow 18, centred with
+    // (1500 - 1080 + 18) div 36 = 12 narrow spaces in front.
     const Plan symbol = plan(TBarCodeType::Code39, QStringLiteral("12"), 1500, 20);
     ASSERT_TRUE(symbol.drawable());
+    const std::string row = rowPixels(symbol, 10, 1500);
     std::set<std::string> widths;
-    for (const std::string& run : runs(rowPixels(symbol, 10, 1500)))
+    for (const std::string& run : runs(row))
         widths.insert(run);
-    EXPECT_EQ(widths, (std::set<std::string>{"B6", "B16", "S6", "S16"}));
+    EXPECT_EQ(widths, (std::set<std::string>{"B18", "B48", "S18", "S48"}));
+    EXPECT_EQ(row.find('1'), 12u * 18u);
+    // Interleaved 2 of 5 alike: 21 x 3u of quiet zone and 4 x 25u + 24u of symbol fit u = 4
+    // in 800 pixels.
+    const Plan interleaved = plan(TBarCodeType::Interleaved2Of5, QStringLiteral("1234"), 800, 60);
+    std::set<std::string> interleavedWidths;
+    for (const std::string& run : runs(rowPixels(interleaved, 30, 800)))
+        interleavedWidths.insert(run);
+    EXPECT_EQ(interleavedWidths, (std::set<std::string>{"B12", "B32", "S12", "S32"}));
 }
 
 TEST(BarcodePatterns, InterleavedTwoOfFivePadsAnOddTextAndInterleavesBarsAndSpaces)
