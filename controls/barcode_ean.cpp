@@ -45,7 +45,7 @@ private:
     void draw(const QString& pattern, int height)
     {
         for (QChar module : pattern) {
-            m_plan.elements.push_back({QRect(m_left + m_x, m_top, m_module, height), module == QLatin1Char('1')});
+            append(m_plan, QRect(m_left + m_x, m_top, m_module, height), module == QLatin1Char('1'));
             m_x += m_module;
         }
     }

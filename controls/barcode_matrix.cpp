@@ -104,7 +104,7 @@ Plan planMatrix(TBarCodeType type, const QString& text, const Canvas& canvas)
             while (end < symbol->width && moduleSet(*symbol, row, end) == set)
                 ++end;
             if (set)
-                plan.elements.push_back({QRect(left + column * module, top, (end - column) * module, height), true});
+                append(plan, QRect(left + column * module, top, (end - column) * module, height), true);
             column = end;
         }
         top += height;

@@ -3,25 +3,53 @@
 #include <QFont>
 #include <QPainter>
 
+#include <vector>
+
 namespace barcode {
 
 namespace {
 
-void paintCaption(QPainter& painter, const Caption& caption, const QPoint& origin, const QColor& color,
-                  const QColor& background)
+// Digits are written over a background cell, all in one font.
+void paintCaptions(QPainter& painter, const std::vector<Caption>& captions, const QPoint& origin, const QColor& color,
+                   const QColor& background)
 {
-    const QRect cell = caption.cell.translated(origin);
-    painter.fillRect(cell, background);
+    if (captions.empty())
+        return;
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(caption.fontPixels, 1));
     font.setBold(true);
-    painter.setFont(font);
+    int fontPixels = 0;
     painter.setPen(color);
-    painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, QString(caption.digit));
+    for (const Caption& caption : captions) {
+        if (caption.fontPixels != fontPixels) {
+            fontPixels = caption.fontPixels;
+            font.setPixelSize(std::max(fontPixels, 1));
+            painter.setFont(font);
+        }
+        const QRect cell = caption.cell.translated(origin);
+        painter.fillRect(cell, background);
+        painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, QString(caption.digit));
+    }
+}
+
+// The elements of one kind in one call: a page stays small and quick to write.
+void paintElements(QPainter& painter, const std::vector<Element>& elements, bool bars, const QPoint& origin,
+                   const QColor& color)
+{
+    std::vector<QRect> rects;
+    rects.reserve(elements.size());
+    for (const Element& element : elements)
+        if (element.bar == bars)
+            rects.push_back(element.rect.translated(origin));
+    if (rects.empty())
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRects(rects.data(), int(rects.size()));
 }
 
 } // namespace
 
+// Spaces never need to cover a bar, so all spaces go first and all bars after them.
 void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const QColor& barColor,
                const QColor& background)
 {
@@ -29,10 +57,9 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (!plan.background.isEmpty())
         painter.fillRect(plan.background.translated(origin), background);
-    for (const Caption& caption : plan.captions)
-        paintCaption(painter, caption, origin, barColor, background);
-    for (const Element& element : plan.elements)
-        painter.fillRect(element.rect.translated(origin), element.bar ? barColor : background);
+    paintCaptions(painter, plan.captions, origin, barColor, background);
+    paintElements(painter, plan.elements, false, origin, background);
+    paintElements(painter, plan.elements, true, origin, barColor);
     painter.restore();
 }
 

@@ -117,6 +117,19 @@ bool allDigits(const QString& text)
 
 namespace detail {
 
+void append(Plan& plan, const QRect& rect, bool bar)
+{
+    if (!plan.elements.empty()) {
+        Element& last = plan.elements.back();
+        if (last.bar == bar && last.rect.top() == rect.top() && last.rect.height() == rect.height()
+            && last.rect.right() + 1 == rect.left()) {
+            last.rect.setRight(rect.right());
+            return;
+        }
+    }
+    plan.elements.push_back({rect, bar});
+}
+
 Plan problem(const QString& why)
 {
     Plan plan;

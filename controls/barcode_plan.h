@@ -61,6 +61,10 @@ QChar checkDigit(const QString& digits, int firstWeight);
 bool allDigits(const QString& text);
 
 namespace detail {
+// Appends an element, joined to the previous one when it continues it (same kind, same
+// rows, touching), so that a symbol is drawn with as few rectangles as it has runs.
+void append(Plan& plan, const QRect& rect, bool bar);
+
 // Lays elements out from left to right on one row.
 class Row {
 public:
@@ -71,7 +75,7 @@ public:
     void add(bool bar, int width, int top, int height)
     {
         if (width > 0 && height > 0)
-            m_plan.elements.push_back({QRect(m_x, top, width, height), bar});
+            append(m_plan, QRect(m_x, top, width, height), bar);
         m_x += width;
     }
     int x() const { return m_x; }

@@ -62,7 +62,7 @@ Plan planPostnet(const QString& text, int digits, const Canvas& canvas)
         // The part above a half bar is painted in the background colour.
         const int x = row.x();
         row.add(false, barWidth, 0, full - half);
-        plan.elements.push_back({QRect(x, full - half, barWidth, half), true});
+        append(plan, QRect(x, full - half, barWidth, half), true);
     };
     row.bar(barWidth);
     row.space(spaceWidth);
