@@ -89,7 +89,7 @@ Plan planMatrix(TBarCodeType type, const QString& text, const Canvas& canvas)
     int module = canvas.width / (symbol->width + 2 * quiet);
     if (!linear)
         module = std::min(module, canvas.height / (totalHeight + 2 * quiet));
-    if (module <= 0)
+    if (module <= 0 || canvas.height <= 0)
         return problem(QStringLiteral("the control is too small for \"%1\" in %2").arg(text, name));
 
     Plan plan;

@@ -119,6 +119,8 @@ namespace detail {
 
 void append(Plan& plan, const QRect& rect, bool bar)
 {
+    if (rect.isEmpty())
+        return;
     if (!plan.elements.empty()) {
         Element& last = plan.elements.back();
         if (last.bar == bar && last.rect.top() == rect.top() && last.rect.height() == rect.height()
