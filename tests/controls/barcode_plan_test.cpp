@@ -133,6 +133,13 @@ TEST(BarcodePatterns, DefaultCode39TakesTheLargestPairThatFitsAndIsCentred)
     const std::vector<std::string> pattern = runs(row);
     const std::vector<std::string> star = {"B1", "S3", "B1", "S1", "B3", "S1", "B3", "S1", "B1"};
     EXPECT_EQ(std::vector<std::string>(pattern.begin(), pattern.begin() + 9), star);
+
+    // Without a quiet zone the symbol alone decides: 4 x (15 + 14) = 116 makes (5, 2) fit.
+    const Plan tight = plan(TBarCodeType::Code39, QStringLiteral("12"), 120, 20, 96, false);
+    std::set<std::string> widths;
+    for (const std::string& run : runs(rowPixels(tight, 10, 120)))
+        widths.insert(run);
+    EXPECT_EQ(widths, (std::set<std::string>{"B2", "B5", "S2", "S5"}));
 }
 
 TEST(BarcodePatterns, WideControlsScaleTheWidestPairUpToFillTheControl)
