@@ -34,11 +34,14 @@ public:
     {
     }
     void guard(const char* pattern) { draw(QString::fromLatin1(pattern), m_barHeight + 5 * m_module); }
-    void character(QChar digit, char set)
+    // A group of digits, each written under its seven modules.
+    void characters(const QString& digits, const QString& sets)
     {
-        m_plan.captions.push_back({QRect(m_left + m_x, m_top + m_barHeight - m_module, 7 * m_module, 12 * m_module),
-                                   digit, 11 * m_module});
-        draw(modules(digit, set), m_barHeight);
+        m_plan.captions.push_back({QRect(m_left + m_x, m_top + m_barHeight - m_module,
+                                         7 * m_module * int(digits.size()), 12 * m_module),
+                                   digits, 7 * m_module, 11 * m_module});
+        for (qsizetype i = 0; i < digits.size(); ++i)
+            draw(modules(digits[i], sets[i].toLatin1()), m_barHeight);
     }
 
 private:
@@ -86,7 +89,8 @@ Plan planEan(const QString& text, const Canvas& canvas)
     plan.background = QRect(0, 0, symbolModules * module, barHeight + 11 * module);
     int left = 0;
     if (ean13) {
-        plan.captions.push_back({QRect(5 * module, barHeight, 6 * module, 12 * module), digits[0], 11 * module});
+        plan.captions.push_back({QRect(5 * module, barHeight, 6 * module, 12 * module), digits.left(1), 6 * module,
+                                 11 * module});
         left = 11 * module;
     } else {
         left = 7 * module;
@@ -95,11 +99,9 @@ Plan planEan(const QString& text, const Canvas& canvas)
     const QString leftDigits = ean13 ? digits.mid(1, 6) : digits.left(4);
     const QString rightDigits = ean13 ? digits.mid(7) : digits.mid(4);
     row.guard("101");
-    for (int i = 0; i < leftDigits.size(); ++i)
-        row.character(leftDigits[i], ean13 ? kParity[digits[0].unicode() - '0'][i] : 'A');
+    row.characters(leftDigits, ean13 ? QString::fromLatin1(kParity[digits[0].unicode() - '0']) : QStringLiteral("AAAA"));
     row.guard("01010");
-    for (QChar digit : rightDigits)
-        row.character(digit, 'C');
+    row.characters(rightDigits, QString(rightDigits.size(), QLatin1Char('C')));
     row.guard("101");
     return plan;
 }

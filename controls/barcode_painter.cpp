@@ -9,25 +9,23 @@ namespace barcode {
 
 namespace {
 
-// Digits are written over a background cell, all in one font.
+// Each group of digits goes over one background cell; every digit is centred on its
+// pitch, so the group lines up with the modules above it whatever the font's advances.
 void paintCaptions(QPainter& painter, const std::vector<Caption>& captions, const QPoint& origin, const QColor& color,
                    const QColor& background)
 {
-    if (captions.empty())
-        return;
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
-    int fontPixels = 0;
     painter.setPen(color);
     for (const Caption& caption : captions) {
-        if (caption.fontPixels != fontPixels) {
-            fontPixels = caption.fontPixels;
-            font.setPixelSize(std::max(fontPixels, 1));
-            painter.setFont(font);
-        }
+        font.setPixelSize(std::max(caption.fontPixels, 1));
+        painter.setFont(font);
         const QRect cell = caption.cell.translated(origin);
         painter.fillRect(cell, background);
-        painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, QString(caption.digit));
+        for (qsizetype i = 0; i < caption.digits.size(); ++i) {
+            const QRect digitCell(cell.left() + int(i) * caption.pitch, cell.top(), caption.pitch, cell.height());
+            painter.drawText(digitCell, Qt::AlignHCenter | Qt::AlignTop, QString(caption.digits[i]));
+        }
     }
 }
 

@@ -25,11 +25,13 @@ struct Element {
     bool bar = true; // drawn in the bar colour; a space is drawn in the background colour
 };
 
-// A digit written in human-readable form; its cell is filled with the background first.
+// Digits written in human-readable form, one every `pitch` pixels, each centred in its
+// part of the cell; the cell is filled with the background first.
 struct Caption {
     QRect cell;
-    QChar digit;
-    int fontPixels = 0; // bold, centred across the cell, at its top
+    QString digits;
+    int pitch = 0;
+    int fontPixels = 0; // bold, at the top of the cell
 };
 
 struct Plan {

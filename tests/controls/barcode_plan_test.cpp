@@ -202,7 +202,7 @@ TEST(BarcodePatterns, EanAppendsTheStandardCheckDigitAndWritesEveryDigit)
         ASSERT_TRUE(symbol.drawable()) << c.text << symbol.problem.toStdString();
         QString written;
         for (const barcode::Caption& caption : symbol.captions)
-            written += caption.digit;
+            written += caption.digits;
         EXPECT_EQ(written.toStdString(), c.written);
     }
     // EAN-13 at 3 pixels a module: 11 modules of quiet zone, then the start guard 1 0 1,
@@ -290,7 +290,7 @@ TEST(BarcodePatterns, FieldValuesArePaddedWithZerosForTheFixedLengthSymbologies)
     const Plan symbol = plan(TBarCodeType::EAN8, barcode::paddedFieldText(TBarCodeType::EAN8, QStringLiteral("123")), 243, 80);
     QString written;
     for (const barcode::Caption& caption : symbol.captions)
-        written += caption.digit;
+        written += caption.digits;
     EXPECT_EQ(written, QStringLiteral("00001236"));
 }
 
