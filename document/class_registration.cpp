@@ -1,5 +1,9 @@
 #include "document/class_registration.h"
 
+#include "controls/controls_module.h"
+#include "controls/rp_barcode.h"
+#include "controls/rp_graphic_table.h"
+#include "controls/rp_rotated_label.h"
 #include "core/strings/language.h"
 #include "core/strings/program_texts.h"
 #include "core/strings/ui_strings.h"
@@ -45,7 +49,8 @@ QList<TClassInfo> controlClasses()
 // barcode, rotated label) join this list, in that order, as their module provides them.
 QList<TClassInfo> extraClasses()
 {
-    return {};
+    return {TClassInfo::of<TRpHeader>(), TClassInfo::of<TRpLine>(), TClassInfo::of<TRpFooter>(),
+            TClassInfo::of<TRpBarcode>(), TClassInfo::of<TRpRLabel>()};
 }
 
 QList<TClassInfo> unplacedClasses()
@@ -91,6 +96,7 @@ void registerStorableClasses()
     if (registered)
         return;
     registered = true;
+    rpcontrols::initialise();
     TClassRegistry& registry = TClassRegistry::instance();
     const ProgramTexts& texts = programTexts();
     registry.registerClasses(pageName(texts.bandsPageName, "Bands"), bandClasses());

@@ -1,0 +1,109 @@
+// EAN-13 and EAN-8: one module width that fills the control's quiet-zone-inclusive
+// width, digits written under the short bars.
+#include "controls/barcode_plan.h"
+
+#include <array>
+
+namespace barcode::detail {
+
+namespace {
+
+// Set A (odd parity) patterns; set C is their complement and set B set C reversed.
+constexpr std::array<const char*, 10> kSetA = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                                               "0110001", "0101111", "0111011", "0110111", "0001011"};
+// Sets of the six left-hand digits of EAN-13, by its first digit ('B' for set B).
+constexpr std::array<const char*, 10> kParity = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                                                 "ABBAAB", "ABBBAB", "ABABAB", "ABABBA", "ABBABA"};
+
+QString modules(QChar digit, char set)
+{
+    QString pattern = QString::fromLatin1(kSetA[digit.unicode() - '0']);
+    if (set == 'A')
+        return pattern;
+    for (QChar& c : pattern)
+        c = c == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    if (set == 'B')
+        std::reverse(pattern.begin(), pattern.end());
+    return pattern;
+}
+
+class EanRow {
+public:
+    EanRow(Plan& plan, int left, int top, int module, int barHeight)
+        : m_plan(plan), m_left(left), m_top(top), m_module(module), m_barHeight(barHeight)
+    {
+    }
+    void guard(const char* pattern) { draw(QString::fromLatin1(pattern), m_barHeight + 5 * m_module); }
+    // A group of digits, each written under its seven modules.
+    void characters(const QString& digits, const QString& sets)
+    {
+        m_plan.captions.push_back({QRect(m_left + m_x, m_top + m_barHeight - m_module,
+                                         7 * m_module * int(digits.size()), 12 * m_module),
+                                   digits, 7 * m_module, 11 * m_module});
+        for (qsizetype i = 0; i < digits.size(); ++i)
+            draw(modules(digits[i], sets[i].toLatin1()), m_barHeight);
+    }
+
+private:
+    void draw(const QString& pattern, int height)
+    {
+        for (QChar module : pattern) {
+            append(m_plan, QRect(m_left + m_x, m_top, m_module, height), module == QLatin1Char('1'));
+            m_x += m_module;
+        }
+    }
+
+    Plan& m_plan;
+    int m_left;
+    int m_top;
+    int m_module;
+    int m_barHeight;
+    int m_x = 0;
+};
+
+} // namespace
+
+Plan planEan(const QString& text, const Canvas& canvas)
+{
+    const QString name = symbologyName(TBarCodeType::EAN);
+    const int n = int(text.size());
+    const bool ean13 = n == 12 || n == 13;
+    if (!ean13 && n != 7 && n != 8)
+        return problem(QStringLiteral("%1 needs 7, 8, 12 or 13 digits, \"%2\" has %3").arg(name, text).arg(n));
+    if (!allDigits(text))
+        return problem(QStringLiteral("the text \"%1\" holds characters that %2 cannot carry").arg(text, name));
+    const int firstWeight = ean13 ? 1 : 3;
+    QString digits = text;
+    if (n == 12 || n == 7) {
+        digits += checkDigit(digits, firstWeight);
+    } else if (const QChar expected = checkDigit(text.left(n - 1), firstWeight); text.back() != expected) {
+        return problem(QStringLiteral("the check digit of \"%1\" is wrong for %2 (%3 expected)").arg(text, name, expected));
+    }
+    const int symbolModules = ean13 ? 113 : 81;
+    const int module = canvas.width / symbolModules;
+    const int barHeight = canvas.height - 12 * module;
+    if (module == 0 || barHeight <= 0)
+        return problem(QStringLiteral("the control is too small for \"%1\" in %2").arg(text, name));
+
+    Plan plan;
+    plan.background = QRect(0, 0, symbolModules * module, barHeight + 11 * module);
+    int left = 0;
+    if (ean13) {
+        plan.captions.push_back({QRect(5 * module, barHeight, 6 * module, 12 * module), digits.left(1), 6 * module,
+                                 11 * module});
+        left = 11 * module;
+    } else {
+        left = 7 * module;
+    }
+    EanRow row(plan, left, module, module, barHeight);
+    const QString leftDigits = ean13 ? digits.mid(1, 6) : digits.left(4);
+    const QString rightDigits = ean13 ? digits.mid(7) : digits.mid(4);
+    row.guard("101");
+    row.characters(leftDigits, ean13 ? QString::fromLatin1(kParity[digits[0].unicode() - '0']) : QStringLiteral("AAAA"));
+    row.guard("01010");
+    row.characters(rightDigits, QString(rightDigits.size(), QLatin1Char('C')));
+    row.guard("101");
+    return plan;
+}
+
+} // namespace barcode::detail

@@ -1,0 +1,64 @@
+#include "controls/barcode_painter.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <vector>
+
+namespace barcode {
+
+namespace {
+
+// Each group of digits goes over one background cell; every digit is centred on its
+// pitch, so the group lines up with the modules above it whatever the font's advances.
+void paintCaptions(QPainter& painter, const std::vector<Caption>& captions, const QPoint& origin, const QColor& color,
+                   const QColor& background)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    painter.setPen(color);
+    for (const Caption& caption : captions) {
+        font.setPixelSize(std::max(caption.fontPixels, 1));
+        painter.setFont(font);
+        const QRect cell = caption.cell.translated(origin);
+        painter.fillRect(cell, background);
+        for (qsizetype i = 0; i < caption.digits.size(); ++i) {
+            const QRect digitCell(cell.left() + int(i) * caption.pitch, cell.top(), caption.pitch, cell.height());
+            painter.drawText(digitCell, Qt::AlignHCenter | Qt::AlignTop, QString(caption.digits[i]));
+        }
+    }
+}
+
+// The elements of one kind in one call: a page stays small and quick to write.
+void paintElements(QPainter& painter, const std::vector<Element>& elements, bool bars, const QPoint& origin,
+                   const QColor& color)
+{
+    std::vector<QRect> rects;
+    rects.reserve(elements.size());
+    for (const Element& element : elements)
+        if (element.bar == bars)
+            rects.push_back(element.rect.translated(origin));
+    if (rects.empty())
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRects(rects.data(), int(rects.size()));
+}
+
+} // namespace
+
+// Spaces never need to cover a bar, so all spaces go first and all bars after them.
+void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const QColor& barColor,
+               const QColor& background)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (!plan.background.isEmpty())
+        painter.fillRect(plan.background.translated(origin), background);
+    paintCaptions(painter, plan.captions, origin, barColor, background);
+    paintElements(painter, plan.elements, false, origin, background);
+    paintElements(painter, plan.elements, true, origin, barColor);
+    painter.restore();
+}
+
+} // namespace barcode

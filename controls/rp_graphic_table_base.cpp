@@ -1,0 +1,102 @@
+#include "controls/rp_graphic_table.h"
+
+#include "controls/table_rules.h"
+#include "core/font.h"
+#include "engine/rp_bands.h"
+#include "engine/rp_print_context.h"
+#include "engine/rp_printable_drawing.h"
+#include "engine/sink/rp_printer.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+TRpBaseHeader::TRpBaseHeader(TComponent* owner) : TRpPrintable(owner)
+{
+    setInitialPixelSize(kNewWidthPixels, kNewHeightPixels);
+}
+
+void TRpBaseHeader::realign()
+{
+    if (m_realigning || isLoading())
+        return;
+    m_realigning = true;
+    alignToBand();
+    m_realigning = false;
+}
+
+void TRpBaseHeader::placeNative(double left, double top, double width, double height)
+{
+    TRpPrintableSize& native = *size();
+    native.setNativeValue(TRpPrintableSize::LeftValue, left);
+    native.setNativeValue(TRpPrintableSize::TopValue, top);
+    native.setNativeValue(TRpPrintableSize::WidthValue, width);
+    native.setNativeValue(TRpPrintableSize::HeightValue, height);
+}
+
+void TRpBaseHeader::loaded()
+{
+    TRpPrintable::loaded();
+    realign();
+}
+
+void TRpBaseHeader::parentChanged()
+{
+    TRpPrintable::parentChanged();
+    realign();
+}
+
+void TRpBaseHeader::unprepare()
+{
+    TRpPrintable::unprepare();
+    realign();
+}
+
+TRpTableArea TRpBaseHeader::designArea(const QRect& rect) const
+{
+    TRpTableArea area;
+    area.x1 = rect.left();
+    area.y1 = rect.top();
+    area.x2 = rect.left() + rect.width() - 1;
+    area.y2 = rect.top() + rect.height() - 1;
+    if (const TRpHeader* header = tableHeader()) {
+        for (int boundary : tablerules::columnBoundaries(header->columns(), rect.width()))
+            area.boundaries.push_back(rect.left() + boundary);
+    }
+    return area;
+}
+
+TRpTableArea TRpBaseHeader::printArea(TRpPrintContext& context, double x, double y) const
+{
+    const TRpPrinter& sink = *context.sink();
+    const QRectF native = nativeRect(x, y);
+    auto deviceX = [&](double value) { return int(std::lround(sink.toDeviceX(value))); };
+    auto deviceY = [&](double value) { return int(std::lround(sink.toDeviceY(value))); };
+    TRpTableArea area;
+    area.x1 = deviceX(native.left());
+    area.y1 = deviceY(native.top());
+    area.x2 = deviceX(native.right());
+    area.y2 = deviceY(native.bottom()) - 1;
+    if (const TRpHeader* header = tableHeader(); header && width() > 0) {
+        for (int boundary : tablerules::columnBoundaries(header->columns(), width()))
+            area.boundaries.push_back(deviceX(native.left() + boundary * native.width() / width()));
+    }
+    const double screenPpi = screen::pixelsPerInch();
+    area.horizontalScale = std::max(1, int(std::lround(sink.factorX() * rpdraw::kNativePerInch / screenPpi)));
+    area.verticalScale = std::max(1, int(std::lround(sink.factorY() * rpdraw::kNativePerInch / screenPpi)));
+    area.page = context.pageNumber();
+    return area;
+}
+
+void TRpBaseHeader::print(TRpPrintContext& context, double x, double y)
+{
+    QPainter* painter = rpdraw::painter(context);
+    if (!enabled() || !painter)
+        return;
+    realign();
+    const TRpTableArea area = printArea(context, x, y);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    drawTable(*painter, area, true);
+    painter->restore();
+}

@@ -1,0 +1,82 @@
+#include "controls/table_rules.h"
+
+#include "core/pen_brush.h"
+
+#include <QPainter>
+#include <QStringList>
+
+#include <cmath>
+
+namespace tablerules {
+
+std::vector<int> columnBoundaries(const QString& columns, int width)
+{
+    std::vector<int> boundaries{0};
+    if (!columns.isEmpty()) {
+        for (const QString& part : columns.split(QLatin1Char(';'))) {
+            bool ok = false;
+            double percent = part.trimmed().toDouble(&ok);
+            if (!ok)
+                percent = 0;
+            boundaries.push_back(int(std::lround(width * percent / 100.0)));
+        }
+    }
+    boundaries.push_back(width);
+    return boundaries;
+}
+
+Line line(QColor color, Qt::PenStyle style, int width, int scale)
+{
+    return {color, style, std::max(width, 0) * std::max(scale, 1)};
+}
+
+Line lineOf(const TPen& pen, int scale)
+{
+    return line(pen.color().toQColor(), toQtPenStyle(pen.style()), pen.width(), scale);
+}
+
+namespace {
+
+// One-pixel lines side by side; solid ones as one filled band.
+void drawBand(QPainter& painter, const QRect& band, bool horizontalLines, const Line& line)
+{
+    if (line.style == Qt::NoPen || line.thickness <= 0 || band.isEmpty())
+        return;
+    if (line.style == Qt::SolidLine) {
+        painter.fillRect(band, line.color);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(line.color, 1, line.style, Qt::FlatCap));
+    if (horizontalLines) {
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            painter.drawLine(QPointF(band.left(), y + 0.5), QPointF(band.right() + 1, y + 0.5));
+    } else {
+        for (int x = band.left(); x <= band.right(); ++x)
+            painter.drawLine(QPointF(x + 0.5, band.top()), QPointF(x + 0.5, band.bottom() + 1));
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void horizontal(QPainter& painter, int x1, int x2, int y, bool upward, const Line& line)
+{
+    const int top = upward ? y - line.thickness + 1 : y;
+    drawBand(painter, QRect(x1, top, x2 - x1 + 1, line.thickness), true, line);
+}
+
+void vertical(QPainter& painter, int x, int y1, int y2, bool leftward, const Line& line)
+{
+    const int left = leftward ? x - line.thickness + 1 : x;
+    drawBand(painter, QRect(left, y1, line.thickness, y2 - y1 + 1), false, line);
+}
+
+void fill(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color)
+{
+    if (x2 >= x1 && y2 >= y1)
+        painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
+}
+
+} // namespace tablerules

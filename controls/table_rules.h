@@ -1,0 +1,39 @@
+// The drawing pieces graphic tables are made of, in whole device pixels: rules of a pen
+// width drawn as that many one-pixel lines (times the device's pixels per screen pixel),
+// fills, and the column boundaries of a header's Columns text.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+class TPen;
+
+namespace tablerules {
+
+// Boundaries of the columns of `columns` on a width: 0, each part as a percentage of
+// the width (a part that is not a number counts as 0), then the width itself. An empty
+// text gives one column.
+std::vector<int> columnBoundaries(const QString& columns, int width);
+
+struct Line {
+    QColor color;
+    Qt::PenStyle style = Qt::SolidLine;
+    int thickness = 1; // device pixels
+};
+
+// A line of a pen whose width is in screen pixels, on a device of `scale` pixels each.
+Line lineOf(const TPen& pen, int scale);
+Line line(QColor color, Qt::PenStyle style, int width, int scale);
+
+// A horizontal rule from x1 to x2 (inclusive) along row y, thickened upwards or downwards.
+void horizontal(QPainter& painter, int x1, int x2, int y, bool upward, const Line& line);
+// A vertical rule from y1 to y2 (inclusive) along column x, thickened leftwards or rightwards.
+void vertical(QPainter& painter, int x, int y1, int y2, bool leftward, const Line& line);
+// Fills x1..x2 by y1..y2, both inclusive.
+void fill(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color);
+
+} // namespace tablerules
