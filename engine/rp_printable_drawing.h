@@ -4,6 +4,7 @@
 
 #include "engine/rp_types.h"
 
+class QImage;
 class QPainter;
 class QRectF;
 class TRpPrintContext;
@@ -21,5 +22,9 @@ double screenPixelScale(TRpPrintContext& context);
 
 // The lines or figure of a shape inside the rectangle, with the painter's pen and brush.
 void drawShape(QPainter& painter, TRpShapeType shape, const QRectF& rect);
+
+// A picture in `area` (native units): stretched to fill it, or at its natural size (its
+// pixels taken as screen pixels), optionally centred, clipped to the area.
+void drawPicture(TRpPrintContext& context, const QRectF& area, const QImage& image, bool stretch, bool center);
 
 } // namespace rpdraw
