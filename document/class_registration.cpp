@@ -1,5 +1,11 @@
 #include "document/class_registration.h"
 
+#include "controls/vel_rp_db_text.h"
+#include "controls/vel_rp_design_painters.h"
+#include "controls/vel_rp_image.h"
+#include "controls/vel_rp_palette_image.h"
+#include "controls/vel_rp_param.h"
+#include "controls/vel_rp_rich_text.h"
 #include "core/strings/language.h"
 #include "core/strings/program_texts.h"
 #include "core/strings/ui_strings.h"
@@ -43,7 +49,8 @@ QList<TClassInfo> controlClasses()
 // barcode, rotated label) join this list, in that order, as their module provides them.
 QList<TClassInfo> extraClasses()
 {
-    return {};
+    return {TClassInfo::of<TVelRpImage>(), TClassInfo::of<TVelRpRichText>(), TClassInfo::of<TVelRpDbText>(),
+            TClassInfo::of<TVelRpParam>()};
 }
 
 QList<TClassInfo> unplacedClasses()
@@ -90,6 +97,8 @@ void registerStorableClasses()
         return;
     registered = true;
     TClassRegistry& registry = TClassRegistry::instance();
+    registry.setImageSource(velPaletteImage);
+    velRegisterDesignPainters();
     const ProgramTexts& texts = programTexts();
     registry.registerClasses(pageName(texts.bandsPageName, "Bands"), bandClasses());
     registry.registerClasses(pageName(texts.controlsPageName, "Controls"), controlClasses());
