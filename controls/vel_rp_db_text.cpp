@@ -6,6 +6,9 @@ void TVelRpDbText::prepare(TRpPrintContext& context)
 {
     TRpDBText::prepare(context);
     m_lastPrinted.clear();
+    if (m_chained)
+        return; // prepared again without an unprepare: the check is in place already
+    m_chained = true;
     m_userHandler = printHandler();
     setPrintHandler([this](TRpCustomLabel& control, QString& text) {
         if (m_userHandler)
@@ -17,7 +20,9 @@ void TVelRpDbText::prepare(TRpPrintContext& context)
 void TVelRpDbText::unprepare()
 {
     TRpDBText::unprepare();
-    setPrintHandler(std::move(m_userHandler));
+    if (m_chained)
+        setPrintHandler(std::move(m_userHandler));
+    m_chained = false;
     m_userHandler = {};
     m_lastPrinted.clear();
 }

@@ -26,4 +26,5 @@ private:
     bool m_printDuplicates = false;
     QString m_lastPrinted;
     PrintHandler m_userHandler;
+    bool m_chained = false;
 };

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr double kFitTolerance = 1e-6;
-
 Qt::Alignment toQtAlignment(TAlignment alignment)
 {
     switch (alignment) {
@@ -47,56 +45,32 @@ public:
         const double line = control.frameLineWidth();
         m_insetLeft = frame.drawLeft() ? line : 0;
         m_insetTop = frame.drawTop() ? line : 0;
-        m_bottom = m_area.bottom();
     }
 
     // Gives the area covered, stretched by the expansion obtained.
     QRectF run()
     {
-        fill(m_area);
+        rpdraw::StretchArea area(m_context, m_control.band(), m_control.autoStretch(), m_area,
+                                 m_control.color().toQColor());
         const TRpRichTextLayout& layout = *m_control.m_layout;
         const int first = m_control.m_nextLine;
         const double textTop = m_area.top() + m_insetTop;
         const double sliceTop = first < layout.lineCount() ? layout.lineTop(first) : 0;
         int next = first;
-        while (next < layout.lineCount()) {
-            const double lineBottom = textTop + layout.lineBottom(next) - sliceTop;
-            if (lineBottom > m_bottom + kFitTolerance && !stretchTo(lineBottom))
-                break;
+        while (next < layout.lineCount() && area.reach(textTop + layout.lineBottom(next) - sliceTop))
             ++next;
-        }
         if (next > first) {
             draw(first, next, textTop);
             exportLines(first, next, textTop - sliceTop);
         }
         m_control.m_nextLine = next;
         m_madeProgress = next > first;
-        return QRectF(m_area.left(), m_area.top(), m_area.width(), m_bottom - m_area.top());
+        return area.covered();
     }
 
     bool madeProgress() const { return m_madeProgress; }
 
 private:
-    bool stretchTo(double lineBottom)
-    {
-        TRpCustomBand* band = m_control.band();
-        if (!m_control.autoStretch() || !band)
-            return false;
-        const double extra = lineBottom - m_bottom;
-        if (!m_context.requestExpansion(band, extra))
-            return false;
-        fill(QRectF(m_area.left(), m_bottom, m_area.width(), extra));
-        m_bottom += extra;
-        return true;
-    }
-
-    void fill(const QRectF& area) const
-    {
-        const QColor color = m_control.color().toQColor();
-        if (m_painter && color.isValid())
-            m_painter->fillRect(m_context.sink()->toDevice(area), color);
-    }
-
     QColor textColor() const
     {
         const QColor color = m_control.font()->color().toQColor();
@@ -136,7 +110,6 @@ private:
     QRectF m_area;
     double m_insetLeft = 0;
     double m_insetTop = 0;
-    double m_bottom = 0;
     bool m_madeProgress = false;
 };
 

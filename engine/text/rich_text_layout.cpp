@@ -13,6 +13,8 @@
 namespace {
 
 constexpr double kNativePerPixel = TRpRichTextLayout::kNativePerInch / kRtfDocumentDpi;
+// Less than any line is high, in document pixels.
+constexpr double kEdgeInset = 0.25;
 
 } // namespace
 
@@ -61,8 +63,11 @@ void TRpRichTextLayout::draw(QPainter& painter, const QPointF& origin, double fa
     painter.scale(factorX * kNativePerPixel, factorY * kNativePerPixel);
     painter.translate(0, -top);
     painter.setClipRect(clip, Qt::IntersectClip);
+    // Lines that only touch the range are left out altogether rather than clipped away,
+    // so that no text of a neighbouring line reaches the page (text extraction and search
+    // would find it there even where it cannot be seen).
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
+    context.clip = clip.adjusted(0, kEdgeInset, 0, -kEdgeInset);
     context.palette.setColor(QPalette::Text, textColor);
     m_document->documentLayout()->draw(&painter, context);
     painter.restore();
