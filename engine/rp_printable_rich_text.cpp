@@ -165,10 +165,15 @@ void TRpCustomRichText::print(TRpPrintContext& context, double x, double y)
         m_layout = std::make_unique<TRpRichTextLayout>();
     const bool continuing = !finished();
     if (!continuing) {
-        fillDocument(m_layout->document(), richText(&context));
+        // Text that is the same for every record is laid out once.
+        const QByteArray text = richText(&context);
         const TRpFrame& frame = *this->frame();
         const double insets = (frame.drawLeft() ? frameLineWidth() : 0) + (frame.drawRight() ? frameLineWidth() : 0);
-        m_layout->layOut(size()->nativeValue(TRpPrintableSize::WidthValue) - insets);
+        const double width = size()->nativeValue(TRpPrintableSize::WidthValue) - insets;
+        if (!m_layout->holds(text, width)) {
+            fillDocument(m_layout->document(), text);
+            m_layout->layOut(width, text);
+        }
         m_nextLine = 0;
     }
     LinePrinter printer(*this, context, x, y);

@@ -31,8 +31,11 @@ TRpRichTextLayout::TRpRichTextLayout()
 
 TRpRichTextLayout::~TRpRichTextLayout() = default;
 
-void TRpRichTextLayout::layOut(double width)
+void TRpRichTextLayout::layOut(double width, const QByteArray& source)
 {
+    m_source = source;
+    m_width = width;
+    m_laidOut = true;
     m_document->documentLayout()->setPaintDevice(m_device.get());
     m_document->setTextWidth(std::max(width, 0.0) / kNativePerPixel);
     (void)m_document->size(); // lays out every block

@@ -4,6 +4,7 @@
 // that the text continues on the next band print, column or page.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QPointF>
@@ -27,8 +28,15 @@ public:
     // The document to fill before layOut; it keeps its content until filled again.
     QTextDocument& document() { return *m_document; }
 
-    // Lays the document out `width` native units wide and lists its lines.
-    void layOut(double width);
+    // Lays the document out `width` native units wide and lists its lines. `source`
+    // names what the document was filled from, so that a print of the same text at the
+    // same width can keep this layout (see holds).
+    void layOut(double width, const QByteArray& source = {});
+    // Whether the layout holds `source` laid out `width` wide.
+    bool holds(const QByteArray& source, double width) const
+    {
+        return m_laidOut && width == m_width && source == m_source;
+    }
 
     int lineCount() const { return int(m_lines.size()); }
     // Top and bottom of a line in native units from the top of the document.
@@ -62,4 +70,7 @@ private:
     std::unique_ptr<QPaintDevice> m_device;
     std::unique_ptr<QTextDocument> m_document;
     std::vector<Line> m_lines;
+    QByteArray m_source;
+    double m_width = 0;
+    bool m_laidOut = false;
 };

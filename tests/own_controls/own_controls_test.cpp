@@ -4,6 +4,7 @@
 #include "tests/own_controls/report_builder.h"
 #include "tests/runner/runner_support.h"
 
+#include "core/class_registry.h"
 #include "core/stream/component_stream.h"
 #include "core/stream/form_conversion.h"
 #include "support/test_support.h"
@@ -132,6 +133,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BinaryLinesValue, IsItsCountThenTheText)
 {
     EXPECT_EQ(TVelRpRichText::encodeBinaryLines("{\\rtf1 x}"), QByteArray("\x09\0\0\0{\\rtf1 x}", 13));
+}
+
+TEST(OwnControlPalette, ExtraPageOffersTheOwnControlsInOrderWithCaptionsAndPictures)
+{
+    classregistration::registerStorableClasses();
+    const TClassRegistry& registry = TClassRegistry::instance();
+    int extra = -1;
+    for (int page = 0; page < registry.pageCount(); ++page) {
+        if (registry.pageName(page) == QLatin1String("Extra"))
+            extra = page;
+    }
+    ASSERT_GE(extra, 0) << "no Extra page";
+    const QStringList own{"TVelRpImage", "TVelRpRichText", "TVelRpDbText", "TVelRpParam"};
+    QStringList onPage;
+    for (int index = 0; index < registry.entryCount(extra); ++index) {
+        if (own.contains(registry.className(extra, index)))
+            onPage.append(registry.className(extra, index));
+    }
+    EXPECT_EQ(onPage, own);
+    const std::pair<const char*, const char*> captions[] = {{"TVelRpImage", "TVelRpImage"},
+                                                            {"TVelRpRichText", "RTF RichText EXTRA"},
+                                                            {"TVelRpDbText", "Db Text"},
+                                                            {"TVelRpParam", "TVelRpParam"}};
+    for (const auto& [className, caption] : captions) {
+        const TClassDescription description = registry.describe(QString::fromLatin1(className));
+        EXPECT_TRUE(description.found) << className;
+        EXPECT_EQ(description.caption, QString::fromLatin1(caption)) << className;
+        ASSERT_GE(description.imageIndex, 0) << className << " has no picture";
+        const QImage image = registry.images().at(description.imageIndex);
+        EXPECT_EQ(image.size(), QSize(24, 24)) << className;
+    }
 }
 
 class OwnControlRuns : public runnertest::RunnerTest {
