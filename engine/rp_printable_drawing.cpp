@@ -21,6 +21,18 @@ double screenPixelScale(TRpPrintContext& context)
     return sink ? sink->factorX() * kNativePerInch / screen::pixelsPerInch() : 1.0;
 }
 
+Qt::Alignment toQtAlignment(TAlignment alignment)
+{
+    switch (alignment) {
+    case TAlignment::taRightJustify:
+        return Qt::AlignRight;
+    case TAlignment::taCenter:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
 void drawShape(QPainter& painter, TRpShapeType shape, const QRectF& r)
 {
     switch (shape) {

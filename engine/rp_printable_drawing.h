@@ -2,6 +2,7 @@
 // sizes of points and screen pixels in native units.
 #pragma once
 
+#include "core/vcl_types.h"
 #include "engine/rp_types.h"
 
 #include <QColor>
@@ -22,6 +23,9 @@ QPainter* painter(TRpPrintContext& context);
 
 // Device pixels per screen pixel on the sink of the pass (1 without a sink).
 double screenPixelScale(TRpPrintContext& context);
+
+// The text alignment of a control's Alignment.
+Qt::Alignment toQtAlignment(TAlignment alignment);
 
 // The lines or figure of a shape inside the rectangle, with the painter's pen and brush.
 void drawShape(QPainter& painter, TRpShapeType shape, const QRectF& rect);

@@ -18,22 +18,6 @@
 
 #include <exception>
 
-namespace {
-
-Qt::Alignment toQtAlignment(TAlignment alignment)
-{
-    switch (alignment) {
-    case TAlignment::taRightJustify:
-        return Qt::AlignRight;
-    case TAlignment::taCenter:
-        return Qt::AlignHCenter;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
-} // namespace
-
 // Prints the laid-out lines of one rich text control from its next line on, within one
 // band print.
 class TRpCustomRichText::LinePrinter {
@@ -135,7 +119,7 @@ void TRpCustomRichText::fillDocument(QTextDocument& document, const QByteArray& 
     document.clear();
     QTextCursor cursor(&document);
     QTextBlockFormat format;
-    format.setAlignment(toQtAlignment(alignment()));
+    format.setAlignment(rpdraw::toQtAlignment(alignment()));
     cursor.setBlockFormat(format);
     QString plain = QString::fromUtf8(text);
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -16,18 +16,6 @@
 
 namespace {
 
-Qt::Alignment toQtAlignment(TAlignment alignment)
-{
-    switch (alignment) {
-    case TAlignment::taRightJustify:
-        return Qt::AlignRight;
-    case TAlignment::taCenter:
-        return Qt::AlignHCenter;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
 bool rightToLeft(TBiDiMode mode)
 {
     return mode != TBiDiMode::bdLeftToRight;
@@ -127,7 +115,7 @@ private:
     {
         const QColor background = m_label.transparent() ? QColor() : m_label.color().toQColor();
         filter.textOut({m_font, m_color.isValid() ? m_color : QColor(Qt::black)}, background, line,
-                       toQtAlignment(m_label.alignment()), top, x);
+                       rpdraw::toQtAlignment(m_label.alignment()), top, x);
     }
 
     TRpCustomLabel& m_label;

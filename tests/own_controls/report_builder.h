@@ -11,6 +11,7 @@
 #include "document/class_registration.h"
 #include "document/vel_design.h"
 #include "engine/rp_bands.h"
+#include "engine/rp_new_band.h"
 #include "engine/rp_report.h"
 
 #include <QSqlDatabase>
@@ -32,12 +33,7 @@ public:
 
     TRpBand* addBand(const QString& name, TRpBandType type, double height)
     {
-        auto* band = new TRpBand(&document);
-        band->setNameUnchecked(name);
-        band->setBandType(type);
-        band->setParentControl(report);
-        band->size()->setNativeValue(TRpBandSize::HeightValue, height);
-        return band;
+        return rpNewBand(&document, report, name, type, height);
     }
 
     // A control on `band` at native left, top, width and height.
