@@ -7,6 +7,7 @@
 #include "controls/rp_barcode.h"
 #include "controls/rp_graphic_table.h"
 #include "controls/rp_rotated_label.h"
+#include "controls/vel_rp_design_painters.h"
 #include "core/font.h"
 #include "engine/design/design_context.h"
 #include "engine/design/design_controls.h"
@@ -85,6 +86,7 @@ void initialise()
     rpdesign::registerContentPainter(TRpBarcode::staticMetaObject, drawBarcode);
     rpdesign::registerContentPainter(TRpRLabel::staticMetaObject, drawRotatedLabel);
     rpdesign::registerContentPainter(TRpBaseHeader::staticMetaObject, drawTable);
+    velRegisterDesignPainters();
 }
 
 } // namespace rpcontrols

@@ -4,6 +4,10 @@
 #include "controls/rp_barcode.h"
 #include "controls/rp_graphic_table.h"
 #include "controls/rp_rotated_label.h"
+#include "controls/vel_rp_db_text.h"
+#include "controls/vel_rp_image.h"
+#include "controls/vel_rp_param.h"
+#include "controls/vel_rp_rich_text.h"
 #include "core/strings/language.h"
 #include "core/strings/program_texts.h"
 #include "core/strings/ui_strings.h"
@@ -49,8 +53,9 @@ QList<TClassInfo> controlClasses()
 // barcode, rotated label) join this list, in that order, as their module provides them.
 QList<TClassInfo> extraClasses()
 {
-    return {TClassInfo::of<TRpHeader>(), TClassInfo::of<TRpLine>(), TClassInfo::of<TRpFooter>(),
-            TClassInfo::of<TRpBarcode>(), TClassInfo::of<TRpRLabel>()};
+    return {TClassInfo::of<TRpHeader>(),      TClassInfo::of<TRpLine>(),      TClassInfo::of<TRpFooter>(),
+            TClassInfo::of<TVelRpImage>(),    TClassInfo::of<TVelRpRichText>(), TClassInfo::of<TVelRpDbText>(),
+            TClassInfo::of<TVelRpParam>(),    TClassInfo::of<TRpBarcode>(),    TClassInfo::of<TRpRLabel>()};
 }
 
 QList<TClassInfo> unplacedClasses()

@@ -279,11 +279,6 @@ TRpDBImage::TRpDBImage(TComponent* owner) : TRpPrintable(owner)
     setInitialPixelSize(TRpImage::kNewSizePixels, TRpImage::kNewSizePixels);
 }
 
-TRpCustomRichText::TRpCustomRichText(TComponent* owner) : TRpPrintable(owner)
-{
-    setInitialPixelSize(kNewSizePixels, kNewSizePixels);
-}
-
 TRpRichText::TRpRichText(TComponent* owner) : TRpCustomRichText(owner), m_lines(new TStrings(this)) {}
 
 void TRpRichText::setLines(TStrings* lines)

@@ -24,10 +24,12 @@
 class IRpEvDataSet;
 class QImage;
 class QPaintDevice;
+class QTextDocument;
 class TReport;
 class TRpCustomBand;
 class TRpEvaluator;
 class TRpPrintContext;
+class TRpRichTextLayout;
 
 class TRpPrintable : public TControl {
     Q_OBJECT
@@ -127,6 +129,7 @@ public:
     // print only. The script layer binds OnPrint through it.
     using PrintHandler = std::function<void(TRpCustomLabel& control, QString& text)>;
     void setPrintHandler(PrintHandler handler) { m_printHandler = std::move(handler); }
+    const PrintHandler& printHandler() const { return m_printHandler; }
 
     void prepare(TRpPrintContext& context) override;
     void print(TRpPrintContext& context, double x, double y) override;
@@ -436,14 +439,30 @@ public:
     static constexpr int kNewSizePixels = 100;
 
     explicit TRpCustomRichText(TComponent* owner = nullptr);
+    ~TRpCustomRichText() override;
     TAlignment alignment() const { return m_alignment; }
     void setAlignment(TAlignment alignment) { m_alignment = alignment; }
     bool autoStretch() const { return m_autoStretch; }
     void setAutoStretch(bool stretch) { m_autoStretch = stretch; }
 
+    // The text the control shows: RTF, or plain text that takes the control's font and
+    // alignment. With a context, the text for the current record; without one, what the
+    // design surface shows.
+    virtual QByteArray richText(TRpPrintContext* context) const;
+    // Fills a document with `text` (RTF or plain) as this control shows it.
+    void fillDocument(QTextDocument& document, const QByteArray& text) const;
+
+    void prepare(TRpPrintContext& context) override;
+    void print(TRpPrintContext& context, double x, double y) override;
+    void unprepare() override;
+
 private:
+    class LinePrinter;
+
     TAlignment m_alignment = TAlignment::taLeftJustify;
     bool m_autoStretch = false;
+    std::unique_ptr<TRpRichTextLayout> m_layout;
+    int m_nextLine = 0;
 };
 
 class TRpRichText : public TRpCustomRichText {
@@ -456,6 +475,8 @@ public:
     void setLines(TStrings* lines);
     TComponent* parentRichEdit() const { return m_parentRichEdit; }
     void setParentRichEdit(TComponent* edit) { m_parentRichEdit = edit; }
+
+    QByteArray richText(TRpPrintContext* context) const override;
 
 private:
     TStrings* m_lines;
@@ -473,9 +494,15 @@ public:
     QString dataField() const { return m_dataField; }
     void setDataField(const QString& field) { m_dataField = field; }
 
+    QByteArray richText(TRpPrintContext* context) const override;
+    void prepare(TRpPrintContext& context) override;
+    void unprepare() override;
+
 private:
     TComponentRef<TDataSet> m_dataSet;
     QString m_dataField;
+    IRpEvDataSet* m_evDataSet = nullptr;
+    int m_fieldIndex = -1;
 };
 
 // The name tag the design surface shows on a band; never stored, never printed.

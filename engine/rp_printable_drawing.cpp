@@ -1,6 +1,7 @@
 #include "engine/rp_printable_drawing.h"
 
 #include "core/font.h"
+#include "engine/rp_bands.h"
 #include "engine/rp_print_context.h"
 #include "engine/sink/rp_printer.h"
 
@@ -18,6 +19,18 @@ double screenPixelScale(TRpPrintContext& context)
 {
     TRpPrinter* sink = context.sink();
     return sink ? sink->factorX() * kNativePerInch / screen::pixelsPerInch() : 1.0;
+}
+
+Qt::Alignment toQtAlignment(TAlignment alignment)
+{
+    switch (alignment) {
+    case TAlignment::taRightJustify:
+        return Qt::AlignRight;
+    case TAlignment::taCenter:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
 }
 
 void drawShape(QPainter& painter, TRpShapeType shape, const QRectF& r)
@@ -44,6 +57,41 @@ void drawShape(QPainter& painter, TRpShapeType shape, const QRectF& r)
         painter.drawLine(r.topRight(), r.bottomRight());
         break;
     }
+}
+
+namespace {
+
+// Lines that end this close below the area's bottom still count as fitting.
+constexpr double kFitTolerance = 1e-6;
+
+} // namespace
+
+StretchArea::StretchArea(TRpPrintContext& context, TRpCustomBand* band, bool stretch, const QRectF& area,
+                         const QColor& fill)
+    : m_context(context), m_band(stretch ? band : nullptr), m_painter(painter(context)), m_area(area), m_fill(fill),
+      m_bottom(area.bottom())
+{
+    this->fill(area);
+}
+
+bool StretchArea::reach(double bottom)
+{
+    if (bottom <= m_bottom + kFitTolerance)
+        return true;
+    if (!m_band)
+        return false;
+    const double extra = bottom - m_bottom;
+    if (!m_context.requestExpansion(m_band, extra))
+        return false;
+    fill(QRectF(m_area.left(), m_bottom, m_area.width(), extra));
+    m_bottom += extra;
+    return true;
+}
+
+void StretchArea::fill(const QRectF& area) const
+{
+    if (m_painter && m_fill.isValid())
+        m_painter->fillRect(m_context.sink()->toDevice(area), m_fill);
 }
 
 } // namespace rpdraw

@@ -2,10 +2,15 @@
 // sizes of points and screen pixels in native units.
 #pragma once
 
+#include "core/vcl_types.h"
 #include "engine/rp_types.h"
 
+#include <QColor>
+#include <QRectF>
+
+class QImage;
 class QPainter;
-class QRectF;
+class TRpCustomBand;
 class TRpPrintContext;
 
 namespace rpdraw {
@@ -19,7 +24,38 @@ QPainter* painter(TRpPrintContext& context);
 // Device pixels per screen pixel on the sink of the pass (1 without a sink).
 double screenPixelScale(TRpPrintContext& context);
 
+// The text alignment of a control's Alignment.
+Qt::Alignment toQtAlignment(TAlignment alignment);
+
 // The lines or figure of a shape inside the rectangle, with the painter's pen and brush.
 void drawShape(QPainter& painter, TRpShapeType shape, const QRectF& rect);
+
+// A picture in `area` (native units): stretched to fill it, or at its natural size (its
+// pixels taken as screen pixels), optionally centred, clipped to the area.
+void drawPicture(TRpPrintContext& context, const QRectF& area, const QImage& image, bool stretch, bool center);
+
+// The area a text control covers while it prints its lines: filled with the control's
+// colour, and grown by asking the band for more height when the control stretches.
+class StretchArea {
+public:
+    // `band` null or `stretch` false: the area never grows. An invalid `fill` fills nothing.
+    StretchArea(TRpPrintContext& context, TRpCustomBand* band, bool stretch, const QRectF& area, const QColor& fill);
+
+    // True when `bottom` (native units) lies inside the area, or once the band has granted
+    // the height that brings it inside; the strip gained is filled.
+    bool reach(double bottom);
+    // The area with the height gained so far.
+    QRectF covered() const { return QRectF(m_area.left(), m_area.top(), m_area.width(), m_bottom - m_area.top()); }
+
+private:
+    void fill(const QRectF& area) const;
+
+    TRpPrintContext& m_context;
+    TRpCustomBand* m_band;
+    QPainter* m_painter;
+    QRectF m_area;
+    QColor m_fill;
+    double m_bottom;
+};
 
 } // namespace rpdraw

@@ -11,12 +11,11 @@
 
 #include <exception>
 
-namespace {
-
+namespace rpdraw {
 
 // Stretched pictures fill the area; others keep their natural size (their pixels taken
 // as screen pixels), optionally centred, and are clipped to the area.
-void drawImage(TRpPrintContext& context, const QRectF& area, const QImage& image, bool stretch, bool center)
+void drawPicture(TRpPrintContext& context, const QRectF& area, const QImage& image, bool stretch, bool center)
 {
     QPainter* painter = rpdraw::painter(context);
     if (!painter || image.isNull())
@@ -37,7 +36,7 @@ void drawImage(TRpPrintContext& context, const QRectF& area, const QImage& image
     painter->restore();
 }
 
-} // namespace
+} // namespace rpdraw
 
 void TRpShape::printContents(TRpPrintContext& context, const QRectF& area)
 {
@@ -53,7 +52,7 @@ void TRpShape::printContents(TRpPrintContext& context, const QRectF& area)
 
 void TRpImage::printContents(TRpPrintContext& context, const QRectF& area)
 {
-    drawImage(context, area, m_picture->image(), m_stretch, m_center);
+    rpdraw::drawPicture(context, area, m_picture->image(), m_stretch, m_center);
 }
 
 void TRpDBImage::prepare(TRpPrintContext& context)
@@ -96,5 +95,5 @@ QImage TRpDBImage::fieldImage() const
 void TRpDBImage::printContents(TRpPrintContext& context, const QRectF& area)
 {
     if (rpdraw::painter(context))
-        drawImage(context, area, fieldImage(), m_stretch, m_center);
+        rpdraw::drawPicture(context, area, fieldImage(), m_stretch, m_center);
 }

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Lines that end this close below the control's bottom still count as fitting.
-constexpr double kFitTolerance = 1e-6;
-
 // How many lines of a text keep their glyphs from the layout until they are drawn.
 constexpr qsizetype kKeptGlyphLines = 256;
 
@@ -30,18 +27,6 @@ constexpr qsizetype kLongestDrawnLine = 16384;
 QString drawnPart(const QString& line)
 {
     return line.size() > kLongestDrawnLine ? line.left(kLongestDrawnLine) : line;
-}
-
-Qt::Alignment toQtAlignment(TAlignment alignment)
-{
-    switch (alignment) {
-    case TAlignment::taRightJustify:
-        return Qt::AlignRight;
-    case TAlignment::taCenter:
-        return Qt::AlignHCenter;
-    default:
-        return Qt::AlignLeft;
-    }
 }
 
 bool rightToLeft(TBiDiMode mode)
@@ -72,51 +57,30 @@ public:
         const TRpPrintableSize& size = *label.size();
         m_area = QRectF(x + m_placement.left, y + size.nativeValue(TRpPrintableSize::TopValue), m_placement.width,
                         m_placement.height);
-        m_bottom = m_area.bottom();
     }
 
     // Gives the area covered, stretched by the expansion obtained.
     QRectF run()
     {
-        fill(m_area);
+        const QColor fill = m_label.transparent() ? QColor() : m_label.color().toQColor();
+        rpdraw::StretchArea area(m_context, m_label.band(), m_label.autoStretch(), m_area, fill);
         const int first = m_label.m_nextLine;
         double lineTop = m_area.top() + m_placement.insetTop;
         while (m_label.m_nextLine < m_label.m_printLines.size()) {
             const double lineBottom = lineTop + m_placement.lineHeight;
-            if (lineBottom > m_bottom + kFitTolerance && !stretchTo(lineBottom))
+            if (!area.reach(lineBottom))
                 break;
             printLine(m_label.m_nextLine, lineTop);
             lineTop = lineBottom;
             ++m_label.m_nextLine;
         }
         m_madeProgress = m_label.m_nextLine > first;
-        return QRectF(m_area.left(), m_area.top(), m_area.width(), m_bottom - m_area.top());
+        return area.covered();
     }
 
     bool madeProgress() const { return m_madeProgress; }
 
 private:
-    // Asks the band for the height the next line needs; the new strip takes the colour.
-    bool stretchTo(double lineBottom)
-    {
-        TRpCustomBand* band = m_label.band();
-        if (!m_label.autoStretch() || !band)
-            return false;
-        const double extra = lineBottom - m_bottom;
-        if (!m_context.requestExpansion(band, extra))
-            return false;
-        fill(QRectF(m_area.left(), m_bottom, m_area.width(), extra));
-        m_bottom += extra;
-        return true;
-    }
-
-    void fill(const QRectF& area) const
-    {
-        const QColor color = m_label.color().toQColor();
-        if (m_painter && !m_label.transparent() && color.isValid())
-            m_painter->fillRect(m_context.sink()->toDevice(area), color);
-    }
-
     double textLeft() const { return m_area.left() + m_placement.insetLeft; }
     double textWidth() const { return m_area.width() - m_placement.insetLeft - m_placement.insetRight; }
 
@@ -169,7 +133,7 @@ private:
     {
         const QColor background = m_label.transparent() ? QColor() : m_label.color().toQColor();
         filter.textOut({m_font, m_color.isValid() ? m_color : QColor(Qt::black)}, background, line,
-                       toQtAlignment(m_label.alignment()), top, x);
+                       rpdraw::toQtAlignment(m_label.alignment()), top, x);
     }
 
     TRpCustomLabel& m_label;
@@ -179,7 +143,6 @@ private:
     QColor m_color;
     const TextPlacement& m_placement;
     QRectF m_area;
-    double m_bottom = 0;
     bool m_madeProgress = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/design/design_context.h"
 #include "engine/design/design_frame.h"
+#include "engine/design/design_rich_text.h"
 #include "engine/design/design_text.h"
 #include "engine/rp_printable.h"
 #include "engine/rp_printable_drawing.h"
@@ -100,6 +101,7 @@ private:
         add(TRpCustomLabel::staticMetaObject, drawText);
         add(TRpShape::staticMetaObject, drawShape);
         add(TRpImage::staticMetaObject, drawImage);
+        add(TRpCustomRichText::staticMetaObject, drawRichText);
     }
 
     QHash<const QMetaObject*, TDesignContentPainter> m_byClass;

@@ -1,5 +1,7 @@
 #include "engine/text/glyph_layout.h"
 
+#include "engine/text/resolution_device.h"
+
 #include <QPaintDevice>
 #include <QTextLayout>
 #include <QTextOption>
@@ -7,36 +9,6 @@
 #include <vector>
 
 namespace {
-
-// A stand-in device that only answers its resolution, so fonts resolve as on the real one.
-class ResolutionDevice final : public QPaintDevice {
-public:
-    explicit ResolutionDevice(int dpi) : m_dpi(dpi) {}
-    QPaintEngine* paintEngine() const override { return nullptr; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return m_dpi;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        case PdmDepth:
-            return 32;
-        default:
-            return 1000;
-        }
-    }
-
-private:
-    int m_dpi;
-};
 
 struct CachedFace {
     QFont font;
@@ -62,7 +34,7 @@ CachedFace& cachedFace(const QFont& font, int dpi)
     constexpr size_t kMaxFaces = 64;
     if (faces.size() >= kMaxFaces)
         faces.erase(faces.begin());
-    const ResolutionDevice device(dpi);
+    const TRpResolutionDevice device(dpi);
     QFont deviceFont(font, &device);
     QRawFont raw = QRawFont::fromFont(deviceFont);
     faces.push_back({font, dpi, deviceFont, raw, QFontMetricsF(deviceFont)});

@@ -1,0 +1,207 @@
+// Printing of rich text controls: the text is laid out once per print at the control's
+// width, then printed line by line while the lines fit; with AutoStretch the band grows
+// for more, and what still does not fit continues in the next column or page.
+#include "engine/rp_printable.h"
+
+#include "engine/expr/expr_dataset.h"
+#include "engine/export/rp_export_filter.h"
+#include "engine/rp_bands.h"
+#include "engine/rp_print_context.h"
+#include "engine/rp_printable_drawing.h"
+#include "engine/sink/rp_printer.h"
+#include "engine/text/rich_text_layout.h"
+#include "engine/text/rtf_reader.h"
+
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <exception>
+
+// Prints the laid-out lines of one rich text control from its next line on, within one
+// band print.
+class TRpCustomRichText::LinePrinter {
+public:
+    LinePrinter(TRpCustomRichText& control, TRpPrintContext& context, double x, double y)
+        : m_control(control), m_context(context), m_painter(rpdraw::painter(context)), m_area(control.nativeRect(x, y))
+    {
+        const TRpFrame& frame = *control.frame();
+        const double line = control.frameLineWidth();
+        m_insetLeft = frame.drawLeft() ? line : 0;
+        m_insetTop = frame.drawTop() ? line : 0;
+    }
+
+    // Gives the area covered, stretched by the expansion obtained.
+    QRectF run()
+    {
+        rpdraw::StretchArea area(m_context, m_control.band(), m_control.autoStretch(), m_area,
+                                 m_control.color().toQColor());
+        const TRpRichTextLayout& layout = *m_control.m_layout;
+        const int first = m_control.m_nextLine;
+        const double textTop = m_area.top() + m_insetTop;
+        const double sliceTop = first < layout.lineCount() ? layout.lineTop(first) : 0;
+        int next = first;
+        while (next < layout.lineCount() && area.reach(textTop + layout.lineBottom(next) - sliceTop))
+            ++next;
+        if (next > first) {
+            draw(first, next, textTop);
+            exportLines(first, next, textTop - sliceTop);
+        }
+        m_control.m_nextLine = next;
+        m_madeProgress = next > first;
+        return area.covered();
+    }
+
+    bool madeProgress() const { return m_madeProgress; }
+
+private:
+    QColor textColor() const
+    {
+        const QColor color = m_control.font()->color().toQColor();
+        return color.isValid() ? color : QColor(Qt::black);
+    }
+
+    void draw(int first, int last, double textTop) const
+    {
+        if (!m_painter)
+            return;
+        const TRpPrinter& sink = *m_context.sink();
+        const QPointF origin = sink.toDevice(QPointF(m_area.left() + m_insetLeft, textTop));
+        m_control.m_layout->draw(*m_painter, origin, sink.factorX(), sink.factorY(), first, last, textColor());
+    }
+
+    // Export filters take each line's left edge, or its right edge when right-aligned.
+    void exportLines(int first, int last, double offset) const
+    {
+        TRpExportFilter* filter = m_context.exportFilter();
+        if (!filter)
+            return;
+        const QColor background = m_control.color().toQColor();
+        for (int line = first; line < last; ++line) {
+            const TRpRichTextLayout::LineText text = m_control.m_layout->lineText(line);
+            if (text.text.isEmpty())
+                continue;
+            const double left = m_area.left() + m_insetLeft + text.left;
+            const double x = text.alignment & Qt::AlignRight ? left + text.width : left;
+            filter->textOut({text.font, text.color.isValid() ? text.color : textColor()}, background, text.text,
+                            text.alignment, offset + m_control.m_layout->lineTop(line), x);
+        }
+    }
+
+    TRpCustomRichText& m_control;
+    TRpPrintContext& m_context;
+    QPainter* m_painter;
+    QRectF m_area;
+    double m_insetLeft = 0;
+    double m_insetTop = 0;
+    bool m_madeProgress = false;
+};
+
+TRpCustomRichText::TRpCustomRichText(TComponent* owner) : TRpPrintable(owner)
+{
+    setInitialPixelSize(kNewSizePixels, kNewSizePixels);
+}
+
+TRpCustomRichText::~TRpCustomRichText() = default;
+
+QByteArray TRpCustomRichText::richText(TRpPrintContext*) const
+{
+    return {};
+}
+
+void TRpCustomRichText::fillDocument(QTextDocument& document, const QByteArray& text) const
+{
+    document.setDefaultFont(font()->toQFont());
+    if (rpIsRtf(text)) {
+        rpReadRtf(text, document);
+        return;
+    }
+    document.clear();
+    QTextCursor cursor(&document);
+    QTextBlockFormat format;
+    format.setAlignment(rpdraw::toQtAlignment(alignment()));
+    cursor.setBlockFormat(format);
+    QString plain = QString::fromUtf8(text);
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    cursor.insertText(plain);
+}
+
+void TRpCustomRichText::prepare(TRpPrintContext& context)
+{
+    TRpPrintable::prepare(context);
+    m_layout = std::make_unique<TRpRichTextLayout>();
+    m_nextLine = 0;
+}
+
+void TRpCustomRichText::unprepare()
+{
+    TRpPrintable::unprepare();
+    m_layout.reset();
+    m_nextLine = 0;
+}
+
+void TRpCustomRichText::print(TRpPrintContext& context, double x, double y)
+{
+    if (!enabled())
+        return;
+    if (!m_layout)
+        m_layout = std::make_unique<TRpRichTextLayout>();
+    const bool continuing = !finished();
+    if (!continuing) {
+        // Text that is the same for every record is laid out once.
+        const QByteArray text = richText(&context);
+        const TRpFrame& frame = *this->frame();
+        const double insets = (frame.drawLeft() ? frameLineWidth() : 0) + (frame.drawRight() ? frameLineWidth() : 0);
+        const double width = size()->nativeValue(TRpPrintableSize::WidthValue) - insets;
+        if (!m_layout->holds(text, width)) {
+            fillDocument(m_layout->document(), text);
+            m_layout->layOut(width, text);
+        }
+        m_nextLine = 0;
+    }
+    LinePrinter printer(*this, context, x, y);
+    const QRectF covered = printer.run();
+    const bool allPrinted = m_nextLine >= m_layout->lineCount();
+    // A continuation that cannot place a single line on a fresh column never will.
+    setFinished(allPrinted || !autoStretch() || (continuing && !printer.madeProgress()));
+    drawFrame(context, covered);
+}
+
+QByteArray TRpRichText::richText(TRpPrintContext*) const
+{
+    return m_lines->lines().join(QLatin1Char('\n')).toUtf8();
+}
+
+void TRpDBRichText::prepare(TRpPrintContext& context)
+{
+    TRpCustomRichText::prepare(context);
+    m_evDataSet = m_dataSet ? context.evaluatorDataSet(m_dataSet) : nullptr;
+    m_fieldIndex = m_evDataSet ? m_evDataSet->fieldIndex(m_dataField) : -1;
+}
+
+void TRpDBRichText::unprepare()
+{
+    TRpCustomRichText::unprepare();
+    m_evDataSet = nullptr;
+    m_fieldIndex = -1;
+}
+
+// Printing, the field's bytes (RTF or plain text) of the current record; any failure to
+// read them prints nothing. On the design surface, the field's name.
+QByteArray TRpDBRichText::richText(TRpPrintContext* context) const
+{
+    if (!context)
+        return m_dataField.toUtf8();
+    if (!m_evDataSet || m_fieldIndex < 0)
+        return {};
+    try {
+        const IRpEvField* field = m_evDataSet->field(m_fieldIndex);
+        if (!field)
+            return {};
+        const QVariant value = field->value();
+        return value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+    } catch (const std::exception&) {
+        return {};
+    }
+}

@@ -1,0 +1,97 @@
+#include "engine/text/rich_text_layout.h"
+
+#include "engine/text/resolution_device.h"
+#include "engine/text/rtf_reader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+constexpr double kNativePerPixel = TRpRichTextLayout::kNativePerInch / kRtfDocumentDpi;
+// Less than any line is high, in document pixels.
+constexpr double kEdgeInset = 0.25;
+
+} // namespace
+
+TRpRichTextLayout::TRpRichTextLayout()
+    : m_device(std::make_unique<TRpResolutionDevice>(int(kRtfDocumentDpi))),
+      m_document(std::make_unique<QTextDocument>())
+{
+    m_document->setUndoRedoEnabled(false);
+    m_document->setDocumentMargin(0);
+    // Widths from the font design, not hinted to screen pixels, as printing wants.
+    m_document->setUseDesignMetrics(true);
+    m_document->documentLayout()->setPaintDevice(m_device.get());
+}
+
+TRpRichTextLayout::~TRpRichTextLayout() = default;
+
+void TRpRichTextLayout::layOut(double width, const QByteArray& source)
+{
+    m_source = source;
+    m_width = width;
+    m_laidOut = true;
+    m_document->documentLayout()->setPaintDevice(m_device.get());
+    m_document->setTextWidth(std::max(width, 0.0) / kNativePerPixel);
+    (void)m_document->size(); // lays out every block
+    m_lines.clear();
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        const double blockTop = layout->position().y();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const double top = (blockTop + line.y()) * kNativePerPixel;
+            m_lines.push_back({block.blockNumber(), i, top, top + line.height() * kNativePerPixel});
+        }
+    }
+}
+
+void TRpRichTextLayout::draw(QPainter& painter, const QPointF& origin, double factorX, double factorY, int first,
+                             int last, const QColor& textColor) const
+{
+    if (first < 0 || first >= last || last > lineCount())
+        return;
+    const double top = m_lines[size_t(first)].top / kNativePerPixel;
+    const double bottom = m_lines[size_t(last - 1)].bottom / kNativePerPixel;
+    const QRectF clip(0, top, m_document->textWidth(), bottom - top);
+    painter.save();
+    painter.translate(origin);
+    painter.scale(factorX * kNativePerPixel, factorY * kNativePerPixel);
+    painter.translate(0, -top);
+    painter.setClipRect(clip, Qt::IntersectClip);
+    // Lines that only touch the range are left out altogether rather than clipped away,
+    // so that no text of a neighbouring line reaches the page (text extraction and search
+    // would find it there even where it cannot be seen).
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip.adjusted(0, kEdgeInset, 0, -kEdgeInset);
+    context.palette.setColor(QPalette::Text, textColor);
+    m_document->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+TRpRichTextLayout::LineText TRpRichTextLayout::lineText(int line) const
+{
+    const Line& where = m_lines[size_t(line)];
+    const QTextBlock block = m_document->findBlockByNumber(where.block);
+    const QTextLine textLine = block.layout()->lineAt(where.index);
+    LineText text;
+    text.text = block.text().mid(textLine.textStart(), textLine.textLength());
+    while (text.text.endsWith(QChar::LineSeparator) || text.text.endsWith(QLatin1Char(' ')))
+        text.text.chop(1);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + textLine.textStart() + (textLine.textLength() > 0 ? 1 : 0));
+    const QTextCharFormat format = cursor.charFormat();
+    text.font = format.font().resolve(m_document->defaultFont());
+    text.color = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
+    text.alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    text.left = (block.layout()->position().x() + textLine.x()) * kNativePerPixel;
+    text.width = textLine.naturalTextWidth() * kNativePerPixel;
+    return text;
+}

@@ -1,0 +1,89 @@
+// Reports built in code for the tests of the own controls and of rich text: a report
+// document with bands, controls and SQLite queries, saved where the runner can open it.
+#pragma once
+
+#include "controls/vel_rp_db_text.h"
+#include "controls/vel_rp_image.h"
+#include "controls/vel_rp_param.h"
+#include "controls/vel_rp_rich_text.h"
+#include "data/params.h"
+#include "data/query.h"
+#include "document/class_registration.h"
+#include "document/vel_design.h"
+#include "engine/rp_bands.h"
+#include "engine/rp_new_band.h"
+#include "engine/rp_report.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace reportbuilder {
+
+class Report {
+public:
+    Report()
+    {
+        classregistration::registerStorableClasses();
+        report = document.report();
+    }
+
+    TRpBand* addBand(const QString& name, TRpBandType type, double height)
+    {
+        return rpNewBand(&document, report, name, type, height);
+    }
+
+    // A control on `band` at native left, top, width and height.
+    template <class Control>
+    Control* add(TRpBand* band, const QString& name, double left, double top, double width, double height)
+    {
+        auto* control = new Control(&document);
+        control->setNameUnchecked(name);
+        control->setParentControl(band);
+        TRpPrintableSize& size = *control->size();
+        size.setNativeValue(TRpPrintableSize::LeftValue, left);
+        size.setNativeValue(TRpPrintableSize::TopValue, top);
+        size.setNativeValue(TRpPrintableSize::WidthValue, width);
+        size.setNativeValue(TRpPrintableSize::HeightValue, height);
+        return control;
+    }
+
+    TQuery* addQuery(const QString& name, const QString& database, const QString& sql)
+    {
+        auto* query = new TQuery(&document);
+        query->setNameUnchecked(name);
+        query->setDatabaseName(database);
+        query->sql()->setText(sql);
+        return query;
+    }
+
+    void save(const QString& fileName)
+    {
+        ASSERT_TRUE(document.saveToFile(fileName)) << document.lastError().toStdString();
+    }
+
+    TfrmVelDesign document;
+    TReport* report;
+};
+
+// Runs SQL statements on a new SQLite database file.
+inline void createDatabase(const QString& fileName, const QStringList& statements)
+{
+    const QString connection = QUuid::createUuid().toString();
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setDatabaseName(fileName);
+        ASSERT_TRUE(database.open()) << database.lastError().text().toStdString();
+        for (const QString& statement : statements) {
+            QSqlQuery query(database);
+            ASSERT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+} // namespace reportbuilder
