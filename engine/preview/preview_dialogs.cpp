@@ -73,7 +73,9 @@ void notePrintCancelled(TReport& report, bool cancelled)
 
 bool printerAvailable(const QPrinter& printer)
 {
-    if (printer.outputFormat() != QPrinter::NativeFormat || !QPrinterInfo::availablePrinterNames().isEmpty())
+    // Without a printing system Qt hands out a PDF printer with no file to write to.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (toFile || !QPrinterInfo::availablePrinterNames().isEmpty())
         return true;
     docmessages::show(QStringLiteral("No printer is installed.\n\rChoose printing to a PDF file in the print dialog, "
                                      "or install a printer."));

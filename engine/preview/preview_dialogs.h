@@ -29,7 +29,7 @@ bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* pa
 // The report's Tag bit 1 tells its events whether the last print was cancelled.
 void notePrintCancelled(TReport& report, bool cancelled);
 
-// False, with a message, when the printer is a real one and none is installed.
+// False, with a message, when the printer is not a PDF file and no printer is installed.
 bool printerAvailable(const QPrinter& printer);
 
 // The index of the printer's name among the installed printers; -1 for none.

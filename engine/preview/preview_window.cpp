@@ -250,6 +250,7 @@ void TfrmPreview::pagesArrived(int)
         showPage(1);
         applyZoomMode();
     }
+    updateCommands();
     updateStatus();
 }
 
@@ -432,13 +433,8 @@ void TfrmPreview::saveReport()
     dialog.setObjectName(QStringLiteral("SaveReportDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name without extension takes the chosen filter's (RPP for the first).
     dialog.setNameFilters(labels);
-    dialog.setDefaultSuffix(QStringLiteral("RPP"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &kinds, &labels](const QString& filter) {
-        const int index = int(labels.indexOf(filter));
-        if (index >= 0)
-            dialog.setDefaultSuffix(kinds[std::size_t(index)].extension);
-    });
     if (previewdialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const int index = int(labels.indexOf(dialog.selectedNameFilter()));
