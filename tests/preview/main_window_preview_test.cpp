@@ -22,15 +22,6 @@
 
 namespace {
 
-TfrmPreview* visiblePreview()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* preview = qobject_cast<TfrmPreview*>(widget); preview && preview->isVisible())
-            return preview;
-    }
-    return nullptr;
-}
-
 class MainWindowPreview : public PreviewTest {
 protected:
     void SetUp() override
@@ -135,15 +126,10 @@ TEST_F(MainWindowPreview, SlashPrintOnTheCommandLinePrintsTheOpenedReport)
 TEST_F(MainWindowPreview, APreparedReportOpensIntoThePreviewWithoutADesignWindow)
 {
     const QString prepared = path(QStringLiteral("rows.rpp"));
-    {
-        TRpPrinter sink;
-        TfrmPreview preview(sink, report);
-        ASSERT_EQ(generate(sink, preview), TRpPassOutcome::Finished);
-        sink.saveToFile(prepared);
-    }
+    const int pages = savePreparedReport(prepared);
     startWindow();
     closePreviewWhenFinished();
     EXPECT_EQ(window->openFile(prepared), nullptr);
-    EXPECT_TRUE(seenStatus.startsWith(QLatin1String("Page 1 of "))) << seenStatus.toStdString();
+    EXPECT_EQ(seenStatus, QStringLiteral("Page 1 of %1").arg(pages));
     EXPECT_TRUE(window->designWindows().isEmpty());
 }

@@ -30,15 +30,6 @@ struct ExportCase {
     const char* fileName;
 };
 
-TfrmPreview* visiblePreview()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* preview = qobject_cast<TfrmPreview*>(widget); preview && preview->isVisible())
-            return preview;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(PreviewTest, SaveReportWritesThePreparedReportAndItReadsBackPageForPage)
@@ -123,15 +114,8 @@ TEST_F(PreviewTest, ASaveThatFailsSaysWhyAndLeavesTheOldFile)
 
 TEST_F(PreviewTest, LoadReportShowsAPreparedReportAndRefusesDamagedFiles)
 {
-    QString saved = path(QStringLiteral("saved.rpp"));
-    int pages = 0;
-    {
-        TRpPrinter sink;
-        TfrmPreview window(sink, report);
-        ASSERT_EQ(generate(sink, window), TRpPassOutcome::Finished);
-        sink.saveToFile(saved);
-        pages = sink.pagesAvailable();
-    }
+    const QString saved = path(QStringLiteral("saved.rpp"));
+    const int pages = savePreparedReport(saved);
     TRpPrinter empty;
     TfrmPreview window(empty);
     window.show();
@@ -173,12 +157,7 @@ TEST_F(PreviewTest, LoadReportShowsAPreparedReportAndRefusesDamagedFiles)
 TEST_F(PreviewTest, APreparedReportFileOpensStraightIntoAModalPreviewAndADamagedOneOpensNothing)
 {
     const QString saved = path(QStringLiteral("opened.rpp"));
-    {
-        TRpPrinter sink;
-        TfrmPreview window(sink, report);
-        ASSERT_EQ(generate(sink, window), TRpPassOutcome::Finished);
-        sink.saveToFile(saved);
-    }
+    const int pages = savePreparedReport(saved);
     QString seen;
     bool modal = false;
     QTimer::singleShot(0, [&] {
@@ -189,7 +168,7 @@ TEST_F(PreviewTest, APreparedReportFileOpensStraightIntoAModalPreviewAndADamaged
         }
     });
     EXPECT_TRUE(rppreview::previewFile(saved, nullptr));
-    EXPECT_TRUE(seen.startsWith(QLatin1String("Page 1 of "))) << seen.toStdString();
+    EXPECT_EQ(seen, QStringLiteral("Page 1 of %1").arg(pages));
     EXPECT_TRUE(modal);
 
     ASSERT_TRUE(testsupport::writeFile(path(QStringLiteral("bad.rpp")), QByteArray(300, 'x')));

@@ -122,6 +122,15 @@ TRpPassOutcome PreviewTest::generate(TRpPrinter& sink, TfrmPreview& window)
     return outcome;
 }
 
+int PreviewTest::savePreparedReport(const QString& fileName)
+{
+    TRpPrinter sink;
+    TfrmPreview window(sink, report);
+    EXPECT_EQ(generate(sink, window), TRpPassOutcome::Finished);
+    sink.saveToFile(fileName);
+    return sink.pagesAvailable();
+}
+
 void PreviewTest::answerDialogs(std::function<bool(QDialog& dialog)> answer)
 {
     previewdialogs::setRunner([this, answer](QDialog& dialog) {
@@ -190,6 +199,15 @@ QRect PreviewTest::sheetOnScreen(TfrmPreview& window)
         }
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+TfrmPreview* visiblePreview()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* preview = qobject_cast<TfrmPreview*>(widget); preview && preview->isVisible())
+            return preview;
+    }
+    return nullptr;
 }
 
 int pdfPageCount(const QByteArray& pdf)

@@ -39,6 +39,9 @@ protected:
     // Generates the report into the sink with the window over it, the way a preview does.
     TRpPassOutcome generate(TRpPrinter& sink, TfrmPreview& window);
 
+    // Previews the report and saves its pages as a prepared report; answers the page count.
+    int savePreparedReport(const QString& fileName);
+
     // The next dialog is answered by `answer`, which fills it in and answers accept or not.
     void answerDialogs(std::function<bool(QDialog& dialog)> answer);
     // Answers the next file dialog with the file name and the filter whose label starts
@@ -63,6 +66,9 @@ protected:
     // The run of the last generate(); it stays for the exports of the window.
     std::unique_ptr<TRpReportRun> run;
 };
+
+// The preview window on the screen, if any.
+TfrmPreview* visiblePreview();
 
 // Gives the preferences back at the end of a test.
 class PreferencesGuard {

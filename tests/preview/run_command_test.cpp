@@ -16,15 +16,6 @@
 
 namespace {
 
-TfrmPreview* visiblePreview()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* preview = qobject_cast<TfrmPreview*>(widget); preview && preview->isVisible())
-            return preview;
-    }
-    return nullptr;
-}
-
 // Installs a hook for the time of a test.
 class InstalledHook {
 public:
