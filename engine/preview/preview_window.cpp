@@ -1,5 +1,6 @@
 #include "engine/preview/preview_window.h"
 
+#include "core/settings/preferences.h"
 #include "document/document_messages.h"
 #include "engine/export/rp_export_filter.h"
 #include "engine/export/rp_export_filter_library.h"
@@ -124,6 +125,7 @@ TfrmPreview::TfrmPreview(TRpPrinter& sink, TReport* report, QWidget* parent)
 
     const QRect screen = this->screen()->availableGeometry();
     resize(qMin(screen.width(), 1000), qMin(screen.height(), 900));
+    move(screen.center() - rect().center());
     m_view->clearPage(m_sink.devicePageSize());
     if (m_sink.pagesAvailable() > 0)
         showPage(1);
@@ -256,6 +258,10 @@ void TfrmPreview::pagesArrived(int)
 
 void TfrmPreview::progressChanged(int percent)
 {
+    // A dataset that cannot count its records reports 100 from its first record on; the
+    // bar then only shows that pages are still being made.
+    const bool unknown = percent >= 100 && generating();
+    m_progressBar->setRange(0, unknown ? 0 : 100);
     m_progressBar->setValue(percent);
     if (percent <= 0 || percent >= 100) {
         m_progressLabel->clear();
@@ -429,7 +435,7 @@ void TfrmPreview::saveReport()
     QStringList labels;
     for (const SaveKind& kind : kinds)
         labels.append(kind.label);
-    QFileDialog dialog(this, QStringLiteral("Save report"));
+    QFileDialog dialog(this, QStringLiteral("Save report"), preferences().saveDirectory);
     dialog.setObjectName(QStringLiteral("SaveReportDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -438,7 +444,9 @@ void TfrmPreview::saveReport()
     if (previewdialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const int index = int(labels.indexOf(dialog.selectedNameFilter()));
-    saveAs(dialog.selectedFiles().first(), qMax(0, index));
+    const QString chosen = dialog.selectedFiles().first();
+    preferences().saveDirectory = QFileInfo(chosen).absolutePath();
+    saveAs(chosen, qMax(0, index));
 }
 
 void TfrmPreview::saveAs(const QString& chosen, int filterIndex)
@@ -473,7 +481,7 @@ void TfrmPreview::saveAs(const QString& chosen, int filterIndex)
 
 void TfrmPreview::loadReport()
 {
-    QFileDialog dialog(this, QStringLiteral("Load report"));
+    QFileDialog dialog(this, QStringLiteral("Load report"), preferences().openDirectory);
     dialog.setObjectName(QStringLiteral("LoadReportDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -481,7 +489,9 @@ void TfrmPreview::loadReport()
     dialog.setNameFilter(dialogLabel(QStringLiteral("Prepared report file"), QStringLiteral("RPP")));
     if (previewdialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    loadFile(dialog.selectedFiles().first());
+    const QString chosen = dialog.selectedFiles().first();
+    preferences().openDirectory = QFileInfo(chosen).absolutePath();
+    loadFile(chosen);
 }
 
 void TfrmPreview::loadFile(const QString& fileName)
