@@ -4,6 +4,7 @@
 #include "document/document_messages.h"
 #include "engine/export/rp_export_filter.h"
 #include "engine/export/rp_export_filter_library.h"
+#include "engine/preview/generation_progress.h"
 #include "engine/preview/page_view.h"
 #include "engine/preview/preview_dialogs.h"
 #include "engine/rp_report.h"
@@ -258,11 +259,7 @@ void TfrmPreview::pagesArrived(int)
 
 void TfrmPreview::progressChanged(int percent)
 {
-    // A dataset that cannot count its records reports 100 from its first record on; the
-    // bar then only shows that pages are still being made.
-    const bool unknown = percent >= 100 && generating();
-    m_progressBar->setRange(0, unknown ? 0 : 100);
-    m_progressBar->setValue(percent);
+    generationprogress::show(*m_progressBar, percent, generating());
     if (percent <= 0 || percent >= 100) {
         m_progressLabel->clear();
         m_shownProgress = 0;

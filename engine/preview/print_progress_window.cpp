@@ -1,5 +1,6 @@
 #include "engine/preview/print_progress_window.h"
 
+#include "engine/preview/generation_progress.h"
 #include "engine/sink/rp_printer.h"
 
 #include <QDialogButtonBox>
@@ -29,7 +30,9 @@ TfrmPrintProgress::TfrmPrintProgress(TRpPrinter& sink, QWidget* parent) : QDialo
     const auto showPages = [this](int pages) { m_pages->setText(QStringLiteral("Page %1").arg(pages)); };
     showPages(0);
     connect(&m_sink, &TRpPrinter::pagesAvailableChanged, this, showPages);
-    connect(&m_sink, &TRpPrinter::progressChanged, m_progress, &QProgressBar::setValue);
+    connect(&m_sink, &TRpPrinter::progressChanged, this, [this](int percent) {
+        generationprogress::show(*m_progress, percent, m_sink.state() == TRpPrinterState::Busy);
+    });
 }
 
 int TfrmPrintProgress::progress() const
