@@ -91,6 +91,5 @@ private:
     int m_page = 0;
     int m_shownProgress = 0;
     ZoomMode m_zoomMode = ZoomMode::Fit;
-    bool m_printerSet = false;
     QString m_printerName;
 };
