@@ -421,7 +421,10 @@ void TfrmPreview::print()
         m_sink.printPages(target, settings);
     } catch (const std::exception& error) {
         showError(error);
+        return;
     }
+    if (m_sink.onAfterPrint)
+        m_sink.onAfterPrint();
 }
 
 // ---------------------------------------------------------------- saving and loading

@@ -9,7 +9,10 @@
 #include "engine/preview/report_preview.h"
 #include "engine/rp_report.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPrinter>
+#include <QWidget>
 
 namespace {
 
@@ -43,6 +46,34 @@ public:
 private:
     TfrmVelDesign& m_document;
     bool m_wasSet;
+};
+
+// While a report prints, the windows that were open take no input: an edit of the report
+// or a closed document would pull objects from under the running pass. (A preview is
+// modal, as is the printing progress window.)
+class WindowsWithoutInput {
+public:
+    WindowsWithoutInput()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isEnabled()) {
+                window->setEnabled(false);
+                m_disabled.append(window);
+            }
+        }
+    }
+    ~WindowsWithoutInput()
+    {
+        for (const QPointer<QWidget>& window : std::as_const(m_disabled)) {
+            if (window)
+                window->setEnabled(true);
+        }
+    }
+    WindowsWithoutInput(const WindowsWithoutInput&) = delete;
+    WindowsWithoutInput& operator=(const WindowsWithoutInput&) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_disabled;
 };
 
 QList<TComponent*> linkedDataModules(const TfrmVelDesign& document)
@@ -87,7 +118,10 @@ void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool
     }
     if (suspendUpdates)
         suspendUpdates(true);
-    rppreview::printReport(run, std::move(printer), parent);
+    {
+        WindowsWithoutInput blocked;
+        rppreview::printReport(run, std::move(printer), parent);
+    }
     if (suspendUpdates)
         suspendUpdates(false);
 }

@@ -57,6 +57,8 @@ TEST_F(PreviewTest, PrintFromThePreviewPrintsTheChosenPagesAndCopiesIntoAPdfFile
     ASSERT_EQ(generate(sink, window), TRpPassOutcome::Finished);
     const int pages = window.pageCount();
     report->setTag(8); // a label report's mark stays through the print dialog
+    int afterPrint = 0;
+    report->handlers().afterPrint = [&](TReport&) { ++afterPrint; };
 
     const PrintCase cases[] = {
         {QPrinter::PageRange, 2, 3, 1, 2, 3},
@@ -85,9 +87,12 @@ TEST_F(PreviewTest, PrintFromThePreviewPrintsTheChosenPagesAndCopiesIntoAPdfFile
         EXPECT_EQ(report->tag(), 8);
     }
 
+    EXPECT_EQ(afterPrint, int(std::size(cases)));
+
     answerDialogs([](QDialog&) { return false; });
     click(window, QStringLiteral("Print"));
     EXPECT_EQ(report->tag(), 8 | 1) << "a cancelled print dialog sets the report's Tag bit 1";
+    EXPECT_EQ(afterPrint, int(std::size(cases)));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
@@ -135,6 +140,28 @@ TEST_F(PreviewTest, CancelInThePrintingProgressWindowStopsThePrintAndMarksTheRep
     EXPECT_EQ(report->tag() & 1, 1);
     EXPECT_EQ(afterPrint, 0) << "a cancelled print is not a finished one";
     EXPECT_FALSE(query->active());
+}
+
+TEST_F(PreviewTest, WhileAReportPrintsWithoutItsProgressWindowTheOtherWindowsTakeNoInput)
+{
+    PreferencesGuard keep;
+    preferences().setupPrint = true;
+    report->setShowProgress(false);
+    const QString pdf = path(QStringLiteral("quiet.pdf"));
+    answerDialogs([&](QDialog& dialog) { return printToPdf(dialog, pdf, {QPrinter::AllPages, 0, 0, 1, 0, 0}); });
+    QWidget other;
+    other.show();
+    bool enabledWhilePrinting = true;
+    bool progressShown = true;
+    QTimer::singleShot(0, [&] {
+        enabledWhilePrinting = other.isEnabled();
+        progressShown = QApplication::activeModalWidget() != nullptr;
+    });
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Print, nullptr));
+    EXPECT_FALSE(enabledWhilePrinting);
+    EXPECT_FALSE(progressShown);
+    EXPECT_TRUE(other.isEnabled());
+    EXPECT_GT(pdfPageCount(testsupport::readFile(pdf)), 4);
 }
 
 TEST_F(PreviewTest, WithNoPrinterInstalledPrintingSaysSo)
