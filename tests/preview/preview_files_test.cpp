@@ -101,15 +101,24 @@ TEST_F(PreviewTest, SaveReportWritesPdfAndPngPages)
     EXPECT_TRUE(messages[0].contains(path(QStringLiteral("pages")))) << messages[0].toStdString();
 }
 
-TEST_F(PreviewTest, ASaveThatFailsSaysWhyAndLeavesTheOldFile)
+TEST_F(PreviewTest, ASaveThatFailsSaysWhy)
 {
     TRpPrinter sink;
     TfrmPreview window(sink, report);
     ASSERT_EQ(generate(sink, window), TRpPassOutcome::Finished);
-    answerFileDialog(path(QStringLiteral("missing-folder/report.rpp")), QStringLiteral("Prepared report file"));
-    click(window, QStringLiteral("SaveReport"));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QLatin1String("missing-folder"))) << messages[0].toStdString();
+    const ExportCase cases[] = {
+        {"Prepared report file", "missing-folder/report.rpp"},
+        {"Comma Separated", "missing-folder/rows.csv"},
+        {"PDF document", "missing-folder/rows.pdf"},
+    };
+    for (const ExportCase& c : cases) {
+        messages.clear();
+        answerFileDialog(path(QLatin1String(c.fileName)), QLatin1String(c.filterStart));
+        click(window, QStringLiteral("SaveReport"));
+        ASSERT_EQ(messages.size(), 1) << c.fileName;
+        EXPECT_TRUE(messages[0].contains(QLatin1String("missing-folder"))) << messages[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path(QLatin1String(c.fileName))));
+    }
 }
 
 TEST_F(PreviewTest, LoadReportShowsAPreparedReportAndRefusesDamagedFiles)
