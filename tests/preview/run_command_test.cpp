@@ -144,3 +144,22 @@ TEST_F(PreviewTest, ADatasetThatCannotOpenShowsItsMessageAndLeavesTheDocumentAsI
     ASSERT_TRUE(document->saveToFile(after));
     EXPECT_EQ(testsupport::readFile(after), testsupport::readFile(before));
 }
+
+TEST_F(PreviewTest, ALabelReportRunsThroughTheInstalledLabelRunInsteadOfThePreview)
+{
+    report->setTag(TRpReportRun::kLabelReportTag);
+    QStringList labelRuns;
+    InstalledHook hook({{}, {}, {}, {}, [&](TReport&, TRpRunMode mode) {
+                            labelRuns << QStringLiteral("%1, datasets %2")
+                                             .arg(mode == TRpRunMode::Preview ? "preview" : "print")
+                                             .arg(query->active() ? "open" : "closed");
+                            return true;
+                        }});
+    bool previewShown = false;
+    QTimer::singleShot(0, [&] { previewShown = visiblePreview() != nullptr; });
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelRuns, QStringList{"preview, datasets open"});
+    EXPECT_FALSE(previewShown);
+    EXPECT_FALSE(query->active());
+}
