@@ -22,6 +22,8 @@
 #include "document/vel_application.h"
 #include "document/vel_data_module.h"
 #include "document/vel_design.h"
+#include "engine/preview/report_preview.h"
+#include "engine/preview/run_command.h"
 #include "engine/rp_report.h"
 
 #include <QAction>
@@ -49,8 +51,7 @@ constexpr int kAutoHideStrip = 4;
 
 // Commands whose windows are not part of the program yet: they stay disabled.
 constexpr TVelCommand kUnavailableCommands[] = {
-    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Preview, TVelCommand::Print,
-    TVelCommand::Tables, TVelCommand::WindowList, TVelCommand::ReportInspector,
+    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::WindowList, TVelCommand::ReportInspector,
     TVelCommand::Configuration, TVelCommand::SpeedBar, TVelCommand::Palette,
     TVelCommand::ReportOptions, TVelCommand::NewReportSettings, TVelCommand::EtiketRepository,
     TVelCommand::AssociateFiles, TVelCommand::Contents, TVelCommand::About,
@@ -59,7 +60,7 @@ constexpr TVelCommand kUnavailableCommands[] = {
 // Enabled exactly while a design window is active.
 constexpr TVelCommand kDocumentCommands[] = {
     TVelCommand::Save, TVelCommand::SaveAs, TVelCommand::SaveAsForm, TVelCommand::Close,
-    TVelCommand::ZoomIn, TVelCommand::ZoomOut,
+    TVelCommand::Preview, TVelCommand::Print, TVelCommand::ZoomIn, TVelCommand::ZoomOut,
 };
 
 bool isUnavailable(TVelCommand command)
@@ -201,6 +202,8 @@ void TfrmVelmor::connectCommands()
     on(TVelCommand::SaveAll, [this] { saveAll(); });
     on(TVelCommand::Close, [this] { closeActive(); });
     on(TVelCommand::CloseAll, [this] { closeAllDocuments(); });
+    on(TVelCommand::Preview, [this] { runActiveReport(TRpRunMode::Preview); });
+    on(TVelCommand::Print, [this] { runActiveReport(TRpRunMode::Print); });
     on(TVelCommand::Exit, [this] { close(); });
     on(TVelCommand::Undo, [this] { m_undoGroup->undo(); refreshCommands(); });
     on(TVelCommand::Redo, [this] { m_undoGroup->redo(); refreshCommands(); });
@@ -557,8 +560,7 @@ TVelDesignWindow* TfrmVelmor::openFile(const QString& fileName)
         openDataModule(fileName);
         return nullptr;
     case TVelFileKind::Rpp:
-        docmessages::show(QStringLiteral("%1\n\rPrepared reports cannot be previewed yet: the preview is not "
-                                         "part of this version.").arg(fileName));
+        rppreview::previewFile(fileName, this);
         return nullptr;
     default:
         return nullptr;
@@ -630,9 +632,10 @@ void TfrmVelmor::handleCommandLine()
             continue;
         opened = openFile(fileName) != nullptr || opened;
     }
-    if (opened && m_active && (m_commandLine.preview || m_commandLine.print))
-        docmessages::show(m_commandLine.preview ? QStringLiteral("The report is open; the preview is not part of this version.")
-                                                : QStringLiteral("The report is open; printing is not part of this version."));
+    if (opened && m_active && (m_commandLine.preview || m_commandLine.print)) {
+        const TRpRunMode mode = m_commandLine.preview ? TRpRunMode::Preview : TRpRunMode::Print;
+        QTimer::singleShot(0, this, [this, mode] { runActiveReport(mode); });
+    }
     m_commandLine = {};
 }
 
@@ -755,6 +758,28 @@ void TfrmVelmor::closeEvent(QCloseEvent* event)
         m_alignmentPalette->close();
     event->accept();
     emit shutDown();
+}
+
+// ---------------------------------------------------------------- preview and print
+
+// While the preview is up the main window does not stay on top of it.
+void TfrmVelmor::runActiveReport(TRpRunMode mode)
+{
+    QPointer<TVelDesignWindow> window = m_active;
+    if (!window || rpruncommand::isRunning())
+        return;
+    const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (onTop && mode == TRpRunMode::Preview) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        show();
+    }
+    rpruncommand::run(*window->document(), mode, window, [window](bool suspend) {
+        if (window)
+            suspend ? window->lockUpdates() : window->unlockUpdates();
+    });
+    applyStayOnTop();
+    if (window)
+        window->refreshView();
 }
 
 // ---------------------------------------------------------------- edit commands

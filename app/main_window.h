@@ -22,6 +22,7 @@ class QMenu;
 class QUndoGroup;
 class TLanguage;
 class TVelDataModule;
+enum class TRpRunMode;
 
 class TfrmVelmor : public QMainWindow, public IVelWorkspace {
     Q_OBJECT
@@ -116,6 +117,7 @@ private:
     void showAlignmentPalette();
     void runEditCommand(void (TVelDesignWindow::*command)());
     void pasteIntoActive();
+    void runActiveReport(TRpRunMode mode);
 
     QHash<TVelCommand, QAction*> m_actions;
     QList<QMenu*> m_menus;

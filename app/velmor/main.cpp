@@ -20,8 +20,8 @@ TVelCommandLine readCommandLine(const QApplication& application)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"),
-                                 QStringLiteral("Reports (VRP, VTX, RPE, DFM) and datamodules (VDM) to open; "
-                                                "/PREVIEW or /PRINT to preview or print the opened report."),
+                                 QStringLiteral("Reports (VRP, VTX, RPE, DFM), datamodules (VDM) and prepared reports (RPP) to "
+                                                "open; /PREVIEW or /PRINT to preview or print the opened report."),
                                  QStringLiteral("[files...] [/PREVIEW | /PRINT]"));
     parser.process(application);
     return interpretCommandLine(parser.positionalArguments());

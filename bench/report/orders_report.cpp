@@ -1,5 +1,7 @@
 #include "orders_report.h"
 
+#include "data/field.h"
+
 #include <QDate>
 #include <QFile>
 
@@ -40,6 +42,17 @@ bool writeOrders(const QString& path, int rows)
     ok = ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+double readAllRows(TQuery& query)
+{
+    query.open();
+    double checksum = 0;
+    for (query.first(); !query.eof(); query.next()) {
+        for (TField* field : query.fields())
+            checksum += field->value().toString().size();
+    }
+    return checksum;
 }
 
 } // namespace benchorders

@@ -17,6 +17,10 @@ namespace benchorders {
 // Writes N orders into a new SQLite database at `path`.
 bool writeOrders(const QString& path, int rows);
 
+// Reads every field of every row of the query; answers a checksum (positive when rows
+// were read).
+double readAllRows(TQuery& query);
+
 // The orders report; positions in tenths of a millimetre.
 class OrdersReport {
 public:

@@ -36,14 +36,8 @@
 namespace {
 
 using benchorders::OrdersReport;
+using benchorders::peakKilobytes;
 using benchorders::writeOrders;
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // One measurement; prints "pages seconds peak-kB".
 int measure(const QString& kind, const QString& database, const QString& output)
@@ -53,14 +47,7 @@ int measure(const QString& kind, const QString& database, const QString& output)
     timer.start();
     int pages = 0;
     if (kind == QLatin1String("read")) {
-        TQuery& query = orders.query();
-        query.open();
-        double checksum = 0;
-        for (query.first(); !query.eof(); query.next()) {
-            for (TField* field : query.fields())
-                checksum += field->value().toString().size();
-        }
-        pages = checksum > 0 ? 0 : -1;
+        pages = benchorders::readAllRows(orders.query()) > 0 ? 0 : -1;
     } else {
         TRpPrinter sink;
         if (kind == QLatin1String("pdf")) {

@@ -139,13 +139,13 @@ protected:
     docmessages::Handler previousMessages;
 };
 
-constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save, TVelCommand::SaveAs, TVelCommand::SaveAsForm,
-                                             TVelCommand::Close, TVelCommand::ZoomIn, TVelCommand::ZoomOut};
+constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save,    TVelCommand::SaveAs,  TVelCommand::SaveAsForm,
+                                             TVelCommand::Close,   TVelCommand::Preview, TVelCommand::Print,
+                                             TVelCommand::ZoomIn,  TVelCommand::ZoomOut};
 constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
                                               TVelCommand::SendToBack, TVelCommand::BringToFront};
 constexpr TVelCommand kNotYetAvailable[] = {
-    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Preview, TVelCommand::Print,
-    TVelCommand::Tables, TVelCommand::WindowList, TVelCommand::ReportInspector, TVelCommand::Configuration,
+    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::WindowList, TVelCommand::ReportInspector, TVelCommand::Configuration,
     TVelCommand::SpeedBar, TVelCommand::Palette, TVelCommand::ReportOptions, TVelCommand::NewReportSettings,
     TVelCommand::EtiketRepository, TVelCommand::AssociateFiles, TVelCommand::Contents, TVelCommand::About};
 
@@ -243,14 +243,13 @@ TEST_F(MainWindowTest, OpeningAnOpenFileBringsItsWindowInsteadOfLoadingAgain)
     EXPECT_EQ(window->designWindows().size(), 2);
 }
 
-TEST_F(MainWindowTest, CommandLineSkipsMissingFilesAndSaysPreviewIsNotAvailable)
+TEST_F(MainWindowTest, CommandLineSkipsMissingFiles)
 {
     const QString existing = report(QStringLiteral("given.vrp"));
-    startWindow(interpretCommandLine({QStringLiteral("/preview"), dir.filePath(QStringLiteral("missing.vrp")), existing}));
+    startWindow(interpretCommandLine({dir.filePath(QStringLiteral("missing.vrp")), existing}));
     ASSERT_EQ(window->designWindows().size(), 1);
     EXPECT_EQ(QFileInfo(window->designWindows()[0]->fileName()), QFileInfo(existing));
-    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("preview"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, FilesDroppedOnTheWindowOpen)

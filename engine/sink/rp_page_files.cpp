@@ -1,4 +1,4 @@
-#include "cli/render_pages.h"
+#include "engine/sink/rp_page_files.h"
 
 #include "core/error.h"
 #include "core/exit_cleanup.h"
@@ -23,7 +23,7 @@
 #include <sys/stat.h>
 #include <stdlib.h>
 
-namespace cli {
+namespace rppages {
 
 namespace {
 
@@ -194,4 +194,4 @@ void printPages(const TRpPrinter& sink, const QString& printerName)
     sink.printPages(*target, sink.settings());
 }
 
-} // namespace cli
+} // namespace rppages

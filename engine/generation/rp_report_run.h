@@ -1,0 +1,88 @@
+// One preview or print of a report as the designer runs it: the run session (datasets of
+// the document and of its linked datamodules, objects out of the designing state), the
+// hooks other layers install around every run (the report script, the parameter prompt,
+// label reports), and the passes onto a page sink or an export filter.
+#pragma once
+
+#include "engine/generation/rp_pass.h"
+#include "engine/generation/rp_run_session.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class TComponent;
+class TReport;
+class TRpExportFilter;
+class TRpPrinter;
+
+enum class TRpRunMode { Preview, Print };
+
+// What another layer does around every run. Every member is optional.
+struct TRpRunHook {
+    // Before the datasets open (the report script is loaded and bound here); answering
+    // false stops the run.
+    std::function<bool(TReport& report, TRpRunMode mode)> beforeRun;
+    // After the run, whether it ran, was refused or failed (the script host is released).
+    std::function<void(TReport& report, TRpRunMode mode)> afterRun;
+    // Asks for the report's parameters before the datasets open; false stops the run.
+    std::function<bool(TReport& report, const QList<TDataSet*>& dataSets)> askParameters;
+    // The report's OnPreview event: the preview window has been shown.
+    std::function<void(TReport& report)> onPreview;
+    // Runs a label report in place of the normal preview or print; answers whether it did.
+    std::function<bool(TReport& report, TRpRunMode mode)> runLabels;
+};
+
+namespace rprunhooks {
+
+// Installs a hook; answers a handle for remove().
+int add(TRpRunHook hook);
+void remove(int handle);
+// The installed hooks, in the order they were added.
+QList<const TRpRunHook*> installed();
+
+} // namespace rprunhooks
+
+class TRpReportRun {
+public:
+    // Takes every object out of the designing state.
+    TRpReportRun(TReport& report, QList<TComponent*> dataModules, TRpRunMode mode);
+    // Runs the after-run hooks of a started run, closes the document's datasets and puts
+    // every object back into the designing state it had.
+    ~TRpReportRun();
+    TRpReportRun(const TRpReportRun&) = delete;
+    TRpReportRun& operator=(const TRpReportRun&) = delete;
+
+    TReport& report() const { return m_report; }
+    TRpRunMode mode() const { return m_mode; }
+    TRpRunSession& session() { return m_session; }
+
+    // The before-run hooks in turn; false as soon as one refuses.
+    bool start();
+    // The parameter prompt of the installed hooks; false when it was cancelled.
+    bool askParameters();
+    // Opens every dataset with its master chain; raises EVelError with the first failure.
+    void openDataSets() { m_session.openDataSets(); }
+    // The installed label run, when the report is a label report and one is installed.
+    bool runLabels();
+    // Raises the report's OnPreview event.
+    void raisePreviewShown();
+
+    // A pass onto the sink with the report's after-print and after-preview events on it.
+    // Raises on a failure of the datasets, the drawing or the output.
+    TRpPassOutcome generate(TRpPrinter& sink);
+    // A counting pass that feeds the filter.
+    TRpPassOutcome exportTo(TRpExportFilter& filter);
+
+    // The report's Tag bit that marks a label report.
+    static constexpr int kLabelReportTag = 8;
+
+private:
+    TRpPassOutcome runPass(TRpPassOptions options);
+
+    TReport& m_report;
+    TRpRunMode m_mode;
+    TRpRunSession m_session;
+    bool m_started = false;
+};

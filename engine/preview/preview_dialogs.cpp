@@ -1,0 +1,92 @@
+#include "engine/preview/preview_dialogs.h"
+
+#include "document/document_messages.h"
+#include "engine/rp_report.h"
+
+#include <QDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+// The report's Tag bit telling its events that the last print dialog was cancelled.
+constexpr int kPrintCancelledTag = 1;
+
+previewdialogs::Runner& runnerSlot()
+{
+    static previewdialogs::Runner runner;
+    return runner;
+}
+
+void writeBack(const QPrinter& printer, TReportPrinterSettings& settings)
+{
+    settings.setCopies(qMax(1, printer.copyCount()));
+    if (printer.printRange() == QPrinter::PageRange) {
+        settings.setFirstPage(printer.fromPage());
+        settings.setLastPage(printer.toPage());
+    } else {
+        settings.setFirstPage(0);
+        settings.setLastPage(0);
+    }
+}
+
+} // namespace
+
+namespace previewdialogs {
+
+Runner setRunner(Runner runner)
+{
+    Runner previous = std::move(runnerSlot());
+    runnerSlot() = std::move(runner);
+    return previous;
+}
+
+int exec(QDialog& dialog)
+{
+    if (runnerSlot())
+        return runnerSlot()(dialog);
+    return dialog.exec();
+}
+
+bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* parent)
+{
+    if (report)
+        printer.setCopyCount(qMax(1, report->printerSettings()->copies()));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setMinMax(lastPage > 0 ? 1 : 0, lastPage > 0 ? lastPage : 9999);
+    const bool accepted = exec(dialog) == QDialog::Accepted;
+    if (!report)
+        return accepted;
+    notePrintCancelled(*report, !accepted);
+    if (accepted)
+        writeBack(printer, *report->printerSettings());
+    return accepted;
+}
+
+void notePrintCancelled(TReport& report, bool cancelled)
+{
+    report.setTag(cancelled ? report.tag() | kPrintCancelledTag : report.tag() & ~kPrintCancelledTag);
+}
+
+bool printerAvailable(const QPrinter& printer)
+{
+    // Without a printing system Qt hands out a PDF printer with no file to write to.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (toFile || !QPrinterInfo::availablePrinterNames().isEmpty())
+        return true;
+    docmessages::show(QStringLiteral("No printer is installed.\n\rChoose printing to a PDF file in the print dialog, "
+                                     "or install a printer."));
+    return false;
+}
+
+int printerIndex(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return -1;
+    return QPrinterInfo::availablePrinterNames().indexOf(printer.printerName());
+}
+
+} // namespace previewdialogs

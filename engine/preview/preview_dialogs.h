@@ -1,0 +1,38 @@
+// The modal dialogs of the preview and of printing go through here: the file dialogs of
+// Save Report and Load Report and the print dialog. A test answers them by installing a
+// runner that fills in the dialog it is handed and answers Accepted or Rejected.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+class TReport;
+
+namespace previewdialogs {
+
+using Runner = std::function<int(QDialog& dialog)>;
+
+// Installs the runner and answers the previous one; an empty runner runs dialogs modally.
+Runner setRunner(Runner runner);
+int exec(QDialog& dialog);
+
+// The print dialog over `printer`, preset from the report's printer settings (copies)
+// and offering pages 1 to `lastPage`. On OK the copies and the page range are written
+// back to the report's printer settings (all pages: first and last page 0) and the
+// report's Tag bit 1 is cleared; on Cancel that bit is set. Answers whether OK was chosen.
+bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* parent);
+
+// The report's Tag bit 1 tells its events whether the last print was cancelled.
+void notePrintCancelled(TReport& report, bool cancelled);
+
+// False, with a message, when the printer is not a PDF file and no printer is installed.
+bool printerAvailable(const QPrinter& printer);
+
+// The index of the printer's name among the installed printers; -1 for none.
+int printerIndex(const QPrinter& printer);
+
+} // namespace previewdialogs

@@ -1,0 +1,156 @@
+#include "engine/preview/run_command.h"
+
+#include "core/error.h"
+#include "core/settings/preferences.h"
+#include "document/document_messages.h"
+#include "document/vel_data_module.h"
+#include "document/vel_data_module_link.h"
+#include "document/vel_design.h"
+#include "engine/preview/report_preview.h"
+#include "engine/rp_report.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPrinter>
+#include <QWidget>
+
+namespace {
+
+bool g_running = false;
+
+class RunningFlag {
+public:
+    RunningFlag() { g_running = true; }
+    ~RunningFlag() { g_running = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+};
+
+// The root's parameter bit is set for the time of the run and then given back its old
+// value, so the run leaves the document as it found it.
+class AskParametersBit {
+public:
+    explicit AskParametersBit(TfrmVelDesign& document)
+        : m_document(document), m_wasSet(document.tag() & TfrmVelDesign::kAskParametersTag)
+    {
+        document.setTag(document.tag() | TfrmVelDesign::kAskParametersTag);
+    }
+    ~AskParametersBit()
+    {
+        if (!m_wasSet)
+            m_document.setTag(m_document.tag() & ~TfrmVelDesign::kAskParametersTag);
+    }
+    AskParametersBit(const AskParametersBit&) = delete;
+    AskParametersBit& operator=(const AskParametersBit&) = delete;
+
+private:
+    TfrmVelDesign& m_document;
+    bool m_wasSet;
+};
+
+// While a report prints, the windows that were open take no input: an edit of the report
+// or a closed document would pull objects from under the running pass. (A preview is
+// modal, as is the printing progress window.)
+class WindowsWithoutInput {
+public:
+    WindowsWithoutInput()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isEnabled()) {
+                window->setEnabled(false);
+                m_disabled.append(window);
+            }
+        }
+    }
+    ~WindowsWithoutInput()
+    {
+        for (const QPointer<QWidget>& window : std::as_const(m_disabled)) {
+            if (window)
+                window->setEnabled(true);
+        }
+    }
+    WindowsWithoutInput(const WindowsWithoutInput&) = delete;
+    WindowsWithoutInput& operator=(const WindowsWithoutInput&) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_disabled;
+};
+
+QList<TComponent*> linkedDataModules(const TfrmVelDesign& document)
+{
+    QList<TComponent*> dataModules;
+    for (TVelDataModuleLink* link : document.dataModuleLinks()) {
+        if (link->dataModule())
+            dataModules.append(link->dataModule());
+    }
+    return dataModules;
+}
+
+bool askPrinterFirst(TRpRunMode mode)
+{
+    return mode == TRpRunMode::Preview ? preferences().setUpPreview : preferences().setupPrint;
+}
+
+void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool)>& suspendUpdates)
+{
+    if (!run.start())
+        return;
+    const bool askPrinter = askPrinterFirst(run.mode());
+    std::unique_ptr<QPrinter> printer;
+    if (askPrinter || run.mode() == TRpRunMode::Print) {
+        printer = rppreview::choosePrinter(run, askPrinter, parent);
+        if (!printer)
+            return;
+    }
+    if (!run.askParameters())
+        return;
+    try {
+        run.openDataSets();
+    } catch (const EVelError& error) {
+        docmessages::show(error.message());
+        return;
+    }
+    if (run.runLabels())
+        return;
+    if (run.mode() == TRpRunMode::Preview) {
+        rppreview::previewReport(run, parent);
+        return;
+    }
+    if (suspendUpdates)
+        suspendUpdates(true);
+    {
+        WindowsWithoutInput blocked;
+        rppreview::printReport(run, std::move(printer), parent);
+    }
+    if (suspendUpdates)
+        suspendUpdates(false);
+}
+
+} // namespace
+
+namespace rpruncommand {
+
+bool run(TfrmVelDesign& document, TRpRunMode mode, QWidget* parent, const std::function<void(bool)>& suspendUpdates)
+{
+    if (g_running)
+        return false;
+    TReport* report = document.report();
+    if (!report)
+        return true;
+    RunningFlag running;
+    AskParametersBit askParameters(document);
+    try {
+        TRpReportRun run(*report, linkedDataModules(document), mode);
+        runReport(run, parent, suspendUpdates);
+    } catch (const std::exception& error) {
+        docmessages::show(QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
+bool isRunning()
+{
+    return g_running;
+}
+
+} // namespace rpruncommand

@@ -1,0 +1,177 @@
+// Printing: from the preview through the print dialog, and the Print command with its
+// "Printing progress" window, onto PDF files through QPrinter.
+#include "preview_fixture.h"
+
+#include "core/settings/preferences.h"
+#include "data/query.h"
+#include "engine/preview/preview_window.h"
+#include "engine/preview/print_progress_window.h"
+#include "engine/preview/run_command.h"
+#include "engine/rp_report.h"
+#include "engine/sink/rp_printer.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct PrintCase {
+    QPrinter::PrintRange range;
+    int from;
+    int to;
+    int copies;
+    int expectedFirst; // the report's FirstPage afterwards
+    int expectedLast;
+};
+
+// Chooses printing into a PDF file in the print dialog.
+bool printToPdf(QDialog& dialog, const QString& fileName, const PrintCase& choice)
+{
+    auto* print = qobject_cast<QPrintDialog*>(&dialog);
+    if (!print)
+        return false;
+    QPrinter* printer = print->printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(fileName);
+    printer->setPrintRange(choice.range);
+    if (choice.range == QPrinter::PageRange)
+        printer->setFromTo(choice.from, choice.to);
+    printer->setCopyCount(choice.copies);
+    return true;
+}
+
+} // namespace
+
+TEST_F(PreviewTest, PrintFromThePreviewPrintsTheChosenPagesAndCopiesIntoAPdfFile)
+{
+    TRpPrinter sink;
+    TfrmPreview window(sink, report);
+    ASSERT_EQ(generate(sink, window), TRpPassOutcome::Finished);
+    const int pages = window.pageCount();
+    report->setTag(8); // a label report's mark stays through the print dialog
+    int afterPrint = 0;
+    report->handlers().afterPrint = [&](TReport&) { ++afterPrint; };
+
+    const PrintCase cases[] = {
+        {QPrinter::PageRange, 2, 3, 1, 2, 3},
+        {QPrinter::AllPages, 0, 0, 1, 0, 0},
+        {QPrinter::PageRange, 1, 1, 2, 1, 1},
+    };
+    for (const PrintCase& c : cases) {
+        const QString pdf = path(QStringLiteral("printed-%1-%2-%3.pdf").arg(c.from).arg(c.to).arg(c.copies));
+        int offeredFrom = -1, offeredTo = -1;
+        answerDialogs([&](QDialog& dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(&dialog);
+            if (print) {
+                offeredFrom = print->minPage();
+                offeredTo = print->maxPage();
+            }
+            return printToPdf(dialog, pdf, c);
+        });
+        click(window, QStringLiteral("Print"));
+        EXPECT_EQ(offeredFrom, 1);
+        EXPECT_EQ(offeredTo, pages);
+        const int expected = (c.range == QPrinter::AllPages ? pages : c.to - c.from + 1) * c.copies;
+        EXPECT_EQ(pdfPageCount(testsupport::readFile(pdf)), expected) << pdf.toStdString();
+        EXPECT_EQ(report->printerSettings()->firstPage(), c.expectedFirst);
+        EXPECT_EQ(report->printerSettings()->lastPage(), c.expectedLast);
+        EXPECT_EQ(report->printerSettings()->copies(), c.copies);
+        EXPECT_EQ(report->tag(), 8);
+    }
+
+    EXPECT_EQ(afterPrint, int(std::size(cases)));
+
+    answerDialogs([](QDialog&) { return false; });
+    click(window, QStringLiteral("Print"));
+    EXPECT_EQ(report->tag(), 8 | 1) << "a cancelled print dialog sets the report's Tag bit 1";
+    EXPECT_EQ(afterPrint, int(std::size(cases)));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(PreviewTest, ThePrintCommandPrintsTheReportWithItsProgressWindow)
+{
+    PreferencesGuard keep;
+    preferences().setupPrint = true;
+    report->setShowProgress(true);
+    const QString pdf = path(QStringLiteral("command.pdf"));
+    answerDialogs([&](QDialog& dialog) { return printToPdf(dialog, pdf, {QPrinter::AllPages, 0, 0, 1, 0, 0}); });
+    QString progressCaption;
+    QTimer::singleShot(0, [&] {
+        if (auto* progress = QApplication::activeModalWidget())
+            progressCaption = progress->windowTitle();
+    });
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Print, nullptr));
+    EXPECT_EQ(progressCaption, QStringLiteral("Printing progress"));
+    EXPECT_GT(pdfPageCount(testsupport::readFile(pdf)), 4);
+    EXPECT_FALSE(query->active());
+    EXPECT_EQ(report->tag() & 1, 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(PreviewTest, CancelInThePrintingProgressWindowStopsThePrintAndMarksTheReport)
+{
+    PreferencesGuard keep;
+    preferences().setupPrint = true;
+    report->setShowProgress(true);
+    int afterPrint = 0;
+    report->handlers().afterPrint = [&](TReport&) { ++afterPrint; };
+    answerDialogs([&](QDialog& dialog) {
+        return printToPdf(dialog, path(QStringLiteral("cancelled.pdf")), {QPrinter::AllPages, 0, 0, 1, 0, 0});
+    });
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<TfrmPrintProgress*>(widget); progress && progress->isVisible()) {
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                cancelled = true;
+            }
+        }
+    });
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Print, nullptr));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(report->tag() & 1, 1);
+    EXPECT_EQ(afterPrint, 0) << "a cancelled print is not a finished one";
+    EXPECT_FALSE(query->active());
+}
+
+TEST_F(PreviewTest, WhileAReportPrintsWithoutItsProgressWindowTheOtherWindowsTakeNoInput)
+{
+    PreferencesGuard keep;
+    preferences().setupPrint = true;
+    report->setShowProgress(false);
+    const QString pdf = path(QStringLiteral("quiet.pdf"));
+    answerDialogs([&](QDialog& dialog) { return printToPdf(dialog, pdf, {QPrinter::AllPages, 0, 0, 1, 0, 0}); });
+    QWidget other;
+    other.show();
+    bool enabledWhilePrinting = true;
+    bool progressShown = true;
+    QTimer::singleShot(0, [&] {
+        enabledWhilePrinting = other.isEnabled();
+        progressShown = QApplication::activeModalWidget() != nullptr;
+    });
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Print, nullptr));
+    EXPECT_FALSE(enabledWhilePrinting);
+    EXPECT_FALSE(progressShown);
+    EXPECT_TRUE(other.isEnabled());
+    EXPECT_GT(pdfPageCount(testsupport::readFile(pdf)), 4);
+}
+
+TEST_F(PreviewTest, WithNoPrinterInstalledPrintingSaysSo)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer installed";
+    PreferencesGuard keep;
+    preferences().setupPrint = false;
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Print, nullptr));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QLatin1String("No printer is installed"))) << messages[0].toStdString();
+    EXPECT_FALSE(query->active());
+}

@@ -1,0 +1,165 @@
+// The designer's Preview and Print runs of a report document: the hooks around them, the
+// events, the datasets opened for the run and closed after it, and a run that cannot
+// open its datasets leaving the document as it was.
+#include "preview_fixture.h"
+
+#include "core/settings/preferences.h"
+#include "data/query.h"
+#include "engine/preview/preview_window.h"
+#include "engine/preview/run_command.h"
+#include "engine/rp_report.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+// Installs a hook for the time of a test.
+class InstalledHook {
+public:
+    explicit InstalledHook(TRpRunHook hook) : m_handle(rprunhooks::add(std::move(hook))) {}
+    ~InstalledHook() { rprunhooks::remove(m_handle); }
+
+private:
+    int m_handle;
+};
+
+} // namespace
+
+TEST_F(PreviewTest, APreviewRunsTheHooksAndEventsInOrderWithTheDatasetsOpenOnlyForTheRun)
+{
+    QStringList events;
+    InstalledHook hook({
+        [&](TReport&, TRpRunMode mode) {
+            events << (mode == TRpRunMode::Preview ? "beforeRun(preview)" : "beforeRun(print)");
+            return true;
+        },
+        [&](TReport&, TRpRunMode) { events << "afterRun"; },
+        [&](TReport&, const QList<TDataSet*>& dataSets) {
+            events << QStringLiteral("askParameters(%1)").arg(dataSets.size());
+            return true;
+        },
+        [&](TReport&) { events << "onPreview"; },
+        {},
+    });
+    report->handlers().afterPreview = [&](TReport&) { events << "afterPreview"; };
+    document->setDesigning(true);
+    const int tagBefore = document->tag();
+
+    QString status;
+    bool openWhilePreviewed = false;
+    bool secondRunIgnored = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TfrmPreview* preview = visiblePreview();
+        if (!preview || !preview->action(QStringLiteral("Print"))->isEnabled())
+            return; // still generating
+        poll.stop();
+        status = preview->statusText();
+        openWhilePreviewed = query->active();
+        secondRunIgnored = !rpruncommand::run(*document, TRpRunMode::Preview, nullptr);
+        press(*preview, Qt::Key_Escape);
+    });
+    poll.start(5);
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+
+    EXPECT_TRUE(status.startsWith(QLatin1String("Page 1 of "))) << status.toStdString();
+    EXPECT_TRUE(openWhilePreviewed);
+    EXPECT_TRUE(secondRunIgnored) << "a preview or print is ignored while another one runs";
+    EXPECT_EQ(events, (QStringList{"beforeRun(preview)", "askParameters(1)", "onPreview", "afterPreview", "afterRun"}));
+    EXPECT_FALSE(query->active());
+    EXPECT_TRUE(report->isDesigning());
+    EXPECT_TRUE(query->isDesigning());
+    EXPECT_EQ(document->tag(), tagBefore);
+    EXPECT_FALSE(rpruncommand::isRunning());
+}
+
+TEST_F(PreviewTest, AHookThatRefusesStopsTheRunBeforeTheDatasetsOpen)
+{
+    const struct {
+        const char* refusing;
+        QStringList expected;
+    } cases[] = {
+        {"beforeRun", {"beforeRun", "afterRun"}},
+        {"askParameters", {"beforeRun", "askParameters", "afterRun"}},
+    };
+    for (const auto& c : cases) {
+        QStringList events;
+        bool openedAtTheEnd = true;
+        const QString refusing = QLatin1String(c.refusing);
+        InstalledHook hook({
+            [&](TReport&, TRpRunMode) {
+                events << "beforeRun";
+                return refusing != QLatin1String("beforeRun");
+            },
+            [&](TReport&, TRpRunMode) {
+                events << "afterRun";
+                openedAtTheEnd = query->active();
+            },
+            [&](TReport&, const QList<TDataSet*>&) {
+                events << "askParameters";
+                return refusing != QLatin1String("askParameters");
+            },
+            {},
+            {},
+        });
+        bool previewShown = false;
+        QTimer::singleShot(0, [&] { previewShown = visiblePreview() != nullptr; });
+        EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(events, c.expected) << c.refusing;
+        EXPECT_FALSE(openedAtTheEnd) << c.refusing;
+        EXPECT_FALSE(previewShown) << c.refusing;
+    }
+}
+
+TEST_F(PreviewTest, ADatasetThatCannotOpenShowsItsMessageAndLeavesTheDocumentAsItWas)
+{
+    query->sql()->setText(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"));
+    document->setDesigning(true);
+    const QString before = path(QStringLiteral("before.vtx"));
+    const QString after = path(QStringLiteral("after.vtx"));
+    ASSERT_TRUE(document->saveToFile(before));
+    const int tagBefore = document->tag();
+    int afterRuns = 0;
+    InstalledHook hook({{}, [&](TReport&, TRpRunMode) { ++afterRuns; }, {}, {}, {}});
+
+    for (TRpRunMode mode : {TRpRunMode::Preview, TRpRunMode::Print}) {
+        messages.clear();
+        PreferencesGuard keep;
+        preferences().setupPrint = false;
+        EXPECT_TRUE(rpruncommand::run(*document, mode, nullptr));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QLatin1String("NO_SUCH_TABLE"))) << messages[0].toStdString();
+        EXPECT_EQ(visiblePreview(), nullptr);
+        EXPECT_FALSE(query->active());
+        EXPECT_TRUE(report->isDesigning());
+        EXPECT_TRUE(query->isDesigning());
+        EXPECT_EQ(document->tag(), tagBefore);
+        EXPECT_FALSE(document->isModified());
+    }
+    EXPECT_EQ(afterRuns, 2);
+    ASSERT_TRUE(document->saveToFile(after));
+    EXPECT_EQ(testsupport::readFile(after), testsupport::readFile(before));
+}
+
+TEST_F(PreviewTest, ALabelReportRunsThroughTheInstalledLabelRunInsteadOfThePreview)
+{
+    report->setTag(TRpReportRun::kLabelReportTag);
+    QStringList labelRuns;
+    InstalledHook hook({{}, {}, {}, {}, [&](TReport&, TRpRunMode mode) {
+                            labelRuns << QStringLiteral("%1, datasets %2")
+                                             .arg(mode == TRpRunMode::Preview ? "preview" : "print")
+                                             .arg(query->active() ? "open" : "closed");
+                            return true;
+                        }});
+    bool previewShown = false;
+    QTimer::singleShot(0, [&] { previewShown = visiblePreview() != nullptr; });
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelRuns, QStringList{"preview, datasets open"});
+    EXPECT_FALSE(previewShown);
+    EXPECT_FALSE(query->active());
+}
