@@ -16,6 +16,12 @@
 #include "data/query.h"
 #include "data/table.h"
 
+// The palette pictures of the band and control classes, kept beside this file.
+static void loadPalettePictures()
+{
+    Q_INIT_RESOURCE(palette_icons);
+}
+
 namespace classregistration {
 
 namespace {
@@ -89,6 +95,7 @@ void registerStorableClasses()
     if (registered)
         return;
     registered = true;
+    loadPalettePictures();
     TClassRegistry& registry = TClassRegistry::instance();
     const ProgramTexts& texts = programTexts();
     registry.registerClasses(pageName(texts.bandsPageName, "Bands"), bandClasses());
