@@ -30,6 +30,9 @@ const DefaultBar kFileBar{"SpeedFile", "File", {1, 2, 4, 6, 9, 5}};
 const DefaultBar kExtraBar{"SpeedExtra", "Extra", {24, 25, 27}};
 const DefaultBar kViewBar{"SpeedView", "View", {22, 23, 11, 12}};
 constexpr int kDefaultExtraWidth = 4;
+// Command buttons are a little narrower than high, so the default bars leave room for the
+// palette at its default place.
+constexpr int kButtonWidth = 22;
 
 } // namespace
 
@@ -150,6 +153,8 @@ QAction* TVelSpeedBars::insertButton(TMSpeedPanel* bar, int commandNumber, int i
             connect(command, &QAction::changed, button, [this, button] { syncButton(button); });
         connect(button, &QAction::triggered, this, [this, button] { buttonTriggered(button); });
         toolBar->insertAction(before, button);
+        if (QWidget* widget = toolBar->widgetForAction(button))
+            widget->setFixedWidth(kButtonWidth);
     }
     button->setProperty(kNumberProperty, commandNumber);
     syncButton(button);

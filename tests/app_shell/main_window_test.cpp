@@ -145,9 +145,8 @@ constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Cop
                                               TVelCommand::SendToBack, TVelCommand::BringToFront};
 constexpr TVelCommand kNotYetAvailable[] = {
     TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Preview, TVelCommand::Print,
-    TVelCommand::Tables, TVelCommand::WindowList, TVelCommand::ReportInspector, TVelCommand::Configuration,
-    TVelCommand::SpeedBar, TVelCommand::Palette, TVelCommand::ReportOptions, TVelCommand::NewReportSettings,
-    TVelCommand::EtiketRepository, TVelCommand::AssociateFiles, TVelCommand::Contents, TVelCommand::About};
+    TVelCommand::Tables, TVelCommand::ReportInspector, TVelCommand::ReportOptions, TVelCommand::NewReportSettings,
+    TVelCommand::EtiketRepository, TVelCommand::Contents};
 
 } // namespace
 
