@@ -1,6 +1,7 @@
 #include "app/about_box.h"
 
 #include "app/app_pictures.h"
+#include "workspace/screen_placement.h"
 #include "core/strings/ui_strings.h"
 
 #include <QFile>
@@ -122,4 +123,6 @@ TAboutBox::TAboutBox(const TSystemFacts& facts, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    resize(sizeHint());
+    centreOnScreen(this);
 }

@@ -2,6 +2,7 @@
 
 #include "app/app_pictures.h"
 #include "app/language_component.h"
+#include "workspace/screen_placement.h"
 #include "app/ui_labels.h"
 #include "core/strings/ui_strings.h"
 
@@ -57,6 +58,8 @@ TfrmAssociate::TfrmAssociate(const fileassociation::Paths& paths, const QString&
     m_language->setObjectName(QStringLiteral("Language1"));
     m_language->setOnInit([this](QObject*) { relabel(); });
     m_language->loaded();
+    resize(sizeHint());
+    centreOnScreen(this);
 }
 
 QWidget* TfrmAssociate::typeRow(QCheckBox* box, const QString& extension)

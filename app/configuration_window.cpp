@@ -1,6 +1,7 @@
 #include "app/configuration_window.h"
 
 #include "app/language_component.h"
+#include "workspace/screen_placement.h"
 #include "app/ui_labels.h"
 #include "core/settings/character_sets.h"
 #include "core/settings/preferences.h"
@@ -85,6 +86,8 @@ TfrmConfiguration::TfrmConfiguration(QWidget* parent) : QDialog(parent)
     m_language->setOnInit([this](QObject*) { relabel(); });
     m_language->loaded();
     loadValues();
+    resize(sizeHint().expandedTo(QSize(346, 215)));
+    centreOnScreen(this);
     // The character set is taken at once, also when the window is then cancelled.
     connect(m_characterSets, &QComboBox::activated, this,
             [this] { preferences().defaultCharSet = m_characterSets->currentText(); });

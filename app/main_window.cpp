@@ -194,10 +194,8 @@ void TfrmVelmor::createCommand(const TVelMenuCommand& entry, QMenu* menu)
         shortcuts.append(QKeySequence(text, QKeySequence::PortableText));
     action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::ApplicationShortcut);
-    if (*entry.themeIcon)
-        action->setIcon(QIcon::fromTheme(QLatin1String(entry.themeIcon), ownCommandIcon(entry.number)));
-    else if (entry.number > 0)
-        action->setIcon(ownCommandIcon(entry.number));
+    const QIcon ownIcon = entry.number > 0 ? ownCommandIcon(entry.number) : QIcon();
+    action->setIcon(*entry.themeIcon ? QIcon::fromTheme(QLatin1String(entry.themeIcon), ownIcon) : ownIcon);
     action->setEnabled(!isUnavailable(entry.command));
     m_actions.insert(entry.command, action);
 }

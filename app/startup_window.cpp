@@ -1,6 +1,7 @@
 #include "app/startup_window.h"
 
 #include "app/app_pictures.h"
+#include "workspace/screen_placement.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -40,8 +41,7 @@ TfrmStartUp::TfrmStartUp(QWidget* parent)
     // The window takes the size of its panel, which sits at its top left.
     m_panel->move(0, 0);
     setFixedSize(m_panel->size());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void TfrmStartUp::showOkButton()

@@ -2,6 +2,7 @@
 
 #include "app/app_pictures.h"
 #include "app/language_component.h"
+#include "workspace/screen_placement.h"
 #include "app/ui_labels.h"
 #include "design/design_window.h"
 #include "document/vel_data_module.h"
@@ -71,12 +72,16 @@ TfrmSelectWindow::TfrmSelectWindow(const QList<TVelDesignWindow*>& windows, TVel
     m_language->setOnInit([this](QObject*) { relabel(); });
     m_language->loaded();
     resize(kWindowSize);
+    centreOnScreen(this);
 }
 
+// A report that has neither title nor file name yet is listed by its window caption.
 QString TfrmSelectWindow::windowText(TVelDesignWindow* window)
 {
     const QString title = window->report() ? window->report()->reportTitle() : QString();
-    return title.isEmpty() ? window->fileName() : title;
+    if (!title.isEmpty())
+        return title;
+    return window->fileName().isEmpty() ? window->captionText().trimmed() : window->fileName();
 }
 
 QString TfrmSelectWindow::dataModuleText(const TVelDataModule* dataModule)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QMouseEvent>
 #include <QToolButton>
 
 TVelVCLBar::TVelVCLBar(int pageIndex, QWidget* parent) : QWidget(parent)
@@ -30,7 +31,7 @@ TVelVCLBar::TVelVCLBar(int pageIndex, QWidget* parent) : QWidget(parent)
 
     addEntries(pageIndex);
     connect(m_group, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
-        m_shiftOnClick = button != m_arrow && (QApplication::keyboardModifiers() & Qt::ShiftModifier);
+        m_shiftOnClick = button != m_arrow && (m_clickModifiers & Qt::ShiftModifier);
         emit selectionChanged();
     });
     m_arrow->setChecked(true);
@@ -61,6 +62,7 @@ void TVelVCLBar::addEntries(int pageIndex)
                                  QSize(kButtonSide, kButtonSide));
         item.button->setCheckable(true);
         item.button->setToolTip(item.caption);
+        item.button->installEventFilter(this);
         m_group->addButton(item.button);
         m_entries.append(item);
     }
@@ -101,6 +103,14 @@ QToolButton* TVelVCLBar::buttonOf(const QString& className) const
 QSize TVelVCLBar::sizeHint() const
 {
     return QSize(kFirstEntryLeft + int(m_entries.size()) * kButtonSide + kScrollRightFromEdge, kButtonSide);
+}
+
+// The modifiers of the click that pressed a component button.
+bool TVelVCLBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        m_clickModifiers = static_cast<QMouseEvent*>(event)->modifiers();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TVelVCLBar::resizeEvent(QResizeEvent* event)

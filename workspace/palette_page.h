@@ -55,6 +55,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolButton* makeButton(const QString& name, const QIcon& icon, QSize size);
@@ -70,5 +71,6 @@ private:
     QToolButton* m_scrollRight = nullptr;
     int m_offset = 0;
     bool m_shiftOnClick = false;
+    Qt::KeyboardModifiers m_clickModifiers;
     bool m_showHints = true;
 };
