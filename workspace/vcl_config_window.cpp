@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <qdrawutil.h>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,6 +37,35 @@ protected:
         return data;
     }
     QStringList mimeTypes() const override { return {QLatin1String(TfrmVCLConfig::kClassMimeType)}; }
+};
+
+// A component is drawn as its picture in a raised 28 x 28 box followed by its caption.
+class TComponentItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QPalette& colours = option.palette;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(option.rect, selected ? colours.highlight() : colours.base());
+        const QRect box(option.rect.left() + 1, option.rect.top() + (option.rect.height() - kBoxSide) / 2, kBoxSide,
+                        kBoxSide);
+        qDrawShadePanel(painter, box, colours, false, 1, &colours.button());
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        icon.paint(painter, box.adjusted(2, 2, -2, -2));
+        const QRect text(box.right() + 6, option.rect.top(), option.rect.right() - box.right() - 6, option.rect.height());
+        painter->setPen(selected ? colours.highlightedText().color() : colours.text().color());
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + kBoxSide, kBoxSide + 2);
+    }
+
+private:
+    static constexpr int kBoxSide = 28;
 };
 
 QPushButton* button(QWidget* parent, const char* name)
@@ -59,6 +91,7 @@ TfrmVCLConfig::TfrmVCLConfig(QWidget* parent) : QDialog(parent)
     m_componentList->setObjectName(QStringLiteral("lbComponents"));
     m_componentList->setIconSize(QSize(24, 24));
     m_componentList->setSpacing(1);
+    m_componentList->setItemDelegate(new TComponentItemDelegate(m_componentList));
     m_componentList->setDragEnabled(true);
     m_componentList->setDragDropMode(QAbstractItemView::DragOnly);
     m_pageList->installEventFilter(this);
@@ -149,7 +182,6 @@ void TfrmVCLConfig::showPage(int pageIndex)
         const TClassDescription description = registry.describe(className);
         auto* item = new QListWidgetItem(paletteimages::classIconByName(className), description.caption);
         item->setData(kClassRole, className);
-        item->setSizeHint(QSize(0, 30));
         m_componentList->addItem(item);
     }
     updateMoveButtons();
