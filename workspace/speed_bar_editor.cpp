@@ -5,6 +5,7 @@
 #include "core/settings/speed_bar_settings.h"
 #include "core/strings/ui_strings.h"
 #include "workspace/panel_manager.h"
+#include "workspace/screen_placement.h"
 #include "workspace/speed_bars.h"
 #include "workspace/speed_panel.h"
 #include "workspace/toolbar_name_window.h"
@@ -112,6 +113,7 @@ TfrmSpeedBarEditor::TfrmSpeedBarEditor(TVelSpeedBars* bars, QWidget* parent)
     if (m_bars)
         m_bars->setEditing(true);
     resize(420, 330);
+    centreOnScreen(this);
 }
 
 TfrmSpeedBarEditor::~TfrmSpeedBarEditor()

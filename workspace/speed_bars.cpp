@@ -98,6 +98,10 @@ TMSpeedPanel* TVelSpeedBars::bar(const QString& name) const
 
 TMSpeedPanel* TVelSpeedBars::createBar(const QString& tabCaption, const QString& name)
 {
+    // Laid out once it has its size, so that it does not push the other bars aside with
+    // the size of a fresh widget.
+    const bool wasBatch = m_manager->isBatchUpdate();
+    m_manager->setBatchUpdate(true);
     auto* bar = new TMSpeedPanel(m_manager);
     bar->setObjectName(name);
     bar->setTabCaption(tabCaption);
@@ -106,7 +110,9 @@ TMSpeedPanel* TVelSpeedBars::createBar(const QString& tabCaption, const QString&
     bar->toolBar()->setContextMenuPolicy(Qt::NoContextMenu);
     watchBar(bar);
     bar->show();
+    bar->sizeToButtons();
     m_bars.append(bar);
+    m_manager->setBatchUpdate(wasBatch);
     return bar;
 }
 

@@ -1,6 +1,7 @@
 #include "workspace/toolbar_name_window.h"
 
 #include "core/strings/ui_strings.h"
+#include "workspace/screen_placement.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -29,6 +30,8 @@ TfrmSpdName::TfrmSpdName(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_edit);
     layout->addWidget(buttons);
     setMinimumWidth(260);
+    resize(sizeHint());
+    centreOnScreen(this);
 }
 
 QString TfrmSpdName::name() const

@@ -4,6 +4,7 @@
 #include "core/strings/ui_strings.h"
 #include "workspace/palette_arrangement.h"
 #include "workspace/palette_images.h"
+#include "workspace/screen_placement.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -149,6 +150,7 @@ TfrmVCLConfig::TfrmVCLConfig(QWidget* parent) : QDialog(parent)
     if (!m_pages.isEmpty())
         m_pageList->setCurrentRow(0);
     resize(460, 320);
+    centreOnScreen(this);
 }
 
 void TfrmVCLConfig::relabel()

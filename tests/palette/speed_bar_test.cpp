@@ -199,6 +199,10 @@ TEST_F(SpeedBars, EditorArrangementIsStoredAndFoundAgainAfterARestart)
     TMSpeedPanel* mine = bar(QStringLiteral("Mine"));
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(editor->toolbarList()->count(), 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mine->width(), mine->autoWidth()) << "an empty bar is only as wide as its grip room";
+    EXPECT_EQ(file->x(), bars().manager()->tabWidth() + mine->x() + mine->width())
+        << "the new bar at the front of the first row pushes the File bar by its own width only";
     dropCommand(editor, tools, configuration, mine, QPoint(2, 2));
     EXPECT_EQ(numbers(mine), (QList<int>{28}));
 
