@@ -52,12 +52,16 @@ QString iconName(const TypeInfo& type)
     return QString::fromLatin1(type.mimeType).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
-// A desktop entry's Exec value quotes the program path when it needs it.
+// A desktop entry's Exec value: the program path in double quotes, with the characters
+// that are special inside them escaped, and "%" doubled so it is not a field code.
 QString quotedProgram(const QString& programPath)
 {
     QString escaped = programPath;
     for (const char* special : {"\\", "\"", "`", "$"})
         escaped.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
+    escaped.replace(QLatin1String("%"), QLatin1String("%%"));
+    // The value is also a string of the entry, whose escapes are undone first.
+    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 

@@ -854,8 +854,8 @@ void TfrmVelmor::showWindowList()
 
 void TfrmVelmor::showFileAssociation()
 {
-    const QString program = QCoreApplication::arguments().value(0);
-    TfrmAssociate window({fileassociation::userDataDirectory()}, QFileInfo(program).absoluteFilePath(), this);
+    // The running program's own file, wherever it was started from.
+    TfrmAssociate window({fileassociation::userDataDirectory()}, QCoreApplication::applicationFilePath(), this);
     window.setErrorDisplay([](const QString& message) { docmessages::show(message); });
     connect(&window, &TfrmAssociate::helpRequested, this, &TfrmVelmor::showHelpTopic);
     window.exec();

@@ -251,7 +251,7 @@ void TVelSpeedBars::load(const QList<SpeedBarLayout>& layouts)
             target = createBar(layout.tabName, layout.name);
         target->setTabCaption(layout.tabName);
         for (const SpeedBarButtonLayout& button : layout.buttons)
-            insertButton(target, button.kind == SpeedBarButtonLayout::Command ? button.commandNumber
+            insertButton(target, button.kind == SpeedBarButtonLayout::Command ? qMax(0, button.commandNumber)
                                                                               : int(TSpeedButtonItem::kSeparator));
         target->setGeometry(layout.left, layout.top, layout.width, qMax(1, layout.height - 2));
         target->sizeToButtons();

@@ -73,7 +73,7 @@ TEST_F(FileAssociation, TickingOnlyTheBinaryReportWritesItsTypeAndNothingForTheO
     });
 
     const QString entry = readText(file(kDesktopEntry));
-    const QString program = QFileInfo(QCoreApplication::arguments().value(0)).absoluteFilePath();
+    const QString program = QCoreApplication::applicationFilePath();
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1\" %f\n").arg(program))) << entry.toStdString();
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1\" /PREVIEW %f\n").arg(program)));
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1\" /PRINT %f\n").arg(program)));
@@ -153,4 +153,14 @@ TEST_F(FileAssociation, NothingIsWrittenWithoutAProgramPath)
     QString error;
     EXPECT_TRUE(fileassociation::apply(paths, {fileassociation::DocumentType::BinaryReport}, QString(), &error));
     EXPECT_FALSE(QFileInfo::exists(dataHome));
+}
+
+// A program path with blanks and characters special to the desktop entry format still
+// starts the program.
+TEST(DesktopEntry, QuotesAndEscapesTheProgramPath)
+{
+    const QString text = fileassociation::desktopEntryText(QStringLiteral("/opt/my apps/vel$mor%1\\x"),
+                                                           {fileassociation::DocumentType::TextReport});
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"/opt/my apps/vel\\\\$mor%%1\\\\\\\\x\" %f\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("MimeType=application/x-velmor-report-text;\n")));
 }
