@@ -1,11 +1,15 @@
 #include "app/main_window.h"
 
+#include "app/about_box.h"
+#include "app/associate_window.h"
+#include "app/configuration_window.h"
 #include "app/import_naming.h"
 #include "app/language_component.h"
 #include "app/language_menu.h"
 #include "app/panel_area.h"
 #include "app/recent_files.h"
 #include "app/ui_labels.h"
+#include "app/window_list_window.h"
 #include "core/error.h"
 #include "core/font.h"
 #include "core/settings/preferences.h"
@@ -25,6 +29,11 @@
 #include "engine/preview/report_preview.h"
 #include "engine/preview/run_command.h"
 #include "engine/rp_report.h"
+#include "workspace/command_icons.h"
+#include "workspace/component_palette.h"
+#include "workspace/speed_bar_editor.h"
+#include "workspace/speed_bars.h"
+#include "workspace/vcl_config_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,10 +60,9 @@ constexpr int kAutoHideStrip = 4;
 
 // Commands whose windows are not part of the program yet: they stay disabled.
 constexpr TVelCommand kUnavailableCommands[] = {
-    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::WindowList, TVelCommand::ReportInspector,
-    TVelCommand::Configuration, TVelCommand::SpeedBar, TVelCommand::Palette,
+    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::ReportInspector,
     TVelCommand::ReportOptions, TVelCommand::NewReportSettings, TVelCommand::EtiketRepository,
-    TVelCommand::AssociateFiles, TVelCommand::Contents, TVelCommand::About,
+    TVelCommand::Contents,
 };
 
 // Enabled exactly while a design window is active.
@@ -115,6 +123,11 @@ TfrmVelmor::TfrmVelmor(QWidget* parent)
 
     createMenus();
     connectCommands();
+    m_speedBars = new TVelSpeedBars(panelAreaManager(m_panelArea), menuBar(), this);
+    connect(m_speedBars, &TVelSpeedBars::editorRequested, this, &TfrmVelmor::showSpeedBarEditor);
+    connect(m_speedBars, &TVelSpeedBars::helpRequested, this, &TfrmVelmor::showHelpTopic);
+    connect(componentPalette(), &TVelComponentPalette::configureRequested, this, &TfrmVelmor::showPaletteConfiguration);
+    connect(componentPalette(), &TVelComponentPalette::helpRequested, this, &TfrmVelmor::showHelpTopic);
     m_language = new TLanguage(this);
     m_language->setObjectName(QStringLiteral("Language1"));
     m_language->setOnInit([this](QObject*) { relabel(); });
@@ -182,8 +195,8 @@ void TfrmVelmor::createCommand(const TVelMenuCommand& entry, QMenu* menu)
         shortcuts.append(QKeySequence(text, QKeySequence::PortableText));
     action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::ApplicationShortcut);
-    if (*entry.themeIcon)
-        action->setIcon(QIcon::fromTheme(QLatin1String(entry.themeIcon)));
+    const QIcon ownIcon = entry.number > 0 ? ownCommandIcon(entry.number) : QIcon();
+    action->setIcon(*entry.themeIcon ? QIcon::fromTheme(QLatin1String(entry.themeIcon), ownIcon) : ownIcon);
     action->setEnabled(!isUnavailable(entry.command));
     m_actions.insert(entry.command, action);
 }
@@ -216,6 +229,12 @@ void TfrmVelmor::connectCommands()
     on(TVelCommand::ZoomIn, [this] { runEditCommand(&TVelDesignWindow::zoomIn); });
     on(TVelCommand::ZoomOut, [this] { runEditCommand(&TVelDesignWindow::zoomOut); });
     on(TVelCommand::AlignmentPalette, [this] { showAlignmentPalette(); });
+    on(TVelCommand::SpeedBar, [this] { showSpeedBarEditor(); });
+    on(TVelCommand::Palette, [this] { showPaletteConfiguration(); });
+    on(TVelCommand::Configuration, [this] { showConfiguration(); });
+    on(TVelCommand::WindowList, [this] { showWindowList(); });
+    on(TVelCommand::AssociateFiles, [this] { showFileAssociation(); });
+    on(TVelCommand::About, [this] { showAbout(); });
 }
 
 void TfrmVelmor::createToolWindows()
@@ -255,6 +274,11 @@ void TfrmVelmor::relabel()
     for (const TVelMenuCommand& entry : velMenuCommands())
         SetMenuCaptionAndHint(m_actions.value(entry.command), entry.captionId);
     updateCaption();
+    if (m_speedBars) {
+        componentPalette()->rebuild();
+        m_speedBars->relabelMenu();
+        m_speedBars->refreshHints();
+    }
 }
 
 // ---------------------------------------------------------------- window placement
@@ -350,14 +374,15 @@ void TfrmVelmor::loadSettingsOnce()
         if (window)
             recentfiles::forget(m_recentFiles.reports, window->fileName());
     applyStayOnTop();
+    applyStoredArrangement(m_panelArea, *m_speedBars, m_storedPreferences);
     if (!m_storedPreferences.language.isEmpty())
         LoadLanguage(m_storedPreferences.language, kLanguageBaseId);
     rebuildReopenMenu();
     refreshCommands();
 }
 
-// The palette arrangement and the speed bars are written back as they were read, so that
-// what other parts of the program keep in the store is not lost.
+// The speed bars, the palette arrangement and the panels' places are written as they are
+// now; everything else of the store is written back as it was read.
 void TfrmVelmor::saveSettings()
 {
     if (!m_settingsLoaded || m_settingsSaved)
@@ -367,6 +392,7 @@ void TfrmVelmor::saveSettings()
     values.preferences = preferences();
     values.recentFiles = m_recentFiles;
     values.language = currentLanguageCode();
+    storeArrangement(m_panelArea, *m_speedBars, values);
     writeMainPreferences(userSettings(), values);
     userSettings().flush();
 }
@@ -796,6 +822,79 @@ void TfrmVelmor::pasteIntoActive()
     if (m_active)
         m_active->paste();
     refreshCommands();
+}
+
+// ---------------------------------------------------------------- palette, speed bars and small windows
+
+TVelComponentPalette* TfrmVelmor::componentPalette() const
+{
+    return panelAreaPalette(m_panelArea);
+}
+
+QString TfrmVelmor::chosenPaletteClass() const
+{
+    return componentPalette()->selectedClass();
+}
+
+void TfrmVelmor::paletteClassPlaced()
+{
+    componentPalette()->componentPlaced();
+}
+
+void TfrmVelmor::showSpeedBarEditor()
+{
+    TfrmSpeedBarEditor::open(m_speedBars, this);
+}
+
+void TfrmVelmor::showPaletteConfiguration()
+{
+    auto* window = new TfrmVCLConfig(this);
+    connect(window, &TfrmVCLConfig::applied, this, [this] { componentPalette()->rebuild(); });
+    connect(window, &TfrmVCLConfig::helpRequested, this, &TfrmVelmor::showHelpTopic);
+    window->show();
+}
+
+void TfrmVelmor::showConfiguration()
+{
+    TfrmConfiguration window(this);
+    connect(&window, &TfrmConfiguration::autoHideChanged, this, &TfrmVelmor::applyStayOnTop);
+    connect(&window, &TfrmConfiguration::helpRequested, this, &TfrmVelmor::showHelpTopic);
+    window.exec();
+}
+
+void TfrmVelmor::showWindowList()
+{
+    TfrmSelectWindow window(designWindows(), m_active, TVelApplication::instance().dataModules(), this);
+    connect(&window, &TfrmSelectWindow::helpRequested, this, &TfrmVelmor::showHelpTopic);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    if (TVelDesignWindow* chosen = window.chosenWindow()) {
+        bringToFront(chosen);
+        designWindowActivated(chosen);
+    } else if (TVelDataModule* dataModule = window.chosenDataModule()) {
+        docmessages::show(QStringLiteral("Datamodule %1 is open; the database manager that edits datamodules is "
+                                         "not part of this version.").arg(dataModule->name()));
+    }
+}
+
+void TfrmVelmor::showFileAssociation()
+{
+    // The running program's own file, wherever it was started from.
+    TfrmAssociate window({fileassociation::userDataDirectory()}, QCoreApplication::applicationFilePath(), this);
+    window.setErrorDisplay([](const QString& message) { docmessages::show(message); });
+    connect(&window, &TfrmAssociate::helpRequested, this, &TfrmVelmor::showHelpTopic);
+    window.exec();
+}
+
+void TfrmVelmor::showAbout()
+{
+    auto* window = new TAboutBox(this);
+    window->open();
+}
+
+void TfrmVelmor::showHelpTopic(int context)
+{
+    docmessages::show(QStringLiteral("Help topic %1: the help pages are not part of this version.").arg(context));
 }
 
 void TfrmVelmor::showAlignmentPalette()

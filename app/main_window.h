@@ -21,8 +21,10 @@ class QAction;
 class QMenu;
 class QUndoGroup;
 class TLanguage;
+class TVelComponentPalette;
 class TVelDataModule;
 enum class TRpRunMode;
+class TVelSpeedBars;
 
 class TfrmVelmor : public QMainWindow, public IVelWorkspace {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     QList<QAction*> commandActions() const;
     QMenu* reopenMenu() const { return m_reopenMenu; }
     TfrmAlignment* alignmentPalette() const { return m_alignmentPalette; }
+    TVelComponentPalette* componentPalette() const;
+    TVelSpeedBars* speedBars() const { return m_speedBars; }
 
     // Open design windows in the order they were opened, and the active one.
     QList<TVelDesignWindow*> designWindows() const;
@@ -67,6 +71,8 @@ public:
     void forgetRecentReport(const QString& fileName) override;
     void rememberRecentReport(const QString& fileName) override;
     int designWindowTop() const override;
+    QString chosenPaletteClass() const override;
+    void paletteClassPlaced() override;
 
 signals:
     // The window closed after every document did: the program ends.
@@ -116,6 +122,13 @@ private:
     bool closeDataModules();
     void showAlignmentPalette();
     void runEditCommand(void (TVelDesignWindow::*command)());
+    void showSpeedBarEditor();
+    void showPaletteConfiguration();
+    void showConfiguration();
+    void showWindowList();
+    void showFileAssociation();
+    void showAbout();
+    void showHelpTopic(int context);
     void pasteIntoActive();
     void runActiveReport(TRpRunMode mode);
 
@@ -124,6 +137,7 @@ private:
     QMenu* m_reopenMenu = nullptr;
     QMenu* m_languageMenu = nullptr;
     QWidget* m_panelArea = nullptr;
+    TVelSpeedBars* m_speedBars = nullptr;
     TLanguage* m_language = nullptr;
     QUndoGroup* m_undoGroup = nullptr;
     QPointer<TfrmAlignment> m_alignmentPalette;

@@ -1,7 +1,11 @@
 #include "app/panel_area.h"
 
+#include "core/settings/main_preferences.h"
+#include "workspace/component_palette.h"
 #include "workspace/managed_panel.h"
+#include "workspace/palette_arrangement.h"
 #include "workspace/panel_manager.h"
+#include "workspace/speed_bars.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -9,14 +13,17 @@
 
 namespace {
 
+constexpr int kRowHeight = 28;
 constexpr int kEditorRows = 2;
+constexpr int kPaletteRows = 2;
 constexpr int kEditorPanelWidth = 600;
+const char* const kEditorPanelName = "ControlEditors";
 
 // The "Control Editors" panel with the text shown while nothing is selected.
 TMPanel* createControlEditorPanel(TPanelManager* manager)
 {
     auto* panel = new TMPanel(manager);
-    panel->setObjectName(QStringLiteral("ControlEditors"));
+    panel->setObjectName(QLatin1String(kEditorPanelName));
     panel->setTabCaption(QStringLiteral("Control Editors"));
     panel->setMaximize(true);
     auto* empty = new QLabel(QStringLiteral("No control(s) selected."), panel);
@@ -29,8 +36,23 @@ TMPanel* createControlEditorPanel(TPanelManager* manager)
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(16, 0, 4, 0);
     layout->addWidget(empty);
-    panel->setGeometry(0, 0, kEditorPanelWidth, kEditorRows * manager->buttonHeight());
+    const PanelPositions defaults;
+    panel->setGeometry(defaults.editorsLeft, defaults.editorsTop, kEditorPanelWidth, kEditorRows * manager->buttonHeight());
     return panel;
+}
+
+TVelComponentPalette* createPalettePanel(TPanelManager* manager)
+{
+    auto* palette = new TVelComponentPalette(manager);
+    const PanelPositions defaults;
+    palette->setGeometry(defaults.paletteLeft, defaults.paletteTop, TVelComponentPalette::kMinWidth,
+                         kPaletteRows * manager->buttonHeight());
+    return palette;
+}
+
+TMPanel* editorPanel(QWidget* area)
+{
+    return area->findChild<TMPanel*>(QLatin1String(kEditorPanelName));
 }
 
 } // namespace
@@ -39,6 +61,9 @@ QWidget* createPanelArea(QWidget* parent, std::function<void()> heightChanged)
 {
     auto* manager = new TPanelManager(parent);
     manager->setObjectName(QStringLiteral("PanelManager"));
+    manager->setPanelKind(TPanelKind::pkDovrand);
+    manager->setButtonHeight(kRowHeight);
+    createPalettePanel(manager);
     createControlEditorPanel(manager);
     manager->layoutPanels();
     QObject::connect(manager, &TPanelManager::heightChanged, manager,
@@ -49,4 +74,47 @@ QWidget* createPanelArea(QWidget* parent, std::function<void()> heightChanged)
 int panelAreaHeight(const QWidget* area)
 {
     return area->sizeHint().height();
+}
+
+TPanelManager* panelAreaManager(QWidget* area)
+{
+    return qobject_cast<TPanelManager*>(area);
+}
+
+TVelComponentPalette* panelAreaPalette(QWidget* area)
+{
+    return area->findChild<TVelComponentPalette*>();
+}
+
+void applyStoredArrangement(QWidget* area, TVelSpeedBars& speedBars, const MainPreferences& stored)
+{
+    TPanelManager* manager = panelAreaManager(area);
+    manager->setBatchUpdate(true);
+    speedBars.load(stored.speedBars);
+    TVelComponentPalette* palette = panelAreaPalette(area);
+    palette->move(stored.panels.paletteLeft, stored.panels.paletteTop);
+    if (TMPanel* editors = editorPanel(area))
+        editors->move(stored.panels.editorsLeft, stored.panels.editorsTop);
+    palettearrangement::applyStoredEntries(stored.palette.entries);
+    palette->setShowHints(stored.palette.showHint);
+    palette->rebuild();
+    speedBars.refreshHints();
+    manager->setBatchUpdate(false);
+    manager->layoutPanels();
+}
+
+void storeArrangement(QWidget* area, const TVelSpeedBars& speedBars, MainPreferences& values)
+{
+    values.speedBars = speedBars.layouts();
+    const TVelComponentPalette* palette = panelAreaPalette(area);
+    values.palette.showHint = palette->showHints();
+    values.palette.entries = palettearrangement::storedEntries();
+    if (!palette->isFloating()) {
+        values.panels.paletteLeft = palette->x();
+        values.panels.paletteTop = palette->y();
+    }
+    if (TMPanel* editors = editorPanel(area); editors && !editors->isFloating()) {
+        values.panels.editorsLeft = editors->x();
+        values.panels.editorsTop = editors->y();
+    }
 }

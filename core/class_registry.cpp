@@ -3,6 +3,7 @@
 #include "core/component.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QPolygon>
 
@@ -10,12 +11,18 @@ namespace {
 
 const QString kUnknown = QStringLiteral("?????");
 
+// A module's picture of a class: ":/palette/<class>.png" or ".svg", at palette size.
 QImage resourceImage(const QString& name)
 {
-    const QString path = QStringLiteral(":/palette/%1.png").arg(name);
-    if (!QFile::exists(path))
-        return {};
-    return QImage(path);
+    for (const char* extension : {"png", "svg"}) {
+        const QString path = QStringLiteral(":/palette/%1.%2").arg(name, QLatin1String(extension));
+        if (!QFile::exists(path))
+            continue;
+        QImageReader reader(path);
+        reader.setScaledSize(QSize(24, 24));
+        return reader.read();
+    }
+    return {};
 }
 
 // The palette's three arrows, drawn rather than shipped.

@@ -26,6 +26,12 @@
 #include "data/query.h"
 #include "data/table.h"
 
+// The palette pictures of the band and control classes, kept beside this file.
+static void loadPalettePictures()
+{
+    Q_INIT_RESOURCE(palette_icons);
+}
+
 namespace classregistration {
 
 namespace {
@@ -102,6 +108,7 @@ void registerStorableClasses()
         return;
     registered = true;
     rpcontrols::initialise();
+    loadPalettePictures();
     TClassRegistry& registry = TClassRegistry::instance();
     const ProgramTexts& texts = programTexts();
     registry.registerClasses(pageName(texts.bandsPageName, "Bands"), bandClasses());

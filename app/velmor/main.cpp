@@ -2,6 +2,7 @@
 // "/PRINT" (in any case) ask for a preview or a print of the opened report.
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/startup_window.h"
 #include "data/data_notices.h"
 #include "document/class_registration.h"
 #include "document/document_messages.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -50,6 +52,10 @@ int main(int argc, char** argv)
     datanotices::setExceptionDisplay(showMessageBox);
     datanotices::setBeep([] { QApplication::beep(); });
 
+    QPointer<TfrmStartUp> startUp = new TfrmStartUp;
+    startUp->show();
+    QApplication::processEvents();
+
     int result = 0;
     {
         TfrmVelmor mainWindow;
@@ -57,8 +63,11 @@ int main(int argc, char** argv)
                          Qt::QueuedConnection);
         mainWindow.setCommandLine(commandLine);
         mainWindow.show();
+        if (startUp)
+            startUp->showOkButton();
         result = QApplication::exec();
     }
+    delete startUp.data();
     TVelApplication::instance().closeAll();
     return result;
 }

@@ -145,9 +145,8 @@ constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save,    TVelCommand::
 constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
                                               TVelCommand::SendToBack, TVelCommand::BringToFront};
 constexpr TVelCommand kNotYetAvailable[] = {
-    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::WindowList, TVelCommand::ReportInspector, TVelCommand::Configuration,
-    TVelCommand::SpeedBar, TVelCommand::Palette, TVelCommand::ReportOptions, TVelCommand::NewReportSettings,
-    TVelCommand::EtiketRepository, TVelCommand::AssociateFiles, TVelCommand::Contents, TVelCommand::About};
+    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::ReportInspector,
+    TVelCommand::ReportOptions, TVelCommand::NewReportSettings, TVelCommand::EtiketRepository, TVelCommand::Contents};
 
 } // namespace
 

@@ -1,0 +1,208 @@
+// Placing bands and controls by choosing them on the component palette and clicking on
+// the report, as a person does.
+#include "main_window_fixture.h"
+
+#include "core/class_registry.h"
+#include "engine/rp_printable.h"
+#include "workspace/component_palette.h"
+#include "workspace/palette_page.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUndoStack>
+
+namespace {
+
+class PalettePlacing : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        design = openReport();
+    }
+
+    TVelComponentPalette* palette() const { return window->componentPalette(); }
+
+    // Clicks the tab of the page that offers the class, then the class's button.
+    void choose(const QString& className, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        for (TVelVCLBar* page : palette()->pages()) {
+            QToolButton* button = page->buttonOf(className);
+            if (!button)
+                continue;
+            QTabBar* tabs = palette()->tabs()->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(palette()->tabs()->indexOf(page)).center());
+            ASSERT_EQ(palette()->activePage(), page);
+            ASSERT_TRUE(button->isVisible()) << className.toStdString();
+            QTest::mouseClick(button, Qt::LeftButton, modifiers, button->rect().center());
+            return;
+        }
+        FAIL() << "no palette button for " << className.toStdString();
+    }
+
+    // Undo puts back a snapshot of the document, so the band is looked up each time.
+    TControl* detailBand() const
+    {
+        return qobject_cast<TControl*>(design->document()->findComponent(u"Detail"));
+    }
+
+    void clickOnDetail(QPoint inside)
+    {
+        TControl* band = detailBand();
+        ASSERT_NE(band, nullptr);
+        QTest::mouseClick(design->surface(), Qt::LeftButton, {}, designgeometry::offsetInReport(band) + inside);
+    }
+
+    QStringList classesOfPage(const QString& name) const
+    {
+        const TVelVCLBar* page = palette()->page(name);
+        QStringList classes;
+        if (page)
+            for (const TVelPaletteButton& entry : page->entries())
+                classes.append(entry.className);
+        return classes;
+    }
+
+    TVelDesignWindow* design = nullptr;
+};
+
+} // namespace
+
+TEST_F(PalettePlacing, DefaultPagesAreBandsControlsThenExtraWithTheirClasses)
+{
+    QStringList names;
+    for (const TVelVCLBar* page : palette()->pages())
+        names.append(page->pageName());
+    ASSERT_GE(names.size(), 2);
+    EXPECT_EQ(names.mid(0, 2), (QStringList{"Bands", "Controls"}));
+    if (names.size() > 2)
+        EXPECT_EQ(names[2], QStringLiteral("Extra"));
+    EXPECT_EQ(classesOfPage(QStringLiteral("Bands")),
+              (QStringList{"TRpSubDetail", "TRpBand", "TRpChildBand", "TRpGroup", "TRpStringsBand", "TRpLoopBand"}));
+    EXPECT_EQ(classesOfPage(QStringLiteral("Controls")),
+              (QStringList{"TRpExprMemo", "TRpLabel", "TRpDBText", "TRpExpr", "TRpSysData", "TRpMemo", "TRpRichText",
+                           "TRpDBRichText", "TRpShape", "TRpImage", "TRpDBImage"}));
+    EXPECT_EQ(palette()->activePage(), palette()->pages().first());
+    EXPECT_TRUE(palette()->selectedClass().isEmpty()) << "the arrow is pressed";
+}
+
+// Every control class lands on the clicked band at the clicked point, named by the
+// naming rule; undo takes it away again.
+TEST_F(PalettePlacing, EachControlClassIsPlacedOnTheClickedBandAndUndone)
+{
+    const QStringList classes = classesOfPage(QStringLiteral("Controls"));
+    ASSERT_EQ(classes.size(), 11);
+    for (const QString& className : classes) {
+        SCOPED_TRACE(className.toStdString());
+        choose(className);
+        ASSERT_EQ(palette()->selectedClass(), className);
+        clickOnDetail({37, 21});
+
+        auto* placed = qobject_cast<TControl*>(design->document()->findComponent(className.mid(1)));
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(QString::fromLatin1(placed->metaObject()->className()), className);
+        EXPECT_EQ(placed->parentControl(), detailBand());
+        EXPECT_EQ(placed->bounds().topLeft(), QPoint(37, 21));
+        EXPECT_EQ(design->selection().controls(), QList<TControl*>{placed});
+        EXPECT_TRUE(palette()->selectedClass().isEmpty()) << "select mode again after placing";
+        EXPECT_TRUE(palette()->activePage()->arrowButton()->isChecked());
+
+        design->undoStack()->undo();
+        EXPECT_EQ(design->document()->findComponent(className.mid(1)), nullptr);
+    }
+    EXPECT_FALSE(design->isModified());
+}
+
+TEST_F(PalettePlacing, EachBandClassBecomesABandOfTheReportAndIsUndone)
+{
+    const QStringList classes = classesOfPage(QStringLiteral("Bands"));
+    ASSERT_EQ(classes.size(), 6);
+    for (const QString& className : classes) {
+        SCOPED_TRACE(className.toStdString());
+        choose(className);
+        clickOnDetail({50, 10});
+        auto* band = qobject_cast<TControl*>(design->document()->findComponent(className.mid(1)));
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(QString::fromLatin1(band->metaObject()->className()), className);
+        EXPECT_EQ(band->parentControl(), design->report());
+        design->undoStack()->undo();
+        EXPECT_EQ(design->document()->findComponent(className.mid(1)), nullptr);
+    }
+}
+
+TEST_F(PalettePlacing, ALabelTakesItsNameAsCaptionAndTheNextOneTheNumberedName)
+{
+    choose(QStringLiteral("TRpLabel"));
+    clickOnDetail({10, 10});
+    choose(QStringLiteral("TRpLabel"));
+    clickOnDetail({100, 10});
+    auto* first = qobject_cast<TRpLabel*>(design->document()->findComponent(u"RpLabel"));
+    auto* second = qobject_cast<TRpLabel*>(design->document()->findComponent(u"RpLabel1"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->caption(), QStringLiteral("RpLabel"));
+    EXPECT_EQ(second->caption(), QStringLiteral("RpLabel1"));
+    EXPECT_EQ(second->bounds().topLeft(), QPoint(100, 10));
+}
+
+TEST_F(PalettePlacing, ShiftClickKeepsTheClassForRepeatedDrops)
+{
+    choose(QStringLiteral("TRpShape"), Qt::ShiftModifier);
+    clickOnDetail({10, 10});
+    EXPECT_EQ(palette()->selectedClass(), QStringLiteral("TRpShape"));
+    clickOnDetail({80, 10});
+    EXPECT_NE(design->document()->findComponent(u"RpShape"), nullptr);
+    EXPECT_NE(design->document()->findComponent(u"RpShape1"), nullptr);
+
+    // A plain click on the button gives one drop only.
+    choose(QStringLiteral("TRpShape"));
+    clickOnDetail({150, 10});
+    EXPECT_NE(design->document()->findComponent(u"RpShape2"), nullptr);
+    EXPECT_TRUE(palette()->selectedClass().isEmpty());
+    clickOnDetail({220, 10});
+    EXPECT_EQ(design->document()->findComponent(u"RpShape3"), nullptr);
+}
+
+TEST_F(PalettePlacing, ChoosingAnotherPageReturnsToSelectMode)
+{
+    choose(QStringLiteral("TRpLabel"));
+    ASSERT_FALSE(palette()->selectedClass().isEmpty());
+    QTabBar* tabs = palette()->tabs()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_TRUE(palette()->selectedClass().isEmpty());
+    clickOnDetail({10, 10});
+    EXPECT_EQ(design->document()->findComponent(u"RpLabel"), nullptr);
+}
+
+// A narrow page scrolls its buttons one entry at a time.
+TEST_F(PalettePlacing, ANarrowPageScrollsItsButtons)
+{
+    TVelVCLBar* page = palette()->page(QStringLiteral("Controls"));
+    ASSERT_NE(page, nullptr);
+    page->setParent(nullptr);
+    const int fiveButtons = TVelVCLBar::kFirstEntryLeft + 5 * TVelVCLBar::kButtonSide + TVelVCLBar::kScrollRightFromEdge;
+    page->resize(fiveButtons, TVelVCLBar::kButtonSide);
+    page->show();
+    const QList<TVelPaletteButton>& entries = page->entries();
+    int shown = 0;
+    for (const TVelPaletteButton& entry : entries)
+        shown += entry.button->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 5);
+    EXPECT_FALSE(page->scrollLeftButton()->isVisible());
+    ASSERT_TRUE(page->scrollRightButton()->isVisible());
+    EXPECT_EQ(page->scrollRightButton()->x(), fiveButtons - 20);
+
+    QTest::mouseClick(page->scrollRightButton(), Qt::LeftButton);
+    EXPECT_EQ(page->scrollOffset(), 1);
+    EXPECT_FALSE(entries[0].button->isVisible());
+    EXPECT_EQ(entries[1].button->x(), TVelVCLBar::kFirstEntryLeft);
+    EXPECT_TRUE(entries[5].button->isVisible());
+    ASSERT_TRUE(page->scrollLeftButton()->isVisible());
+
+    QTest::mouseClick(page->scrollLeftButton(), Qt::LeftButton);
+    EXPECT_EQ(page->scrollOffset(), 0);
+    EXPECT_TRUE(entries[0].button->isVisible());
+    EXPECT_FALSE(page->scrollLeftButton()->isVisible());
+    delete page;
+}
