@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/command_table.h"
+#include "app/control_editor_host.h"
 #include "core/settings/main_preferences.h"
 #include "design/alignment_palette.h"
 #include "design/design_window.h"
@@ -38,6 +39,7 @@ public:
     QList<QAction*> commandActions() const;
     QMenu* reopenMenu() const { return m_reopenMenu; }
     TfrmAlignment* alignmentPalette() const { return m_alignmentPalette; }
+    TControlEditorHost* controlEditors() const { return m_controlEditors; }
 
     // Open design windows in the order they were opened, and the active one.
     QList<TVelDesignWindow*> designWindows() const;
@@ -66,6 +68,8 @@ public:
     void forgetRecentReport(const QString& fileName) override;
     void rememberRecentReport(const QString& fileName) override;
     int designWindowTop() const override;
+    void showControlEditors(TVelDesignWindow* window) override;
+    void forwardKeyToControlEditors(QKeyEvent* event) override;
 
 signals:
     // The window closed after every document did: the program ends.
@@ -125,6 +129,7 @@ private:
     TLanguage* m_language = nullptr;
     QUndoGroup* m_undoGroup = nullptr;
     QPointer<TfrmAlignment> m_alignmentPalette;
+    TControlEditorHost* m_controlEditors = nullptr;
 
     QList<QPointer<TVelDesignWindow>> m_windows;
     QPointer<TVelDesignWindow> m_active;

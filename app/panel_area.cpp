@@ -12,15 +12,18 @@ namespace {
 constexpr int kEditorRows = 2;
 constexpr int kEditorPanelWidth = 600;
 
-// The "Control Editors" panel with the text shown while nothing is selected.
+// The "Control Editors" panel: the editor area pnlEditors, on which the control editors
+// are placed by position, with the text shown while it holds none.
 TMPanel* createControlEditorPanel(TPanelManager* manager)
 {
     auto* panel = new TMPanel(manager);
     panel->setObjectName(QStringLiteral("ControlEditors"));
     panel->setTabCaption(QStringLiteral("Control Editors"));
     panel->setMaximize(true);
-    auto* empty = new QLabel(QStringLiteral("No control(s) selected."), panel);
-    empty->setObjectName(QStringLiteral("lblNoSelection"));
+    auto* editors = new QWidget(panel);
+    editors->setObjectName(QStringLiteral("pnlEditors"));
+    auto* empty = new QLabel(QStringLiteral("No control(s) selected."), editors);
+    empty->setObjectName(QStringLiteral("lbNoControls"));
     QFont font = empty->font();
     font.setBold(true);
     font.setPointSize(12);
@@ -28,8 +31,9 @@ TMPanel* createControlEditorPanel(TPanelManager* manager)
     empty->setAlignment(Qt::AlignCenter);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(16, 0, 4, 0);
-    layout->addWidget(empty);
+    layout->addWidget(editors);
     panel->setGeometry(0, 0, kEditorPanelWidth, kEditorRows * manager->buttonHeight());
+    empty->setGeometry(0, 0, kEditorPanelWidth, kEditorRows * manager->buttonHeight());
     return panel;
 }
 
@@ -49,4 +53,22 @@ QWidget* createPanelArea(QWidget* parent, std::function<void()> heightChanged)
 int panelAreaHeight(const QWidget* area)
 {
     return area->sizeHint().height();
+}
+
+QWidget* controlEditorPanel(QWidget* area)
+{
+    return area ? area->findChild<QWidget*>(QStringLiteral("pnlEditors")) : nullptr;
+}
+
+void fitControlEditorPanel(QWidget* area)
+{
+    QWidget* editors = controlEditorPanel(area);
+    auto* manager = qobject_cast<TPanelManager*>(area);
+    if (!editors || !manager)
+        return;
+    auto* panel = qobject_cast<TMPanel*>(editors->parentWidget());
+    const int rows = std::max(1, (editors->height() + manager->buttonHeight() - 1) / manager->buttonHeight());
+    panel->setMinimumHeight(editors->height());
+    panel->resize(panel->width(), rows * manager->buttonHeight());
+    manager->layoutPanels();
 }

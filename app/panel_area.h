@@ -12,3 +12,8 @@ QWidget* createPanelArea(QWidget* parent, std::function<void()> heightChanged);
 
 // The height the area asks for.
 int panelAreaHeight(const QWidget* area);
+
+// The area of the Control Editors panel on which the control editors are placed.
+QWidget* controlEditorPanel(QWidget* area);
+// Makes the Control Editors panel as tall as its editors need, in whole rows.
+void fitControlEditorPanel(QWidget* area);
