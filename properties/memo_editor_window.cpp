@@ -1,5 +1,6 @@
 #include "properties/memo_editor_window.h"
 
+#include "core/component.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/window_settings.h"
 #include "design/text_editor_interface.h"

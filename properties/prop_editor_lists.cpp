@@ -5,6 +5,7 @@
 #include "core/class_registry.h"
 #include "core/component.h"
 #include "core/property_access.h"
+#include "data/dataset.h"
 #include "design/designer_interface.h"
 #include "properties/prop_writes.h"
 
@@ -160,7 +161,7 @@ TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
             box->addItem(entry.text, QVariant::fromValue(static_cast<QObject*>(entry.dataSet)));
             if (entry.text.startsWith(QLatin1Char('-')))
                 box->setItemData(box->count() - 1, heading, Qt::FontRole);
-            if (!selected && entry.dataSet && entry.dataSet == dataSet
+            if (!selected && entry.dataSet && static_cast<const QObject*>(entry.dataSet) == dataSet
                 && afterLastDot(entry.text).compare(dataField, Qt::CaseInsensitive) == 0)
                 selected = box->count() - 1;
         }
