@@ -317,7 +317,7 @@ void TfrmCompProps::createTexts()
 void TfrmCompProps::createValueEditors()
 {
     editorkinds::font(this,
-                      {"propFont", 240, "Font",
+                      {"propFont", 250, "Font",
                        "Name of the font to use|The font size|Font bold property|Font italic property|"
                        "Font underline property|Textcolor"},
                       fontNames());

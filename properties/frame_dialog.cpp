@@ -13,10 +13,10 @@ TfrmFrame::TfrmFrame(QWidget* parent) : QDialog(parent, Qt::Tool)
     setWindowTitle(QStringLiteral("Frames"));
     setFixedSize(135, 76);
     addSideButton(QStringLiteral("sbAll"), QStringLiteral("frame"), TFrameSides::kAll, QStringLiteral("All sides"), 4);
-    addSideButton(QStringLiteral("sbTop"), QStringLiteral("T"), TFrameSides::kTop, QStringLiteral("Top"), 29);
-    addSideButton(QStringLiteral("sbBottom"), QStringLiteral("B"), TFrameSides::kBottom, QStringLiteral("Bottom"), 54);
-    addSideButton(QStringLiteral("sbLeft"), QStringLiteral("L"), TFrameSides::kLeft, QStringLiteral("Left"), 79);
-    addSideButton(QStringLiteral("sbRight"), QStringLiteral("R"), TFrameSides::kRight, QStringLiteral("Right"), 104);
+    addSideButton(QStringLiteral("sbTop"), QStringLiteral("frametop"), TFrameSides::kTop, QStringLiteral("Top"), 29);
+    addSideButton(QStringLiteral("sbBottom"), QStringLiteral("framebottom"), TFrameSides::kBottom, QStringLiteral("Bottom"), 54);
+    addSideButton(QStringLiteral("sbLeft"), QStringLiteral("frameleft"), TFrameSides::kLeft, QStringLiteral("Left"), 79);
+    addSideButton(QStringLiteral("sbRight"), QStringLiteral("frameright"), TFrameSides::kRight, QStringLiteral("Right"), 104);
     auto* none = new QToolButton(this);
     none->setObjectName(QStringLiteral("sbNone"));
     none->setText(QStringLiteral("None"));

@@ -32,8 +32,27 @@ void drawLetter(QPainter& painter, const QString& text, bool bold, bool italic, 
     painter.drawText(QRect(0, 0, kSize, bottom), Qt::AlignCenter, text);
 }
 
+// A frame drawn dotted with one side solid and thick.
+void drawFrameSide(QPainter& painter, const QString& side, int bottom)
+{
+    const QRect box(2, 2, kSize - 5, bottom - 5);
+    painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+    painter.drawRect(box);
+    painter.setPen(QPen(QColor(32, 32, 32), 2));
+    if (side == QLatin1String("top"))
+        painter.drawLine(box.topLeft(), box.topRight());
+    else if (side == QLatin1String("bottom"))
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+    else if (side == QLatin1String("left"))
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+    else
+        painter.drawLine(box.topRight(), box.bottomRight());
+}
+
 void draw(QPainter& painter, const QString& glyph, int bottom)
 {
+    if (glyph.startsWith(QLatin1String("frame")) && glyph.size() > 5)
+        return drawFrameSide(painter, glyph.mid(5), bottom);
     painter.setPen(QColor(32, 32, 32));
     if (glyph == QLatin1String("alignleft"))
         drawAlignment(painter, Qt::AlignLeft);

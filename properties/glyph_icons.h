@@ -10,7 +10,8 @@ class TColor;
 namespace glyphs {
 
 // Names with their own drawing: "alignleft", "aligncenter", "alignright", "frame",
-// "bold", "italic", "underline", "color". Any other name is drawn as its text.
+// "bold", "italic", "underline", "color", "frametop", "framebottom", "frameleft",
+// "frameright". Any other name is drawn as its text.
 QIcon icon(const QString& glyph);
 // The glyph with a bar of the colour along its bottom edge.
 QIcon colorIcon(const QString& glyph, const TColor& color);

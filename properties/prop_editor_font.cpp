@@ -132,13 +132,14 @@ TVelPropEditor* font(QWidget* holder, const Spec& spec, const QStringList& fontN
     auto row = std::make_shared<FontRow>();
     row->name = makeList(editor, QStringLiteral("FontName"), 2, 100, hints.value(0));
     row->name->addItems(fontNames);
-    row->size = makeList(editor, QStringLiteral("FontSize"), 104, 35, hints.value(1));
+    // Wider than the name box's neighbours need, so that two digits show beside the arrow.
+    row->size = makeList(editor, QStringLiteral("FontSize"), 104, 46, hints.value(1));
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         row->size->addItem(QString::number(size));
-    row->bold = makeStyleButton(editor, QStringLiteral("Bold"), QStringLiteral("bold"), 141, hints.value(2));
-    row->italic = makeStyleButton(editor, QStringLiteral("Italic"), QStringLiteral("italic"), 165, hints.value(3));
-    row->underline = makeStyleButton(editor, QStringLiteral("UnderLine"), QStringLiteral("underline"), 189, hints.value(4));
-    row->color = makeStyleButton(editor, QStringLiteral("FontColor"), QStringLiteral("color"), 213, hints.value(5));
+    row->bold = makeStyleButton(editor, QStringLiteral("Bold"), QStringLiteral("bold"), 152, hints.value(2));
+    row->italic = makeStyleButton(editor, QStringLiteral("Italic"), QStringLiteral("italic"), 176, hints.value(3));
+    row->underline = makeStyleButton(editor, QStringLiteral("UnderLine"), QStringLiteral("underline"), 200, hints.value(4));
+    row->color = makeStyleButton(editor, QStringLiteral("FontColor"), QStringLiteral("color"), 224, hints.value(5));
     row->color->setCheckable(false);
 
     const auto report = [editor, row](int tag) {
