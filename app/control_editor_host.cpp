@@ -130,6 +130,11 @@ void TControlEditorHost::applyControlEditor(TVelPropEditor* editor)
             m_applying = true;
             window->pushCommand(command);
             m_applying = false;
+            // The other editors may show what the edit changed (a text box beside the
+            // builder button, a font beside ParentFont); the editor typed into keeps
+            // its caret.
+            if (TComponent* shown = propeditors::lastShownComponent())
+                propeditors::loadEditors(shown, m_panel, editor);
         }
     }
     window->unlockUpdates();

@@ -2,12 +2,14 @@
 
 #include "core/component.h"
 #include "core/property_access.h"
+#include "engine/expr/expr_environment.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_report.h"
 #include "engine/rp_types.h"
 #include "properties/brush_dialog.h"
 #include "properties/comp_props_registration.h"
 #include "properties/expression_check.h"
+#include "properties/expression_builder.h"
 #include "properties/frame_dialog.h"
 #include "properties/memo_editor_window.h"
 #include "properties/pen_dialog.h"
@@ -229,6 +231,34 @@ editorkinds::ButtonHandlers autoColumnsHandlers()
     };
 }
 
+TReport* reportOf(TComponent* component)
+{
+    TComponent* root = component ? component->root() : nullptr;
+    if (!root)
+        return nullptr;
+    for (TComponent* owned : root->components()) {
+        if (auto* report = qobject_cast<TReport*>(owned))
+            return report;
+    }
+    return nullptr;
+}
+
+// The expression builder over the datasets of the component's design window and the
+// variables of its report.
+std::optional<QString> openExpressionBuilder(const QString& expression, TComponent* component, QWidget* caller)
+{
+    TRpEvEnvironment environment;
+    if (const TReport* report = reportOf(component)) {
+        environment.setNames(report->functions()->lines());
+        environment.setExpressions(report->functions()->expressions());
+    }
+    QString text = expression;
+    if (!TfrmExprBuilder::openBuilder(QStringLiteral("Velmor Expressionbuilder"), text, component, &environment,
+                                      caller ? caller->window() : nullptr))
+        return std::nullopt;
+    return text;
+}
+
 QString checkExpression(const QString& text, TComponent&)
 {
     return expressioncheck::syntaxError(text);
@@ -255,6 +285,8 @@ TfrmCompProps::TfrmCompProps(QWidget* parent) : QWidget(parent)
     createLists();
     createButtons();
     registerEditors();
+    if (!choosers::expressionEditor())
+        choosers::expressionEditor() = openExpressionBuilder;
     if (!choosers::textEditor()) {
         choosers::textEditor() = [](const choosers::TextEditRequest& request, QWidget* caller) {
             return TfrmVelMemo::editText(request.text, request.component, request.scriptMode,

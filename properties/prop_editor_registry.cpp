@@ -152,9 +152,15 @@ void showPropEditors(TComponent* control, QWidget* panel, const TVelPropEditor::
             layOutEditors(control->className(), panel, changeHandler);
     }
     lastShown() = control;
-    if (!control)
-        return;
+    if (control)
+        loadEditors(control, panel);
+}
+
+void loadEditors(TComponent* control, QWidget* panel, const TVelPropEditor* except)
+{
     for (TVelPropEditor* editor : editorsIn(panel)) {
+        if (editor == except)
+            continue;
         const LoadingScope loading(editor);
         editor->clearRefusal();
         QString property;

@@ -30,6 +30,8 @@ QList<TVelPropEditor*> editorsForClass(const QString& className);
 // in rows from (2, 2), and loads their values from the control. Keeps the editors in
 // place when the class is the same as last time.
 void showPropEditors(TComponent* control, QWidget* panel, const TVelPropEditor::ChangeHandler& changeHandler);
+// Loads the values of the editors in the panel from the control, except `except`.
+void loadEditors(TComponent* control, QWidget* panel, const TVelPropEditor* except = nullptr);
 // The component whose editors the panel shows, or null.
 TComponent* lastShownComponent();
 
