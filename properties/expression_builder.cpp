@@ -34,6 +34,20 @@ QPushButton* makeButton(const QString& caption, const QString& name, QWidget* pa
     return button;
 }
 
+// The button row at the bottom of a page: a stretch, then the accepting button and Cancel.
+std::pair<QPushButton*, QPushButton*> addPageButtons(QWidget* page, QVBoxLayout* layout, const QString& accept,
+                                                     const char* acceptName, const char* cancelName)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton* ok = makeButton(accept, QString::fromLatin1(acceptName), page);
+    QPushButton* cancel = makeButton(QStringLiteral("Cancel"), QString::fromLatin1(cancelName), page);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    return {ok, cancel};
+}
+
 QLabel* heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -183,13 +197,7 @@ QWidget* TfrmExprBuilder::createFieldPage()
         backToMain(set >= 0 && item ? m_dataSets[set].name + QLatin1Char('.') + item->text() : QString());
     };
     connect(m_fieldList, &QListWidget::itemDoubleClicked, this, insertField);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* ok = makeButton(QStringLiteral("OK"), QStringLiteral("btnFieldOk"), page);
-    QPushButton* cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("btnFieldCancel"), page);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = addPageButtons(page, layout, QStringLiteral("OK"), "btnFieldOk", "btnFieldCancel");
     connect(ok, &QPushButton::clicked, this, insertField);
     connect(cancel, &QPushButton::clicked, this, [this] { backToMain(); });
     return page;
@@ -221,13 +229,7 @@ QWidget* TfrmExprBuilder::createFunctionPage()
     connect(m_categories, &QListWidget::currentRowChanged, this, &TfrmExprBuilder::showFunctions);
     connect(m_functions, &QListWidget::currentRowChanged, this, &TfrmExprBuilder::showFunctionDetails);
     connect(m_functions, &QListWidget::itemDoubleClicked, this, &TfrmExprBuilder::continueWithFunction);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* next = makeButton(QStringLiteral("Continue"), QStringLiteral("btnContinue"), page);
-    QPushButton* cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("btnFunctionCancel"), page);
-    buttons->addWidget(next);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [next, cancel] = addPageButtons(page, layout, QStringLiteral("Continue"), "btnContinue", "btnFunctionCancel");
     connect(next, &QPushButton::clicked, this, &TfrmExprBuilder::continueWithFunction);
     connect(cancel, &QPushButton::clicked, this, [this] { backToMain(); });
     return page;
@@ -244,13 +246,7 @@ QWidget* TfrmExprBuilder::createArgumentPage()
     m_argumentArea = new QScrollArea(page);
     m_argumentArea->setWidgetResizable(true);
     layout->addWidget(m_argumentArea, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* ok = makeButton(QStringLiteral("OK"), QStringLiteral("btnArgumentsOk"), page);
-    QPushButton* cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("btnArgumentsCancel"), page);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = addPageButtons(page, layout, QStringLiteral("OK"), "btnArgumentsOk", "btnArgumentsCancel");
     connect(ok, &QPushButton::clicked, this, [this] { finishFunction(true); });
     connect(cancel, &QPushButton::clicked, this, [this] { finishFunction(false); });
     return page;
@@ -276,13 +272,7 @@ QWidget* TfrmExprBuilder::createVariablePage()
         backToMain(item ? item->text() : QString());
     };
     connect(m_variables, &QListWidget::itemDoubleClicked, this, insertVariable);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* ok = makeButton(QStringLiteral("OK"), QStringLiteral("btnVariableOk"), page);
-    QPushButton* cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("btnVariableCancel"), page);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = addPageButtons(page, layout, QStringLiteral("OK"), "btnVariableOk", "btnVariableCancel");
     connect(ok, &QPushButton::clicked, this, insertVariable);
     connect(cancel, &QPushButton::clicked, this, [this] { backToMain(); });
     return page;
