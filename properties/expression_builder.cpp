@@ -7,6 +7,8 @@
 #include "engine/expr/expr_evaluator.h"
 #include "engine/expr/expr_exception.h"
 #include "engine/expr/expr_function_library.h"
+#include "properties/dialog_button.h"
+#include "properties/variable_editor.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,22 +28,14 @@ const QStringList kCategories = {"All", "Date & time", "Math & trig", "Statistic
                                  "Information", "Other"};
 const QStringList kOperators = {"+", "-", "*", "/", "=", "<", ">", "<>", "<=", ">=", "Not", "And", "Or"};
 
-QPushButton* makeButton(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // The button row at the bottom of a page: a stretch, then the accepting button and Cancel.
 std::pair<QPushButton*, QPushButton*> addPageButtons(QWidget* page, QVBoxLayout* layout, const QString& accept,
                                                      const char* acceptName, const char* cancelName)
 {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton* ok = makeButton(accept, QString::fromLatin1(acceptName), page);
-    QPushButton* cancel = makeButton(QStringLiteral("Cancel"), QString::fromLatin1(cancelName), page);
+    QPushButton* ok = dialogButton(accept, QString::fromLatin1(acceptName), page);
+    QPushButton* cancel = dialogButton(QStringLiteral("Cancel"), QString::fromLatin1(cancelName), page);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
@@ -125,14 +119,14 @@ QWidget* TfrmExprBuilder::createMainPage(const QString& headingText)
 
     auto* insert = new QGroupBox(QStringLiteral("Insert at cursor position"), page);
     auto* grid = new QGridLayout(insert);
-    QPushButton* field = makeButton(QStringLiteral("&Database field"), QStringLiteral("btnField"), insert);
-    QPushButton* function = makeButton(QStringLiteral("&Function"), QStringLiteral("btnFunction"), insert);
-    QPushButton* variable = makeButton(QStringLiteral("&Variable"), QStringLiteral("btnVariable"), insert);
+    QPushButton* field = dialogButton(QStringLiteral("&Database field"), QStringLiteral("btnField"), insert);
+    QPushButton* function = dialogButton(QStringLiteral("&Function"), QStringLiteral("btnFunction"), insert);
+    QPushButton* variable = dialogButton(QStringLiteral("&Variable"), QStringLiteral("btnVariable"), insert);
     grid->addWidget(field, 0, 0, 1, 3);
     grid->addWidget(function, 0, 3, 1, 3);
     grid->addWidget(variable, 0, 6, 1, 3);
     for (int i = 0; i < kOperators.size(); ++i) {
-        QPushButton* op = makeButton(kOperators[i], QStringLiteral("btnOp") + QString::number(i), insert);
+        QPushButton* op = dialogButton(kOperators[i], QStringLiteral("btnOp") + QString::number(i), insert);
         op->setMinimumWidth(36);
         grid->addWidget(op, 1 + i / 7, i % 7);
         connect(op, &QPushButton::clicked, this,
@@ -156,10 +150,10 @@ QWidget* TfrmExprBuilder::createMainPage(const QString& headingText)
     m_result->setWordWrap(true);
     layout->addWidget(m_result);
     auto* buttons = new QHBoxLayout;
-    QPushButton* validateButton = makeButton(QStringLiteral("Valida&te"), QStringLiteral("btnValidate"), page);
-    QPushButton* clear = makeButton(QStringLiteral("&Clear"), QStringLiteral("btnClear"), page);
-    QPushButton* ok = makeButton(QStringLiteral("OK"), QStringLiteral("btnOk"), page);
-    QPushButton* cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("btnCancel"), page);
+    QPushButton* validateButton = dialogButton(QStringLiteral("Valida&te"), QStringLiteral("btnValidate"), page);
+    QPushButton* clear = dialogButton(QStringLiteral("&Clear"), QStringLiteral("btnClear"), page);
+    QPushButton* ok = dialogButton(QStringLiteral("OK"), QStringLiteral("btnOk"), page);
+    QPushButton* cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("btnCancel"), page);
     buttons->addWidget(validateButton);
     buttons->addWidget(clear);
     buttons->addStretch();
@@ -275,6 +269,15 @@ QWidget* TfrmExprBuilder::createVariablePage()
     const auto [ok, cancel] = addPageButtons(page, layout, QStringLiteral("OK"), "btnVariableOk", "btnVariableCancel");
     connect(ok, &QPushButton::clicked, this, insertVariable);
     connect(cancel, &QPushButton::clicked, this, [this] { backToMain(); });
+    QPushButton* modify = dialogButton(QStringLiteral("&Modify variables"), QStringLiteral("btnModifyVariables"), page);
+    layout->addWidget(modify, 0, Qt::AlignLeft);
+    connect(modify, &QPushButton::clicked, this, [this] {
+        TfrmVarEditor::openVariableEditor(m_environment, true, this);
+        m_variables->clear();
+        if (m_environment)
+            m_variables->addItems(m_environment->names());
+        m_variables->addItems(TRpEvEnvironment::global().names());
+    });
     return page;
 }
 
@@ -348,7 +351,7 @@ void TfrmExprBuilder::continueWithFunction()
         auto* box = new QLineEdit(rows);
         box->setObjectName(QStringLiteral("edArgument") + QString::number(i + 1));
         grid->addWidget(box, i, 1);
-        QPushButton* more = makeButton(QStringLiteral("..."), QStringLiteral("btnArgument") + QString::number(i + 1), rows);
+        QPushButton* more = dialogButton(QStringLiteral("..."), QStringLiteral("btnArgument") + QString::number(i + 1), rows);
         grid->addWidget(more, i, 2);
         connect(more, &QPushButton::clicked, this, [this, box, i, name = entry->name] {
             QString text = box->text();
