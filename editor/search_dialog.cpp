@@ -51,6 +51,8 @@ TfrmVelSearch::TfrmVelSearch(TVelMWEdit* editor, bool replace, QWidget* parent)
     layout->addWidget(m_backward);
     layout->addWidget(m_status);
     layout->addWidget(buttons);
+    m_find->selectAll();
+    m_find->setFocus();
 }
 
 void TfrmVelSearch::findNext()

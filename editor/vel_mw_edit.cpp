@@ -340,5 +340,11 @@ void TVelMWEdit::openSearch(bool replace)
     delete m_search;
     m_search = new TfrmVelSearch(this, replace, this);
     m_search->setAttribute(Qt::WA_DeleteOnClose);
+    // Below the editor's window, so that the text, its selected match and the window's
+    // buttons stay in sight.
+    m_search->adjustSize();
+    m_search->move(window()->mapToGlobal(QPoint(0, window()->height() + 2)));
     m_search->show();
+    m_search->raise();
+    m_search->activateWindow();
 }
