@@ -68,3 +68,26 @@ TEST_F(EditorTest, UndoReloadsTheEditorsFromTheControl)
     EXPECT_EQ(a->caption(), QStringLiteral("A"));
     EXPECT_EQ(widget<QLineEdit>("propCaption", "edCaption")->text(), QStringLiteral("A"));
 }
+
+TEST_F(EditorTest, HasChildAddsAChildBandThatUndoRemovesAndRedoBringsBack)
+{
+    const QString original = dir.filePath(QStringLiteral("original.vtx"));
+    ASSERT_TRUE(window->saveToFile(original));
+    click(detail, Qt::NoModifier, {300, 30});
+    clickButton("propHasChild", "sbHasChild");
+    ASSERT_TRUE(detail->hasChild());
+    const QString edited = dir.filePath(QStringLiteral("edited.vtx"));
+    ASSERT_TRUE(window->saveToFile(edited));
+
+    window->undoStack()->undo();
+    EXPECT_FALSE(detail->hasChild());
+    const QString undone = dir.filePath(QStringLiteral("undone.vtx"));
+    ASSERT_TRUE(window->saveToFile(undone));
+    EXPECT_EQ(testsupport::readFile(undone), testsupport::readFile(original));
+
+    window->undoStack()->redo();
+    EXPECT_TRUE(detail->hasChild());
+    const QString redone = dir.filePath(QStringLiteral("redone.vtx"));
+    ASSERT_TRUE(window->saveToFile(redone));
+    EXPECT_EQ(testsupport::readFile(redone), testsupport::readFile(edited));
+}
