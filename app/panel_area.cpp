@@ -1,5 +1,6 @@
 #include "app/panel_area.h"
 
+#include "workspace/floating_panel_window.h"
 #include "workspace/managed_panel.h"
 #include "workspace/panel_manager.h"
 
@@ -69,6 +70,11 @@ void fitControlEditorPanel(QWidget* area)
     auto* panel = qobject_cast<TMPanel*>(editors->parentWidget());
     const int rows = std::max(1, (editors->height() + manager->buttonHeight() - 1) / manager->buttonHeight());
     panel->setMinimumHeight(editors->height());
+    // A floating panel's window takes the panel's size; a docked one fills whole rows.
+    if (auto* floating = qobject_cast<TFloatingPanelWindow*>(panel->window())) {
+        floating->setClientSize(QSize(panel->width(), editors->height()));
+        return;
+    }
     panel->resize(panel->width(), rows * manager->buttonHeight());
     manager->layoutPanels();
 }

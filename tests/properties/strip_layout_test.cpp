@@ -3,6 +3,8 @@
 #include "editor_fixture.h"
 
 #include "properties/comp_props_holder.h"
+#include "workspace/managed_panel.h"
+#include "workspace/panel_manager.h"
 
 namespace {
 
@@ -145,4 +147,22 @@ TEST_F(EditorTest, AClassWithoutEditorsLeavesTheNoControlsText)
     EXPECT_EQ(panel()->height(), 2);
     main->controlEditors()->updateControlEditors();
     delete name;
+}
+
+TEST_F(EditorTest, AFloatingEditorPanelsWindowTakesTheHeightOfItsEditors)
+{
+    auto* manager = main->findChild<TPanelManager*>(QStringLiteral("PanelManager"));
+    ASSERT_TRUE(manager);
+    auto* panel = qobject_cast<TMPanel*>(this->panel()->parentWidget());
+    ASSERT_TRUE(panel);
+    manager->floatPanel(panel, QPoint(100, 400));
+    QCoreApplication::processEvents();
+    QWidget* floating = panel->window();
+    ASSERT_NE(floating, main.get());
+
+    auto* expr = add<TRpExpr>(QStringLiteral("E"), {10, 10, 60, 20});
+    click(expr);
+    const QList<TVelPropEditor*> editors = propeditors::editorsIn(this->panel());
+    ASSERT_FALSE(editors.isEmpty());
+    EXPECT_EQ(floating->height(), editors.last()->y() + editors.last()->height() + 2);
 }
