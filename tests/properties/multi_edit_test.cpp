@@ -187,3 +187,20 @@ TEST_F(FieldEditorTest, ChoosingAFieldBindsOnlyTheFirstSelectedControl)
     EXPECT_EQ(t1->dataSet(), nullptr);
     EXPECT_TRUE(t1->dataField().isEmpty());
 }
+
+TEST_F(EditorTest, AChildBandsParentListHoldsEveryOtherBand)
+{
+    auto* child = qobject_cast<TRpChildBand*>(window->placeObject(QStringLiteral("TRpChildBand"), window->report(),
+                                                                  QPoint(20, 5)));
+    ASSERT_TRUE(child);
+    window->selectControl(child);
+    auto* parents = widget<QComboBox>("propParentBand", "ParentBand");
+    QStringList items;
+    for (int i = 0; i < parents->count(); ++i)
+        items.append(parents->itemText(i));
+    EXPECT_EQ(items, (QStringList{"None", "Detail", "Summary"}));
+    chooseItem(parents, 1);
+    EXPECT_EQ(child->parentBand(), detail);
+    window->undoStack()->undo();
+    EXPECT_EQ(child->parentBand(), nullptr);
+}
