@@ -30,7 +30,7 @@ TfrmBrush::TfrmBrush(QWidget* parent) : QDialog(parent, Qt::Tool)
         m_working.style = index;
         showPreview();
     });
-    auto* color = new QToolButton(this);
+    auto* color = m_color = new QToolButton(this);
     color->setObjectName(QStringLiteral("sbColor"));
     color->setToolTip(QStringLiteral("Brushcolor"));
     color->setIcon(glyphs::icon(QStringLiteral("color")));
@@ -58,6 +58,7 @@ void TfrmBrush::load(const TBrushValues& brush)
 
 void TfrmBrush::showPreview()
 {
+    m_color->setIcon(glyphs::colorIcon(QStringLiteral("color"), m_working.color));
     m_preview->setPixmap(stylepreview::brush(m_preview->size(), m_working.style, m_working.color));
 }
 

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QLabel;
+class QToolButton;
 
 struct TBrushValues {
     int style = 0; // TBrushStyle ordinal
@@ -29,4 +30,5 @@ private:
     TBrushValues m_working;
     QComboBox* m_style = nullptr;
     QLabel* m_preview = nullptr;
+    QToolButton* m_color = nullptr;
 };

@@ -47,7 +47,7 @@ TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent, Qt::Tool)
         m_working.style = index;
         showPreview();
     });
-    auto* color = new QToolButton(this);
+    auto* color = m_color = new QToolButton(this);
     color->setObjectName(QStringLiteral("sbColor"));
     color->setToolTip(QStringLiteral("Color of the pen"));
     color->setIcon(glyphs::icon(QStringLiteral("color")));
@@ -87,6 +87,7 @@ void TfrmPen::load(const TPenValues& pen)
 
 void TfrmPen::showPreview()
 {
+    m_color->setIcon(glyphs::colorIcon(QStringLiteral("color"), m_working.color));
     m_preview->setPixmap(stylepreview::pen(m_preview->size(), m_working.style, m_working.width, m_working.color));
 }
 

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QToolButton;
 class QSpinBox;
 
 struct TPenValues {
@@ -35,4 +36,5 @@ private:
     QComboBox* m_style = nullptr;
     QSpinBox* m_width = nullptr;
     QLabel* m_preview = nullptr;
+    QToolButton* m_color = nullptr;
 };
