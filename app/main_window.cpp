@@ -52,6 +52,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kLanguageBaseId = 33000;
@@ -153,6 +155,7 @@ TfrmVelmor::TfrmVelmor(QWidget* parent)
 TfrmVelmor::~TfrmVelmor()
 {
     saveSettings();
+    delete std::exchange(m_controlEditors, nullptr);
     const QList<QPointer<TVelDesignWindow>> windows = m_windows;
     for (const QPointer<TVelDesignWindow>& window : windows)
         delete window.data();
@@ -242,6 +245,21 @@ void TfrmVelmor::createToolWindows()
     m_alignmentPalette = new TfrmAlignment(nullptr);
     m_alignmentPalette->setAnchor(this);
     m_alignmentPalette->setDesignWindowSource([this] { return activeDesignWindow(); });
+    m_controlEditors = new TControlEditorHost(
+        controlEditorPanel(m_panelArea), [this] { return activeDesignWindow(); }, [this] { return designWindows(); },
+        [this] { fitControlEditorPanel(m_panelArea); }, this);
+}
+
+void TfrmVelmor::showControlEditors(TVelDesignWindow* window)
+{
+    if (m_controlEditors && window == m_active)
+        m_controlEditors->updateControlEditors();
+}
+
+void TfrmVelmor::forwardKeyToControlEditors(QKeyEvent* event)
+{
+    if (m_controlEditors)
+        m_controlEditors->forwardKey(event);
 }
 
 QAction* TfrmVelmor::commandAction(int number) const
@@ -455,6 +473,8 @@ void TfrmVelmor::designWindowOpened(TVelDesignWindow* window)
     connect(window, &TVelDesignWindow::captionChanged, this, &TfrmVelmor::updateCaption, Qt::UniqueConnection);
     window->removeEventFilter(this);
     window->installEventFilter(this);
+    if (m_controlEditors)
+        m_controlEditors->watch(window);
     designWindowActivated(window);
 }
 
@@ -465,6 +485,8 @@ void TfrmVelmor::designWindowActivated(TVelDesignWindow* window)
     m_active = window;
     updateCaption();
     refreshCommands();
+    if (m_controlEditors)
+        m_controlEditors->updateControlEditors();
 }
 
 void TfrmVelmor::designWindowDestroyed(TVelDesignWindow* window)
@@ -482,6 +504,12 @@ void TfrmVelmor::designWindowDestroyed(TVelDesignWindow* window)
     updateCaption();
     rebuildReopenMenu();
     refreshCommands();
+    if (m_controlEditors) {
+        if (m_active)
+            m_controlEditors->updateControlEditors();
+        else
+            m_controlEditors->clearControlEditors();
+    }
 }
 
 void TfrmVelmor::documentCaptionChanged(TVelDesignWindow* window)

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/command_table.h"
+#include "app/control_editor_host.h"
 #include "core/settings/main_preferences.h"
 #include "design/alignment_palette.h"
 #include "design/design_window.h"
@@ -43,6 +44,7 @@ public:
     TfrmAlignment* alignmentPalette() const { return m_alignmentPalette; }
     TVelComponentPalette* componentPalette() const;
     TVelSpeedBars* speedBars() const { return m_speedBars; }
+    TControlEditorHost* controlEditors() const { return m_controlEditors; }
 
     // Open design windows in the order they were opened, and the active one.
     QList<TVelDesignWindow*> designWindows() const;
@@ -73,6 +75,8 @@ public:
     int designWindowTop() const override;
     QString chosenPaletteClass() const override;
     void paletteClassPlaced() override;
+    void showControlEditors(TVelDesignWindow* window) override;
+    void forwardKeyToControlEditors(QKeyEvent* event) override;
 
 signals:
     // The window closed after every document did: the program ends.
@@ -141,6 +145,7 @@ private:
     TLanguage* m_language = nullptr;
     QUndoGroup* m_undoGroup = nullptr;
     QPointer<TfrmAlignment> m_alignmentPalette;
+    TControlEditorHost* m_controlEditors = nullptr;
 
     QList<QPointer<TVelDesignWindow>> m_windows;
     QPointer<TVelDesignWindow> m_active;

@@ -2,6 +2,7 @@
 
 #include "core/settings/main_preferences.h"
 #include "workspace/component_palette.h"
+#include "workspace/floating_panel_window.h"
 #include "workspace/managed_panel.h"
 #include "workspace/palette_arrangement.h"
 #include "workspace/panel_manager.h"
@@ -19,15 +20,18 @@ constexpr int kPaletteRows = 2;
 constexpr int kEditorPanelWidth = 600;
 const char* const kEditorPanelName = "ControlEditors";
 
-// The "Control Editors" panel with the text shown while nothing is selected.
+// The "Control Editors" panel: the editor area pnlEditors, on which the control editors
+// are placed by position, with the text shown while it holds none.
 TMPanel* createControlEditorPanel(TPanelManager* manager)
 {
     auto* panel = new TMPanel(manager);
     panel->setObjectName(QLatin1String(kEditorPanelName));
     panel->setTabCaption(QStringLiteral("Control Editors"));
     panel->setMaximize(true);
-    auto* empty = new QLabel(QStringLiteral("No control(s) selected."), panel);
-    empty->setObjectName(QStringLiteral("lblNoSelection"));
+    auto* editors = new QWidget(panel);
+    editors->setObjectName(QStringLiteral("pnlEditors"));
+    auto* empty = new QLabel(QStringLiteral("No control(s) selected."), editors);
+    empty->setObjectName(QStringLiteral("lbNoControls"));
     QFont font = empty->font();
     font.setBold(true);
     font.setPointSize(12);
@@ -35,9 +39,10 @@ TMPanel* createControlEditorPanel(TPanelManager* manager)
     empty->setAlignment(Qt::AlignCenter);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(16, 0, 4, 0);
-    layout->addWidget(empty);
+    layout->addWidget(editors);
     const PanelPositions defaults;
     panel->setGeometry(defaults.editorsLeft, defaults.editorsTop, kEditorPanelWidth, kEditorRows * manager->buttonHeight());
+    empty->setGeometry(0, 0, kEditorPanelWidth, kEditorRows * manager->buttonHeight());
     return panel;
 }
 
@@ -117,4 +122,26 @@ void storeArrangement(QWidget* area, const TVelSpeedBars& speedBars, MainPrefere
         values.panels.editorsLeft = editors->x();
         values.panels.editorsTop = editors->y();
     }
+}
+QWidget* controlEditorPanel(QWidget* area)
+{
+    return area ? area->findChild<QWidget*>(QStringLiteral("pnlEditors")) : nullptr;
+}
+
+void fitControlEditorPanel(QWidget* area)
+{
+    QWidget* editors = controlEditorPanel(area);
+    auto* manager = qobject_cast<TPanelManager*>(area);
+    if (!editors || !manager)
+        return;
+    auto* panel = qobject_cast<TMPanel*>(editors->parentWidget());
+    const int rows = std::max(1, (editors->height() + manager->buttonHeight() - 1) / manager->buttonHeight());
+    panel->setMinimumHeight(editors->height());
+    // A floating panel's window takes the panel's size; a docked one fills whole rows.
+    if (auto* floating = qobject_cast<TFloatingPanelWindow*>(panel->window())) {
+        floating->setClientSize(QSize(panel->width(), editors->height()));
+        return;
+    }
+    panel->resize(panel->width(), rows * manager->buttonHeight());
+    manager->layoutPanels();
 }

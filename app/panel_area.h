@@ -25,3 +25,7 @@ TVelComponentPalette* panelAreaPalette(QWidget* area);
 void applyStoredArrangement(QWidget* area, TVelSpeedBars& speedBars, const MainPreferences& stored);
 // Takes the arrangement as it is now into the values to store.
 void storeArrangement(QWidget* area, const TVelSpeedBars& speedBars, MainPreferences& values);
+// The area of the Control Editors panel on which the control editors are placed.
+QWidget* controlEditorPanel(QWidget* area);
+// Makes the Control Editors panel as tall as its editors need, in whole rows.
+void fitControlEditorPanel(QWidget* area);

@@ -1,0 +1,177 @@
+#include "app/control_editor_host.h"
+
+#include "core/component.h"
+#include "design/commands/property_command.h"
+#include "design/design_window.h"
+#include "design/selection_list.h"
+#include "document/vel_design.h"
+#include "editor/text_editor_class.h"
+#include "properties/comp_props_holder.h"
+#include "properties/large_prop_holder.h"
+#include "properties/prop_editor_registry.h"
+#include "properties/prop_writes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QUndoStack>
+
+TControlEditorHost::TControlEditorHost(QWidget* panel, ActiveWindow active, OpenWindows windows,
+                                       std::function<void()> resized, QObject* parent)
+    : QObject(parent), m_panel(panel), m_active(std::move(active)), m_windows(std::move(windows)),
+      m_resized(std::move(resized))
+{
+    m_emptyLabel = panel->findChild<QLabel*>(QStringLiteral("lbNoControls"));
+    texteditors::installCodeEditor();
+    m_general = new TfrmCompProps();
+    m_large = new TfrmLargeProp(m_general);
+    velDesignerLookup() = [this](const TComponent* component) { return designerFor(component); };
+    showEmptyState();
+}
+
+TControlEditorHost::~TControlEditorHost()
+{
+    if (m_panel)
+        propeditors::showPropEditors(nullptr, m_panel, {});
+    velDesignerLookup() = {};
+    delete m_large;
+    delete m_general;
+    propeditors::clearRegistry();
+}
+
+IVelDesigner* TControlEditorHost::designerFor(const TComponent* component)
+{
+    auto* root = const_cast<TComponent*>(component)->root();
+    for (TVelDesignWindow* window : m_windows()) {
+        if (window && window->document() == root) {
+            m_designer.setWindow(window);
+            return &m_designer;
+        }
+    }
+    return nullptr;
+}
+
+void TControlEditorHost::watch(TVelDesignWindow* window)
+{
+    connect(window, &TVelDesignWindow::selectionChanged, this, &TControlEditorHost::updateControlEditors,
+            Qt::UniqueConnection);
+    connect(window->undoStack(), &QUndoStack::indexChanged, this, &TControlEditorHost::updateControlEditors,
+            Qt::UniqueConnection);
+}
+
+void TControlEditorHost::updateControlEditors()
+{
+    TVelDesignWindow* window = m_active ? m_active() : nullptr;
+    if (!window || !m_panel || m_applying)
+        return;
+    window->selection().prune();
+    const QList<TControl*> selected = window->selection().controls();
+    TComponent* first = selected.isEmpty() ? nullptr : selected.first();
+    if (first != propeditors::lastShownComponent())
+        m_typingBox = nullptr;
+    propeditors::showPropEditors(first, m_panel,
+                                 [this](TVelPropEditor* editor) { applyControlEditor(editor); });
+    showEmptyState();
+}
+
+void TControlEditorHost::clearControlEditors()
+{
+    if (!m_panel)
+        return;
+    propeditors::showPropEditors(nullptr, m_panel, {});
+    m_typingBox = nullptr;
+    m_panel->resize(m_panel->width(), 40);
+    showEmptyState();
+}
+
+void TControlEditorHost::showEmptyState()
+{
+    if (!m_emptyLabel)
+        return;
+    const bool empty = propeditors::editorsIn(m_panel).isEmpty();
+    if (empty && m_panel->height() < 40)
+        m_panel->resize(m_panel->width(), 40);
+    m_emptyLabel->setGeometry(0, 0, m_panel->width(), m_panel->height());
+    m_emptyLabel->setVisible(empty);
+    if (m_resized)
+        m_resized();
+}
+
+void TControlEditorHost::applyControlEditor(TVelPropEditor* editor)
+{
+    TVelDesignWindow* window = m_active ? m_active() : nullptr;
+    if (!window)
+        return;
+    window->lockUpdates();
+    TVelPropWrites writes;
+    for (TControl* control : window->selection().controls()) {
+        QString property;
+        if (propeditors::findEditorProperty(control, editor, property))
+            propeditors::storeEditor(editor, control, property, writes);
+        if (!editor->multiEdit())
+            break;
+    }
+    if (writes.isRefused()) {
+        editor->showRefusal(writes.error());
+    } else {
+        editor->clearRefusal();
+        auto* command = new TPropertyCommand(QStringLiteral("Change %1").arg(editor->defProperty()),
+                                             window->document(), writes.components(), [&writes] { writes.apply(); });
+        command->setMergeKey(reinterpret_cast<quintptr>(editor));
+        command->setRefresh([this, window] {
+            window->refreshView();
+            updateControlEditors();
+        });
+        if (command->isEmpty()) {
+            delete command;
+        } else {
+            m_applying = true;
+            window->pushCommand(command);
+            m_applying = false;
+            // The other editors may show what the edit changed (a text box beside the
+            // builder button, a font beside ParentFont); the editor typed into keeps
+            // its caret.
+            if (TComponent* shown = propeditors::lastShownComponent())
+                propeditors::loadEditors(shown, m_panel, editor);
+        }
+    }
+    window->unlockUpdates();
+    window->refreshView();
+}
+
+QLineEdit* TControlEditorHost::firstTextBox() const
+{
+    for (TVelPropEditor* editor : propeditors::editorsIn(m_panel)) {
+        for (QLineEdit* box : editor->findChildren<QLineEdit*>()) {
+            // The edit field of a drop-down list is not a text box of its own.
+            if (!qobject_cast<QComboBox*>(box->parentWidget()) && !box->isReadOnly() && box->isEnabled())
+                return box;
+        }
+    }
+    return nullptr;
+}
+
+void TControlEditorHost::forwardKey(QKeyEvent* event)
+{
+    QLineEdit* box = firstTextBox();
+    if (!box) {
+        QApplication::beep();
+        return;
+    }
+    // The first key replaces the whole text, as entering a box by keyboard selects it;
+    // the keys after it are typed on.
+    if (box != m_typingBox) {
+        box->selectAll();
+        m_typingBox = box;
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                   ushort(event->count()));
+    QCoreApplication::sendEvent(box, &copy);
+    if (QWidget* main = m_panel->window()) {
+        main->activateWindow();
+        main->raise();
+    }
+}

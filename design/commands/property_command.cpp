@@ -1,0 +1,115 @@
+#include "design/commands/property_command.h"
+
+#include "core/component.h"
+#include "core/property_access.h"
+
+#include <QPointer>
+
+namespace propertystate {
+namespace {
+
+constexpr int kMaxDepth = 4;
+
+void captureInto(QObject* object, const QString& prefix, State& state, int depth)
+{
+    for (const QMetaProperty& property : props::published(object->metaObject())) {
+        const QString name = QString::fromLatin1(property.name());
+        if (depth == 0 && name == QLatin1String("Name"))
+            continue;
+        const props::Kind kind = props::kindOf(property);
+        if (kind == props::Kind::Object) {
+            if (depth < kMaxDepth) {
+                if (QObject* sub = qvariant_cast<QObject*>(property.read(object)))
+                    captureInto(sub, prefix + name + QLatin1Char('.'), state, depth + 1);
+            }
+            continue;
+        }
+        if (!property.isWritable())
+            continue;
+        state.append({prefix + name, props::toText(property, property.read(object), object)});
+    }
+}
+
+} // namespace
+
+State capture(QObject* object)
+{
+    State state;
+    if (object)
+        captureInto(object, QString(), state, 0);
+    return state;
+}
+
+void restore(QObject* object, const State& state)
+{
+    for (const auto& [path, text] : state) {
+        if (props::getText(object, path) != text)
+            props::setText(object, path, text);
+    }
+}
+
+} // namespace propertystate
+
+TPropertyCommand::TPropertyCommand(const QString& text, TComponent* root, const QList<TComponent*>& components,
+                                   const std::function<void()>& change)
+    : QUndoCommand(text), m_root(root)
+{
+    QList<Entry> entries;
+    QList<QPointer<TComponent>> recorded;
+    for (TComponent* component : components) {
+        if (component && !component->name().isEmpty() && component->root() == root) {
+            entries.append({component->name(), propertystate::capture(component), {}});
+            recorded.append(component);
+        }
+    }
+    change();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!recorded[i])
+            continue;
+        entries[i].after = propertystate::capture(recorded[i]);
+        if (entries[i].after != entries[i].before)
+            m_entries.append(std::move(entries[i]));
+    }
+}
+
+void TPropertyCommand::apply(bool after)
+{
+    for (const Entry& entry : m_entries) {
+        if (TComponent* component = m_root->findComponent(entry.name))
+            propertystate::restore(component, after ? entry.after : entry.before);
+    }
+    if (m_refresh)
+        m_refresh();
+}
+
+void TPropertyCommand::undo()
+{
+    apply(false);
+}
+
+void TPropertyCommand::redo()
+{
+    if (m_firstRedo) {
+        m_firstRedo = false;
+        return;
+    }
+    apply(true);
+}
+
+bool TPropertyCommand::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = static_cast<const TPropertyCommand*>(other);
+    if (next->m_mergeKey != m_mergeKey || next->m_root != m_root || next->m_entries.size() != m_entries.size())
+        return false;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].name != next->m_entries[i].name)
+            return false;
+    }
+    bool unchanged = true;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        m_entries[i].after = next->m_entries[i].after;
+        unchanged = unchanged && m_entries[i].after == m_entries[i].before;
+    }
+    setObsolete(unchanged);
+    return true;
+}

@@ -1,0 +1,10 @@
+// A dataset class derived from TQuery, for the edit manager's exact-class lookup.
+#pragma once
+
+#include "data/query.h"
+
+class TDerivedQuery : public TQuery {
+    Q_OBJECT
+public:
+    using TQuery::TQuery;
+};

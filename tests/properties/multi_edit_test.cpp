@@ -1,0 +1,206 @@
+// Edits made in the control editors reach every selected control at once (or only the
+// first for single-control editors), keep each control's other attributes, and are
+// refused with a message when the value does not fit.
+#include "editor_fixture.h"
+
+#include "core/vcl_types.h"
+#include "data/data_notices.h"
+#include "data/dataset_info.h"
+#include "data/table.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSpinBox>
+
+namespace {
+
+int styleOf(TControl* control)
+{
+    return props::enumValue(props::get(control, u"Font.Style"));
+}
+
+} // namespace
+
+TEST_F(EditorTest, TypingACaptionChangesEverySelectedLabelAsOneStep)
+{
+    TRpLabel* a = addLabel(QStringLiteral("A"), {10, 10, 60, 20});
+    TRpLabel* b = addLabel(QStringLiteral("B"), {100, 10, 60, 20});
+    select({a, b});
+    const int before = window->undoStack()->count();
+    typeInto(widget<QLineEdit>("propCaption", "edCaption"), QStringLiteral("Total"));
+    EXPECT_EQ(a->caption(), QStringLiteral("Total"));
+    EXPECT_EQ(b->caption(), QStringLiteral("Total"));
+    EXPECT_EQ(window->undoStack()->count(), before + 1) << "the keystrokes of one box are one step";
+    EXPECT_TRUE(window->isModified());
+    window->undoStack()->undo();
+    EXPECT_EQ(a->caption(), QStringLiteral("A"));
+    EXPECT_EQ(b->caption(), QStringLiteral("B"));
+}
+
+TEST_F(EditorTest, AFontStyleButtonChangesOnlyThatStyleOnEachControl)
+{
+    TRpLabel* a = addLabel(QStringLiteral("A"), {10, 10, 60, 20});
+    TRpLabel* b = addLabel(QStringLiteral("B"), {100, 10, 60, 20});
+    a->font()->setStyle(TFontStyles(TFontStyle::fsBold));
+    b->font()->setStyle(TFontStyles(TFontStyle::fsItalic));
+    select({a, b});
+    clickButton("propFont", "UnderLine");
+    EXPECT_EQ(styleOf(a), int(TFontStyle::fsBold) | int(TFontStyle::fsUnderline));
+    EXPECT_EQ(styleOf(b), int(TFontStyle::fsItalic) | int(TFontStyle::fsUnderline));
+    EXPECT_FALSE(a->parentFont());
+}
+
+TEST_F(EditorTest, AFontSizeThatIsNoNumberChangesNoFontAndSaysWhy)
+{
+    TRpLabel* a = addLabel(QStringLiteral("A"), {10, 10, 60, 20});
+    click(a);
+    const QString size = text(a, "Font.Size");
+    const int before = window->undoStack()->count();
+    auto* box = widget<QComboBox>("propFont", "FontSize");
+    typeInto(box->lineEdit(), QStringLiteral("abc"));
+    EXPECT_EQ(text(a, "Font.Size"), size);
+    EXPECT_EQ(window->undoStack()->count(), before);
+    EXPECT_TRUE(editor("propFont")->refusal().contains(QStringLiteral("abc")));
+    typeInto(box->lineEdit(), QStringLiteral("14"));
+    EXPECT_EQ(text(a, "Font.Size"), QStringLiteral("14"));
+    EXPECT_TRUE(editor("propFont")->refusal().isEmpty());
+}
+
+TEST_F(EditorTest, ColourAlignmentAndFrameReachEverySelectedControl)
+{
+    TRpLabel* a = addLabel(QStringLiteral("A"), {10, 10, 60, 20});
+    TRpLabel* b = addLabel(QStringLiteral("B"), {100, 10, 60, 20});
+    a->frame()->setDrawLeft(true);
+    select({a, b});
+
+    choosers::colorChooser() = [](const QColor&, QWidget*) { return std::optional<QColor>(QColor(255, 0, 0)); };
+    clickButton("propColor", "FontBckColor");
+    EXPECT_EQ(text(a, "Color"), QStringLiteral("clRed"));
+    EXPECT_EQ(text(b, "Color"), QStringLiteral("clRed"));
+
+    clickButton("propAlignment", "AlignRight");
+    EXPECT_EQ(text(a, "Alignment"), QStringLiteral("taRightJustify"));
+    EXPECT_EQ(text(b, "Alignment"), QStringLiteral("taRightJustify"));
+
+    // The frame dialog works on the first control's frame: its left side stays, the
+    // top side is added, and both controls take that frame.
+    whenModalOpens([](QWidget* modal) {
+        auto* top = modal->findChild<QToolButton*>(QStringLiteral("sbTop"));
+        ASSERT_TRUE(top);
+        QTest::mouseClick(top, Qt::LeftButton);
+    });
+    clickButton("propFrame", "Frame");
+    for (TRpLabel* label : {a, b}) {
+        EXPECT_EQ(text(label, "Frame.DrawTop"), QStringLiteral("True"));
+        EXPECT_EQ(text(label, "Frame.DrawLeft"), QStringLiteral("True"));
+        EXPECT_EQ(text(label, "Frame.DrawBottom"), QStringLiteral("False"));
+    }
+}
+
+TEST_F(EditorTest, ExpressionsAreStoredOnlyWhenTheyParse)
+{
+    auto* e1 = add<TRpExpr>(QStringLiteral("E1"), {10, 10, 60, 20});
+    auto* e2 = add<TRpExpr>(QStringLiteral("E2"), {100, 10, 60, 20});
+    select({e1, e2});
+    auto* box = widget<QLineEdit>("propExpression", "Expression");
+    typeInto(box, QStringLiteral("(1+2"));
+    EXPECT_TRUE(e1->expression().isEmpty()) << "an unclosed parenthesis is refused";
+    EXPECT_FALSE(editor("propExpression")->refusal().isEmpty());
+    QTest::keyClick(box, Qt::Key_ParenRight);
+    EXPECT_EQ(e1->expression(), QStringLiteral("(1+2)"));
+    EXPECT_EQ(e2->expression(), QStringLiteral("(1+2)"));
+    EXPECT_TRUE(editor("propExpression")->refusal().isEmpty());
+}
+
+TEST_F(EditorTest, ToggleAndListEditorsWriteTheirValues)
+{
+    auto* shape = add<TRpShape>(QStringLiteral("S"), {10, 10, 60, 20});
+    click(shape);
+    auto* list = widget<QComboBox>("propShape", "Shape");
+    const int circle = list->findData(QStringLiteral("rpsCircle"));
+    ASSERT_GE(circle, 0);
+    chooseItem(list, circle);
+    EXPECT_EQ(text(shape, "Shape"), QStringLiteral("rpsCircle"));
+
+    TRpLabel* a = addLabel(QStringLiteral("A"), {10, 40, 60, 20});
+    TRpLabel* b = addLabel(QStringLiteral("B"), {100, 40, 60, 20});
+    a->setTransparent(false);
+    b->setTransparent(true);
+    select({a, b});
+    clickButton("propTransparent", "sbTransparent");
+    EXPECT_EQ(text(a, "Transparent"), QStringLiteral("True")) << "the toggle shows the first control's value";
+    EXPECT_EQ(text(b, "Transparent"), QStringLiteral("True"));
+    clickButton("propTransparent", "sbTransparent");
+    EXPECT_EQ(text(a, "Transparent"), QStringLiteral("False"));
+    EXPECT_EQ(text(b, "Transparent"), QStringLiteral("False"));
+}
+
+class FieldEditorTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        dsinfo::registerLocalEngine();
+        datanotices::setMessageDisplay([this](const QString& message) { messages.append(message); });
+        const QString database = dir.filePath(QStringLiteral("shop.sqlite"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("editor-test"));
+            db.setDatabaseName(database);
+            db.open();
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE CUSTOMER (CUSTNO INTEGER, NAME TEXT)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("editor-test"));
+        customers = new TTable(window->document());
+        customers->setName(QStringLiteral("Customers"));
+        customers->setDatabaseName(database);
+        customers->setTableName(QStringLiteral("CUSTOMER"));
+        window->invalidateFieldList();
+    }
+    void TearDown() override
+    {
+        datanotices::setMessageDisplay({});
+        EditorTest::TearDown();
+        dsinfo::release();
+    }
+    TTable* customers = nullptr;
+};
+
+TEST_F(FieldEditorTest, ChoosingAFieldBindsOnlyTheFirstSelectedControl)
+{
+    auto* t1 = add<TRpDBText>(QStringLiteral("T1"), {10, 10, 60, 20});
+    auto* t2 = add<TRpDBText>(QStringLiteral("T2"), {100, 10, 60, 20});
+    select({t1, t2});
+    auto* fields = widget<QComboBox>("propField", "Fields");
+    const int name = fields->findText(QStringLiteral("Customers.NAME"));
+    ASSERT_GE(name, 0) << fields->count();
+    EXPECT_EQ(fields->itemText(0), QStringLiteral("None"));
+    chooseItem(fields, name);
+    EXPECT_EQ(t1->dataSet(), customers);
+    EXPECT_EQ(t1->dataField(), QStringLiteral("NAME"));
+    EXPECT_EQ(t2->dataSet(), nullptr) << "the field editor edits the first selected control only";
+
+    click(t2);
+    click(t1);
+    EXPECT_EQ(widget<QComboBox>("propField", "Fields")->currentText(), QStringLiteral("Customers.NAME"));
+    chooseItem(widget<QComboBox>("propField", "Fields"), 0);
+    EXPECT_EQ(t1->dataSet(), nullptr);
+    EXPECT_TRUE(t1->dataField().isEmpty());
+}
+
+TEST_F(EditorTest, AChildBandsParentListHoldsEveryOtherBand)
+{
+    auto* child = qobject_cast<TRpChildBand*>(window->placeObject(QStringLiteral("TRpChildBand"), window->report(),
+                                                                  QPoint(20, 5)));
+    ASSERT_TRUE(child);
+    window->selectControl(child);
+    auto* parents = widget<QComboBox>("propParentBand", "ParentBand");
+    QStringList items;
+    for (int i = 0; i < parents->count(); ++i)
+        items.append(parents->itemText(i));
+    EXPECT_EQ(items, (QStringList{"None", "Detail", "Summary"}));
+    chooseItem(parents, 1);
+    EXPECT_EQ(child->parentBand(), detail);
+    window->undoStack()->undo();
+    EXPECT_EQ(child->parentBand(), nullptr);
+}
