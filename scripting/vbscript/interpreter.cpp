@@ -18,6 +18,31 @@ namespace {
 
 constexpr qint64 stepsBetweenChecks = 4096;
 
+// A comparison operator applied to two numbers of one type; false for other operators.
+template <typename Number>
+bool numericComparison(BinaryOp op, Number x, Number y, bool& truth)
+{
+    switch (op) {
+    case BinaryOp::Equal: truth = x == y; return true;
+    case BinaryOp::NotEqual: truth = x != y; return true;
+    case BinaryOp::Less: truth = x < y; return true;
+    case BinaryOp::Greater: truth = x > y; return true;
+    case BinaryOp::LessEqual: truth = x <= y; return true;
+    case BinaryOp::GreaterEqual: truth = x >= y; return true;
+    default: return false;
+    }
+}
+
+bool isWholeOrDouble(VarType type)
+{
+    return type == VarType::Integer || type == VarType::Long || type == VarType::Double;
+}
+
+double asDouble(const Variant& value)
+{
+    return value.type() == VarType::Double ? value.doubleValue() : static_cast<double>(value.integralValue());
+}
+
 bool isPlainVariableRef(NameRef ref)
 {
     return ref == NameRef::Local || ref == NameRef::Global || ref == NameRef::Field || ref == NameRef::ReturnValue;
@@ -710,6 +735,8 @@ Variant Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
                 return Variant::fromLong(static_cast<qint32>(r));
             return Variant::fromDouble(static_cast<double>(r));
         };
+        if (bool truth = false; numericComparison(b.op, x, y, truth))
+            return Variant::fromBool(truth);
         switch (b.op) {
         case BinaryOp::Add: return whole(x + y);
         case BinaryOp::Subtract: return whole(x - y);
@@ -722,14 +749,29 @@ Variant Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
             if (y != 0)
                 return whole(x / y);
             break;
-        case BinaryOp::Equal: return Variant::fromBool(x == y);
-        case BinaryOp::NotEqual: return Variant::fromBool(x != y);
-        case BinaryOp::Less: return Variant::fromBool(x < y);
-        case BinaryOp::Greater: return Variant::fromBool(x > y);
-        case BinaryOp::LessEqual: return Variant::fromBool(x <= y);
-        case BinaryOp::GreaterEqual: return Variant::fromBool(x >= y);
+        case BinaryOp::Divide:
+            if (y != 0)
+                return Variant::fromDouble(static_cast<double>(x) / static_cast<double>(y));
+            break;
         default: break;
         }
+    }
+    // Double with Double, Integer or Long: computed in double precision; results that are
+    // not finite and division by zero take the general rules, which raise the errors.
+    if (isWholeOrDouble(lt) && isWholeOrDouble(rt)) {
+        const double x = asDouble(left), y = asDouble(right);
+        if (bool truth = false; numericComparison(b.op, x, y, truth))
+            return Variant::fromBool(truth);
+        double r = 0;
+        switch (b.op) {
+        case BinaryOp::Add: r = x + y; break;
+        case BinaryOp::Subtract: r = x - y; break;
+        case BinaryOp::Multiply: r = x * y; break;
+        case BinaryOp::Divide: r = y != 0 ? x / y : HUGE_VAL; break;
+        default: r = HUGE_VAL; break;
+        }
+        if (std::isfinite(r))
+            return Variant::fromDouble(r);
     }
     if (b.op == BinaryOp::Concat && lt == VarType::String && rt == VarType::String
         && left.stringValue().size() + right.stringValue().size() <= limits::maxStringLength)
@@ -748,6 +790,8 @@ Variant Interpreter::eval(const Expr& e, Frame& f)
                 return *f.refs[n.slot];
             if (n.ref == NameRef::Global)
                 return globals.values[n.slot];
+            if (n.ref == NameRef::Field && f.me)
+                return f.me->fields[n.slot];
         }
         return evalName(n, f, InvokePropertyGet | InvokeMethod);
     }
@@ -855,8 +899,12 @@ void Interpreter::execAssign(const AssignStmt& s, Frame& f)
     if (s.target->kind == ExprKind::Name && !value.isObject()) { // x = plain value
         const auto& n = static_cast<const NameExpr&>(*s.target);
         if (n.args.empty() && !n.isConst && !s.isSet) {
-            if (n.ref == NameRef::Local) {
+            if (n.ref == NameRef::Local || n.ref == NameRef::ReturnValue) {
                 *f.refs[n.slot] = std::move(value);
+                return;
+            }
+            if (n.ref == NameRef::Field && f.me) {
+                f.me->fields[n.slot] = std::move(value);
                 return;
             }
             if (n.ref == NameRef::Global) {
@@ -1127,7 +1175,9 @@ bool Interpreter::caseMatches(const CaseTest& test, const Variant& subject, Fram
 
 Interpreter::Flow Interpreter::execSelect(const SelectStmt& s, Frame& f)
 {
-    const Variant subject = plainValue(eval(*s.subject, f));
+    Variant subject = eval(*s.subject, f);
+    if (subject.isObject())
+        subject = plainValue(subject);
     for (const auto& branch : s.cases)
         for (const CaseTest& test : branch.tests)
             if (caseMatches(test, subject, f))
