@@ -43,6 +43,43 @@ double asDouble(const Variant& value)
     return value.type() == VarType::Double ? value.doubleValue() : static_cast<double>(value.integralValue());
 }
 
+// The result of whole-number arithmetic: Integer when both operands were and it fits, else
+// Long, else Double.
+Q_ALWAYS_INLINE Variant wholeResult(qint64 r, bool bothInteger)
+{
+    if (bothInteger && r >= -32768 && r <= 32767)
+        return Variant::fromInteger(static_cast<qint16>(r));
+    if (r >= INT32_MIN && r <= INT32_MAX)
+        return Variant::fromLong(static_cast<qint32>(r));
+    return Variant::fromDouble(static_cast<double>(r));
+}
+
+// A plain local or module variable or a literal that holds no object, read in place;
+// none for anything else.
+const Variant* operandSlot(const Expr& e, Frame& f, GlobalScope& globals)
+{
+    const Variant* slot = nullptr;
+    if (e.kind == ExprKind::Literal) {
+        slot = &static_cast<const LiteralExpr&>(e).value;
+    } else if (e.kind == ExprKind::Name) {
+        const auto& n = static_cast<const NameExpr&>(e);
+        if (n.args.empty() && !n.hasParens && n.ref == NameRef::Local)
+            slot = f.refs[n.slot];
+        else if (n.args.empty() && !n.hasParens && n.ref == NameRef::Global)
+            slot = &globals.values[n.slot];
+    }
+    // An object is copied: its default member may run code that empties the variable.
+    return slot && !slot->isObject() ? slot : nullptr;
+}
+
+// The truth of a condition; Null counts as False.
+bool conditionTruth(const Variant& value)
+{
+    if (value.type() == VarType::Boolean)
+        return value.boolValue();
+    return !value.isNull() && toBool(value);
+}
+
 bool isPlainVariableRef(NameRef ref)
 {
     return ref == NameRef::Local || ref == NameRef::Global || ref == NameRef::Field || ref == NameRef::ReturnValue;
@@ -721,20 +758,23 @@ void Interpreter::initializeFields(ClassInstance& object)
 
 Variant Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
 {
-    const Variant left = eval(*b.left, f);
-    const Variant right = eval(*b.right, f);
+    // Variables and literals that hold no object are read in place. The left operand is copied first when the
+    // right one could change it (a call, say), so that it keeps the value it had.
+    const Variant* rightSlot = operandSlot(*b.right, f, globals);
+    const Variant* leftSlot = rightSlot ? operandSlot(*b.left, f, globals) : nullptr;
+    Variant leftCopy, rightCopy;
+    if (!leftSlot)
+        leftCopy = eval(*b.left, f);
+    if (!rightSlot)
+        rightCopy = eval(*b.right, f);
+    const Variant& left = leftSlot ? *leftSlot : leftCopy;
+    const Variant& right = rightSlot ? *rightSlot : rightCopy;
     // Integer and Long operands take a short path for the common operators.
     const VarType lt = left.type(), rt = right.type();
     if ((lt == VarType::Integer || lt == VarType::Long) && (rt == VarType::Integer || rt == VarType::Long)) {
         const qint64 x = left.integralValue(), y = right.integralValue();
         const bool bothInteger = lt == VarType::Integer && rt == VarType::Integer;
-        auto whole = [bothInteger](qint64 r) {
-            if (bothInteger && r >= -32768 && r <= 32767)
-                return Variant::fromInteger(static_cast<qint16>(r));
-            if (r >= INT32_MIN && r <= INT32_MAX)
-                return Variant::fromLong(static_cast<qint32>(r));
-            return Variant::fromDouble(static_cast<double>(r));
-        };
+        auto whole = [bothInteger](qint64 r) { return wholeResult(r, bothInteger); };
         if (bool truth = false; numericComparison(b.op, x, y, truth))
             return Variant::fromBool(truth);
         switch (b.op) {
@@ -1143,8 +1183,7 @@ void Interpreter::execErase(const EraseStmt& s, Frame& f)
 Interpreter::Flow Interpreter::execIf(const IfStmt& s, Frame& f)
 {
     for (size_t i = 0; i < s.conditions.size(); ++i) {
-        const Variant condition = eval(*s.conditions[i], f);
-        if (!condition.isNull() && toBool(condition))
+        if (conditionTruth(eval(*s.conditions[i], f)))
             return execBlock(s.blocks[i], f);
     }
     return execBlock(s.elseBlock, f);
@@ -1156,6 +1195,8 @@ bool Interpreter::caseMatches(const CaseTest& test, const Variant& subject, Fram
     const quint8 literal = test.value->kind == ExprKind::Literal ? RightLiteral : NoLiteral;
     switch (test.kind) {
     case CaseTest::Value: {
+        if (subject.isIntegralType() && value.isIntegralType())
+            return subject.integralValue() == value.integralValue();
         const int order = compareValues(subject, value, literal, false);
         return order == 0;
     }
@@ -1228,11 +1269,8 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& s, Frame& f)
 Interpreter::Flow Interpreter::execWholeNumberFor(const ForStmt& s, Frame& f, qint64 current, qint64 end,
                                                   qint64 increment, bool isLong)
 {
-    auto store = [&](qint64 value) {
-        *f.refs[s.variable->slot] = (!isLong && value >= -32768 && value <= 32767)
-            ? Variant::fromInteger(static_cast<qint16>(value))
-            : Variant::fromWholeNumber(static_cast<double>(value));
-    };
+    // The counter is the smallest of Integer, Long or Double that holds it.
+    auto store = [&](qint64 value) { *f.refs[s.variable->slot] = wholeResult(value, true); };
     store(current);
     for (;;) {
         if (increment >= 0 ? current > end : current < end)
@@ -1287,8 +1325,7 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt& s, Frame& f)
 Interpreter::Flow Interpreter::execDo(const DoStmt& s, Frame& f)
 {
     auto conditionHolds = [&]() {
-        const Variant value = eval(*s.condition, f);
-        const bool truth = !value.isNull() && toBool(value);
+        const bool truth = conditionTruth(eval(*s.condition, f));
         return s.until ? !truth : truth;
     };
     for (;;) {
