@@ -56,7 +56,7 @@ Q_ALWAYS_INLINE Variant wholeResult(qint64 r, bool bothInteger)
 
 // A plain local or module variable or a literal that holds no object, read in place;
 // none for anything else.
-const Variant* operandSlot(const Expr& e, Frame& f, GlobalScope& globals)
+Q_ALWAYS_INLINE const Variant* operandSlot(const Expr& e, Frame& f, GlobalScope& globals)
 {
     const Variant* slot = nullptr;
     if (e.kind == ExprKind::Literal) {
@@ -774,20 +774,19 @@ Variant Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
     if ((lt == VarType::Integer || lt == VarType::Long) && (rt == VarType::Integer || rt == VarType::Long)) {
         const qint64 x = left.integralValue(), y = right.integralValue();
         const bool bothInteger = lt == VarType::Integer && rt == VarType::Integer;
-        auto whole = [bothInteger](qint64 r) { return wholeResult(r, bothInteger); };
         if (bool truth = false; numericComparison(b.op, x, y, truth))
             return Variant::fromBool(truth);
         switch (b.op) {
-        case BinaryOp::Add: return whole(x + y);
-        case BinaryOp::Subtract: return whole(x - y);
-        case BinaryOp::Multiply: return whole(x * y);
+        case BinaryOp::Add: return wholeResult(x + y, bothInteger);
+        case BinaryOp::Subtract: return wholeResult(x - y, bothInteger);
+        case BinaryOp::Multiply: return wholeResult(x * y, bothInteger);
         case BinaryOp::Mod:
             if (y != 0)
-                return whole(x % y);
+                return wholeResult(x % y, bothInteger);
             break;
         case BinaryOp::IntDivide:
             if (y != 0)
-                return whole(x / y);
+                return wholeResult(x / y, bothInteger);
             break;
         case BinaryOp::Divide:
             if (y != 0)
