@@ -756,19 +756,9 @@ void Interpreter::initializeFields(ClassInstance& object)
 
 // ---- expressions -----------------------------------------------------------------------
 
-Variant Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
+// The value of a binary operator on its operands' values.
+static Variant binaryResult(const BinaryExpr& b, const Variant& left, const Variant& right)
 {
-    // Variables and literals that hold no object are read in place. The left operand is copied first when the
-    // right one could change it (a call, say), so that it keeps the value it had.
-    const Variant* rightSlot = operandSlot(*b.right, f, globals);
-    const Variant* leftSlot = rightSlot ? operandSlot(*b.left, f, globals) : nullptr;
-    Variant leftCopy, rightCopy;
-    if (!leftSlot)
-        leftCopy = eval(*b.left, f);
-    if (!rightSlot)
-        rightCopy = eval(*b.right, f);
-    const Variant& left = leftSlot ? *leftSlot : leftCopy;
-    const Variant& right = rightSlot ? *rightSlot : rightCopy;
     // Integer and Long operands take a short path for the common operators.
     const VarType lt = left.type(), rt = right.type();
     if ((lt == VarType::Integer || lt == VarType::Long) && (rt == VarType::Integer || rt == VarType::Long)) {
@@ -816,6 +806,24 @@ Variant Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
         && left.stringValue().size() + right.stringValue().size() <= limits::maxStringLength)
         return Variant::fromString(left.stringValue() + right.stringValue());
     return applyBinary(b.op, left, right, b.literals);
+}
+
+Variant Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
+{
+    // Variables and literals that hold no object are read in place. When the right operand
+    // is anything else (a call that could change the left variable, say), the left one is
+    // copied first so that it keeps the value it had; evaluating the left operand may in
+    // turn change the right variable, which is therefore looked at only afterwards.
+    const Variant* rightSlot = operandSlot(*b.right, f, globals);
+    if (rightSlot) {
+        if (const Variant* leftSlot = operandSlot(*b.left, f, globals))
+            return binaryResult(b, *leftSlot, *rightSlot);
+    }
+    const Variant left = eval(*b.left, f);
+    if (rightSlot && (rightSlot = operandSlot(*b.right, f, globals)))
+        return binaryResult(b, left, *rightSlot);
+    const Variant right = eval(*b.right, f);
+    return binaryResult(b, left, right);
 }
 
 Variant Interpreter::eval(const Expr& e, Frame& f)
