@@ -1,6 +1,9 @@
-// Runs loops.vbs through the interpreter and loops.lua through lua5.4, checks that both
-// print the same result, and reports both times and their ratio (target: within 3x).
-// Times are processor times, so other work on a shared machine does not skew the ratio.
+// Runs each program NAME.vbs through the interpreter and its twin NAME.lua through lua5.4,
+// checks that both print the same result, and reports the processor time of each (median
+// of several runs) and their ratio, then the geometric mean of the ratios.
+// Processor times keep other work on a shared machine from skewing the ratio much; for
+// figures that do not depend on load at all, bench/vbscript/callgrind.sh counts instructions
+// of single runs (it uses --only, --vbs-only and --scale).
 #include "scripting/vbscript/conversion.h"
 #include "scripting/vbscript/engine.h"
 
@@ -9,12 +12,77 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <sys/resource.h>
 #include <time.h>
 
 namespace {
+
+struct Program {
+    const char* name;
+    qint32 size; // the argument of Run(n) and of the Lua twin
+};
+
+const Program programs[] = {
+    {"collatz", 50000},   {"floats", 5000000}, {"calls", 2000000},    {"recursion", 30},
+    {"classes", 1000000}, {"arrays", 600000},  {"strings", 600000},   {"select", 4000000},
+    {"host", 1000000},    {"loops", 1000000},
+};
+
+struct Options {
+    int runs = 5;
+    double scale = 1.0;
+    const char* only = nullptr;
+    bool vbsOnly = false;
+    bool printSize = false; // only print the size Run(n) gets
+};
+
+// The host object of host.vbs: a method Add, a read-write property Value, a count Calls.
+class HostCounter : public vbs::Dispatch {
+public:
+    enum Member { Add = 1, Value, Calls };
+
+    vbs::HResult getIdOfName(const QString& name, int& memberId) override
+    {
+        const QString lower = name.toLower();
+        memberId = lower == QLatin1String("add") ? Add
+            : lower == QLatin1String("value")    ? Value
+            : lower == QLatin1String("calls")    ? Calls
+                                                 : 0;
+        return memberId ? vbs::HResult::Ok : vbs::HResult::UnknownName;
+    }
+
+    vbs::HResult invoke(int memberId, int flags, const vbs::Arguments& args, vbs::Variant& result,
+                        vbs::ExceptionInfo&) override
+    {
+        const bool put = flags & vbs::InvokePropertyPut;
+        switch (memberId) {
+        case Add:
+            if (args.size() != 1)
+                return vbs::HResult::BadParamCount;
+            value_ += vbs::toLong(args[0]);
+            ++calls_;
+            return vbs::HResult::Ok;
+        case Value:
+            if (put) {
+                value_ = vbs::toLong(args.back());
+                return vbs::HResult::Ok;
+            }
+            result = vbs::Variant::fromLong(value_);
+            return vbs::HResult::Ok;
+        case Calls: result = vbs::Variant::fromLong(calls_); return vbs::HResult::Ok;
+        default: return vbs::HResult::MemberNotFound;
+        }
+    }
+
+private:
+    qint32 value_ = 0;
+    qint32 calls_ = 0;
+};
 
 QString readText(const QString& path)
 {
@@ -22,8 +90,24 @@ QString readText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Best of a few runs.
-constexpr int runs = 3;
+QString programPath(const Program& program, const char* extension)
+{
+    return QStringLiteral(VELMOR_BENCH_DIR "/%1.%2").arg(QLatin1String(program.name), QLatin1String(extension));
+}
+
+qint32 scaledSize(const Program& program, const Options& options)
+{
+    if (std::strcmp(program.name, "recursion") == 0) // the work doubles with each step of n
+        return program.size + static_cast<qint32>(std::lround(std::log2(options.scale)));
+    return std::max<qint32>(1, static_cast<qint32>(program.size * options.scale));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 double processCpuMs()
 {
@@ -40,35 +124,62 @@ double childrenCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-bool timeScript(double& milliseconds, QString& output)
+bool timeScript(const Program& program, const Options& options, double& milliseconds, QString& output)
 {
-    const QString text = readText(QStringLiteral(VELMOR_BENCH_DIR "/loops.vbs"));
-    milliseconds = 1e30;
-    for (int i = 0; i < runs; ++i) {
+    const QString text = readText(programPath(program, "vbs"));
+    std::vector<double> times;
+    for (int i = 0; i < options.runs; ++i) {
         vbs::Engine engine;
+        engine.addNamedObject(QStringLiteral("Host"), std::make_shared<HostCounter>(), false);
+        engine.setErrorHandler([&](const vbs::ScriptError& error) {
+            std::fprintf(stderr, "%s.vbs: %s\n", program.name, qPrintable(error.description));
+        });
         if (!engine.parse(text))
             return false;
         vbs::Variant result;
         const double start = processCpuMs();
-        if (!engine.call(QStringLiteral("Run"), {}, &result))
+        if (!engine.call(QStringLiteral("Run"), {vbs::Variant::fromLong(scaledSize(program, options))}, &result))
             return false;
-        milliseconds = std::min(milliseconds, processCpuMs() - start);
+        times.push_back(processCpuMs() - start);
         output = vbs::toString(result);
     }
+    milliseconds = median(times);
     return true;
 }
 
-bool timeLua(double& milliseconds, QString& output)
+bool timeLua(const Program& program, const Options& options, double& milliseconds, QString& output)
 {
-    milliseconds = 1e30;
-    for (int i = 0; i < runs; ++i) {
+    std::vector<double> times;
+    for (int i = 0; i < options.runs; ++i) {
         QProcess lua;
         const double start = childrenCpuMs();
-        lua.start(QStringLiteral("lua5.4"), {QStringLiteral(VELMOR_BENCH_DIR "/loops.lua")});
-        if (!lua.waitForFinished(120000) || lua.exitCode() != 0)
+        lua.start(QStringLiteral("lua5.4"),
+                  {programPath(program, "lua"), QString::number(scaledSize(program, options))});
+        if (!lua.waitForFinished(300000) || lua.exitCode() != 0)
             return false;
-        milliseconds = std::min(milliseconds, childrenCpuMs() - start);
+        times.push_back(childrenCpuMs() - start);
         output = QString::fromUtf8(lua.readAllStandardOutput()).trimmed();
+    }
+    milliseconds = median(times);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--runs") == 0 && hasValue)
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--scale") == 0 && hasValue)
+            options.scale = std::max(1e-6, std::atof(argv[++i]));
+        else if (std::strcmp(argv[i], "--only") == 0 && hasValue)
+            options.only = argv[++i];
+        else if (std::strcmp(argv[i], "--vbs-only") == 0)
+            options.vbsOnly = true;
+        else if (std::strcmp(argv[i], "--print-size") == 0)
+            options.printSize = true;
+        else
+            return false;
     }
     return true;
 }
@@ -78,22 +189,50 @@ bool timeLua(double& milliseconds, QString& output)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    double scriptMs = 0, luaMs = 0;
-    QString scriptOut, luaOut;
-    if (!timeScript(scriptMs, scriptOut)) {
-        std::fprintf(stderr, "loops.vbs failed\n");
-        return 1;
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--scale F] [--only NAME] [--vbs-only] [--print-size]\n", argv[0]);
+        return 2;
     }
-    if (!timeLua(luaMs, luaOut)) {
-        std::fprintf(stderr, "lua5.4 loops.lua failed\n");
-        return 1;
+    double logSum = 0;
+    int measured = 0;
+    bool failed = false;
+    for (const Program& program : programs) {
+        if (options.only && std::strcmp(options.only, program.name) != 0)
+            continue;
+        if (options.printSize) {
+            std::printf("%d\n", scaledSize(program, options));
+            continue;
+        }
+        double scriptMs = 0, luaMs = 0;
+        QString scriptOut, luaOut;
+        if (!timeScript(program, options, scriptMs, scriptOut)) {
+            std::fprintf(stderr, "%s.vbs failed\n", program.name);
+            failed = true;
+            continue;
+        }
+        if (options.vbsOnly) {
+            std::printf("%-10s vbscript %8.1f ms  (%s)\n", program.name, scriptMs, qPrintable(scriptOut));
+            continue;
+        }
+        if (!timeLua(program, options, luaMs, luaOut)) {
+            std::fprintf(stderr, "lua5.4 %s.lua failed\n", program.name);
+            failed = true;
+            continue;
+        }
+        const double ratio = scriptMs / std::max(luaMs, 0.01);
+        std::printf("%-10s vbscript %8.1f ms  lua %7.1f ms  ratio %6.2f  (%s)\n", program.name, scriptMs, luaMs,
+                    ratio, qPrintable(scriptOut));
+        if (scriptOut != luaOut) {
+            std::fprintf(stderr, "%s: results differ: vbscript %s, lua %s\n", program.name, qPrintable(scriptOut),
+                         qPrintable(luaOut));
+            failed = true;
+        }
+        logSum += std::log(ratio);
+        ++measured;
     }
-    std::printf("vbscript loops.vbs: %.1f ms cpu  (%s)\n", scriptMs, qPrintable(scriptOut));
-    std::printf("lua5.4   loops.lua: %.1f ms cpu  (%s)\n", luaMs, qPrintable(luaOut));
-    std::printf("ratio vbscript/lua: %.2f (target <= 3)\n", scriptMs / luaMs);
-    if (scriptOut != luaOut) {
-        std::fprintf(stderr, "results differ\n");
-        return 1;
-    }
-    return 0;
+    if (measured > 0)
+        std::printf("geometric mean of %d ratios: %.2f (median of %d runs, processor time)\n", measured,
+                    std::exp(logSum / measured), options.runs);
+    return failed ? 1 : 0;
 }

@@ -18,6 +18,68 @@ namespace {
 
 constexpr qint64 stepsBetweenChecks = 4096;
 
+// A comparison operator applied to two numbers of one type; false for other operators.
+template <typename Number>
+bool numericComparison(BinaryOp op, Number x, Number y, bool& truth)
+{
+    switch (op) {
+    case BinaryOp::Equal: truth = x == y; return true;
+    case BinaryOp::NotEqual: truth = x != y; return true;
+    case BinaryOp::Less: truth = x < y; return true;
+    case BinaryOp::Greater: truth = x > y; return true;
+    case BinaryOp::LessEqual: truth = x <= y; return true;
+    case BinaryOp::GreaterEqual: truth = x >= y; return true;
+    default: return false;
+    }
+}
+
+bool isWholeOrDouble(VarType type)
+{
+    return type == VarType::Integer || type == VarType::Long || type == VarType::Double;
+}
+
+double asDouble(const Variant& value)
+{
+    return value.type() == VarType::Double ? value.doubleValue() : static_cast<double>(value.integralValue());
+}
+
+// The result of whole-number arithmetic: Integer when both operands were and it fits, else
+// Long, else Double.
+Q_ALWAYS_INLINE Variant wholeResult(qint64 r, bool bothInteger)
+{
+    if (bothInteger && r >= -32768 && r <= 32767)
+        return Variant::fromInteger(static_cast<qint16>(r));
+    if (r >= INT32_MIN && r <= INT32_MAX)
+        return Variant::fromLong(static_cast<qint32>(r));
+    return Variant::fromDouble(static_cast<double>(r));
+}
+
+// A plain local or module variable or a literal that holds no object, read in place;
+// none for anything else.
+Q_ALWAYS_INLINE const Variant* operandSlot(const Expr& e, Frame& f, GlobalScope& globals)
+{
+    const Variant* slot = nullptr;
+    if (e.kind == ExprKind::Literal) {
+        slot = &static_cast<const LiteralExpr&>(e).value;
+    } else if (e.kind == ExprKind::Name) {
+        const auto& n = static_cast<const NameExpr&>(e);
+        if (n.args.empty() && !n.hasParens && n.ref == NameRef::Local)
+            slot = f.refs[n.slot];
+        else if (n.args.empty() && !n.hasParens && n.ref == NameRef::Global)
+            slot = &globals.values[n.slot];
+    }
+    // An object is copied: its default member may run code that empties the variable.
+    return slot && !slot->isObject() ? slot : nullptr;
+}
+
+// The truth of a condition; Null counts as False.
+bool conditionTruth(const Variant& value)
+{
+    if (value.type() == VarType::Boolean)
+        return value.boolValue();
+    return !value.isNull() && toBool(value);
+}
+
 bool isPlainVariableRef(NameRef ref)
 {
     return ref == NameRef::Local || ref == NameRef::Global || ref == NameRef::Field || ref == NameRef::ReturnValue;
@@ -694,47 +756,74 @@ void Interpreter::initializeFields(ClassInstance& object)
 
 // ---- expressions -----------------------------------------------------------------------
 
-Variant Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
+// The value of a binary operator on its operands' values.
+static Variant binaryResult(const BinaryExpr& b, const Variant& left, const Variant& right)
 {
-    const Variant left = eval(*b.left, f);
-    const Variant right = eval(*b.right, f);
     // Integer and Long operands take a short path for the common operators.
     const VarType lt = left.type(), rt = right.type();
     if ((lt == VarType::Integer || lt == VarType::Long) && (rt == VarType::Integer || rt == VarType::Long)) {
         const qint64 x = left.integralValue(), y = right.integralValue();
         const bool bothInteger = lt == VarType::Integer && rt == VarType::Integer;
-        auto whole = [bothInteger](qint64 r) {
-            if (bothInteger && r >= -32768 && r <= 32767)
-                return Variant::fromInteger(static_cast<qint16>(r));
-            if (r >= INT32_MIN && r <= INT32_MAX)
-                return Variant::fromLong(static_cast<qint32>(r));
-            return Variant::fromDouble(static_cast<double>(r));
-        };
+        if (bool truth = false; numericComparison(b.op, x, y, truth))
+            return Variant::fromBool(truth);
         switch (b.op) {
-        case BinaryOp::Add: return whole(x + y);
-        case BinaryOp::Subtract: return whole(x - y);
-        case BinaryOp::Multiply: return whole(x * y);
+        case BinaryOp::Add: return wholeResult(x + y, bothInteger);
+        case BinaryOp::Subtract: return wholeResult(x - y, bothInteger);
+        case BinaryOp::Multiply: return wholeResult(x * y, bothInteger);
         case BinaryOp::Mod:
             if (y != 0)
-                return whole(x % y);
+                return wholeResult(x % y, bothInteger);
             break;
         case BinaryOp::IntDivide:
             if (y != 0)
-                return whole(x / y);
+                return wholeResult(x / y, bothInteger);
             break;
-        case BinaryOp::Equal: return Variant::fromBool(x == y);
-        case BinaryOp::NotEqual: return Variant::fromBool(x != y);
-        case BinaryOp::Less: return Variant::fromBool(x < y);
-        case BinaryOp::Greater: return Variant::fromBool(x > y);
-        case BinaryOp::LessEqual: return Variant::fromBool(x <= y);
-        case BinaryOp::GreaterEqual: return Variant::fromBool(x >= y);
+        case BinaryOp::Divide:
+            if (y != 0)
+                return Variant::fromDouble(static_cast<double>(x) / static_cast<double>(y));
+            break;
         default: break;
         }
+    }
+    // Double with Double, Integer or Long: computed in double precision; results that are
+    // not finite and division by zero take the general rules, which raise the errors.
+    if (isWholeOrDouble(lt) && isWholeOrDouble(rt)) {
+        const double x = asDouble(left), y = asDouble(right);
+        if (bool truth = false; numericComparison(b.op, x, y, truth))
+            return Variant::fromBool(truth);
+        double r = 0;
+        switch (b.op) {
+        case BinaryOp::Add: r = x + y; break;
+        case BinaryOp::Subtract: r = x - y; break;
+        case BinaryOp::Multiply: r = x * y; break;
+        case BinaryOp::Divide: r = y != 0 ? x / y : HUGE_VAL; break;
+        default: r = HUGE_VAL; break;
+        }
+        if (std::isfinite(r))
+            return Variant::fromDouble(r);
     }
     if (b.op == BinaryOp::Concat && lt == VarType::String && rt == VarType::String
         && left.stringValue().size() + right.stringValue().size() <= limits::maxStringLength)
         return Variant::fromString(left.stringValue() + right.stringValue());
     return applyBinary(b.op, left, right, b.literals);
+}
+
+Variant Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
+{
+    // Variables and literals that hold no object are read in place. When the right operand
+    // is anything else (a call that could change the left variable, say), the left one is
+    // copied first so that it keeps the value it had; evaluating the left operand may in
+    // turn change the right variable, which is therefore looked at only afterwards.
+    const Variant* rightSlot = operandSlot(*b.right, f, globals);
+    if (rightSlot) {
+        if (const Variant* leftSlot = operandSlot(*b.left, f, globals))
+            return binaryResult(b, *leftSlot, *rightSlot);
+    }
+    const Variant left = eval(*b.left, f);
+    if (rightSlot && (rightSlot = operandSlot(*b.right, f, globals)))
+        return binaryResult(b, left, *rightSlot);
+    const Variant right = eval(*b.right, f);
+    return binaryResult(b, left, right);
 }
 
 Variant Interpreter::eval(const Expr& e, Frame& f)
@@ -748,6 +837,8 @@ Variant Interpreter::eval(const Expr& e, Frame& f)
                 return *f.refs[n.slot];
             if (n.ref == NameRef::Global)
                 return globals.values[n.slot];
+            if (n.ref == NameRef::Field && f.me)
+                return f.me->fields[n.slot];
         }
         return evalName(n, f, InvokePropertyGet | InvokeMethod);
     }
@@ -855,8 +946,12 @@ void Interpreter::execAssign(const AssignStmt& s, Frame& f)
     if (s.target->kind == ExprKind::Name && !value.isObject()) { // x = plain value
         const auto& n = static_cast<const NameExpr&>(*s.target);
         if (n.args.empty() && !n.isConst && !s.isSet) {
-            if (n.ref == NameRef::Local) {
+            if (n.ref == NameRef::Local || n.ref == NameRef::ReturnValue) {
                 *f.refs[n.slot] = std::move(value);
+                return;
+            }
+            if (n.ref == NameRef::Field && f.me) {
+                f.me->fields[n.slot] = std::move(value);
                 return;
             }
             if (n.ref == NameRef::Global) {
@@ -1095,8 +1190,7 @@ void Interpreter::execErase(const EraseStmt& s, Frame& f)
 Interpreter::Flow Interpreter::execIf(const IfStmt& s, Frame& f)
 {
     for (size_t i = 0; i < s.conditions.size(); ++i) {
-        const Variant condition = eval(*s.conditions[i], f);
-        if (!condition.isNull() && toBool(condition))
+        if (conditionTruth(eval(*s.conditions[i], f)))
             return execBlock(s.blocks[i], f);
     }
     return execBlock(s.elseBlock, f);
@@ -1108,6 +1202,8 @@ bool Interpreter::caseMatches(const CaseTest& test, const Variant& subject, Fram
     const quint8 literal = test.value->kind == ExprKind::Literal ? RightLiteral : NoLiteral;
     switch (test.kind) {
     case CaseTest::Value: {
+        if (subject.isIntegralType() && value.isIntegralType())
+            return subject.integralValue() == value.integralValue();
         const int order = compareValues(subject, value, literal, false);
         return order == 0;
     }
@@ -1127,7 +1223,9 @@ bool Interpreter::caseMatches(const CaseTest& test, const Variant& subject, Fram
 
 Interpreter::Flow Interpreter::execSelect(const SelectStmt& s, Frame& f)
 {
-    const Variant subject = plainValue(eval(*s.subject, f));
+    Variant subject = eval(*s.subject, f);
+    if (subject.isObject())
+        subject = plainValue(subject);
     for (const auto& branch : s.cases)
         for (const CaseTest& test : branch.tests)
             if (caseMatches(test, subject, f))
@@ -1178,11 +1276,8 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& s, Frame& f)
 Interpreter::Flow Interpreter::execWholeNumberFor(const ForStmt& s, Frame& f, qint64 current, qint64 end,
                                                   qint64 increment, bool isLong)
 {
-    auto store = [&](qint64 value) {
-        *f.refs[s.variable->slot] = (!isLong && value >= -32768 && value <= 32767)
-            ? Variant::fromInteger(static_cast<qint16>(value))
-            : Variant::fromWholeNumber(static_cast<double>(value));
-    };
+    // The counter is the smallest of Integer, Long or Double that holds it.
+    auto store = [&](qint64 value) { *f.refs[s.variable->slot] = wholeResult(value, true); };
     store(current);
     for (;;) {
         if (increment >= 0 ? current > end : current < end)
@@ -1237,8 +1332,7 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt& s, Frame& f)
 Interpreter::Flow Interpreter::execDo(const DoStmt& s, Frame& f)
 {
     auto conditionHolds = [&]() {
-        const Variant value = eval(*s.condition, f);
-        const bool truth = !value.isNull() && toBool(value);
+        const bool truth = conditionTruth(eval(*s.condition, f));
         return s.until ? !truth : truth;
     };
     for (;;) {

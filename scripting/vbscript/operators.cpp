@@ -328,10 +328,9 @@ Variant logical(BinaryOp op, const Variant& left, const Variant& right)
     return logicalResult(logicalBits(op, a.bits, b.bits), a, b);
 }
 
-int compareValues(const Variant& left, const Variant& right, quint8 literals, bool textCompare)
+// Orders two values that are not objects.
+static int comparePlainValues(const Variant& a, const Variant& b, quint8 literals, bool textCompare)
 {
-    const Variant a = plainValue(left);
-    const Variant b = plainValue(right);
     if (a.isNull() || b.isNull())
         return CompareNull;
     if (a.isArray() || b.isArray())
@@ -359,6 +358,13 @@ int compareValues(const Variant& left, const Variant& right, quint8 literals, bo
     if (numberIsLiteral && !stringIsLiteral)
         return compareStrings(toString(a), toString(b), textCompare);
     return leftIsString ? 1 : -1;
+}
+
+int compareValues(const Variant& left, const Variant& right, quint8 literals, bool textCompare)
+{
+    if (left.isObject() || right.isObject())
+        return comparePlainValues(plainValue(left), plainValue(right), literals, textCompare);
+    return comparePlainValues(left, right, literals, textCompare);
 }
 
 Variant comparison(BinaryOp op, const Variant& a, const Variant& b, quint8 literals)

@@ -81,24 +81,38 @@ Variant Variant::fromDate(double serial)
 Variant Variant::fromString(const QString& value)
 {
     Variant v;
+    new (&v.str_) QString(value);
     v.type_ = VarType::String;
-    v.str_ = value;
     return v;
+}
+
+Variant Variant::fromString(QString&& value)
+{
+    Variant v;
+    new (&v.str_) QString(std::move(value));
+    v.type_ = VarType::String;
+    return v;
+}
+
+const QString& Variant::emptyString()
+{
+    static const QString empty;
+    return empty;
 }
 
 Variant Variant::fromObject(DispatchPtr object)
 {
     Variant v;
+    new (&v.ref_) std::shared_ptr<void>(std::move(object));
     v.type_ = VarType::Object;
-    v.ref_ = std::move(object);
     return v;
 }
 
 Variant Variant::fromArray(std::shared_ptr<ArrayData> array)
 {
     Variant v;
+    new (&v.ref_) std::shared_ptr<void>(std::move(array));
     v.type_ = VarType::Array;
-    v.ref_ = std::move(array);
     return v;
 }
 
@@ -125,23 +139,6 @@ bool Variant::isNumericType() const
         return true;
     default:
         return false;
-    }
-}
-
-bool Variant::isIntegralType() const
-{
-    return type_ == VarType::Byte || type_ == VarType::Integer || type_ == VarType::Long
-        || type_ == VarType::Boolean;
-}
-
-qint32 Variant::integralValue() const
-{
-    switch (type_) {
-    case VarType::Byte: return v_.byte;
-    case VarType::Integer: return v_.i16;
-    case VarType::Long: return v_.i32;
-    case VarType::Boolean: return v_.b ? -1 : 0;
-    default: return 0;
     }
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace vbs {
@@ -33,14 +35,14 @@ enum class VarType : quint16 {
 
 class Variant {
 public:
-    Variant() = default;
-    // Copies touch only the member the type uses: a number copies no text or reference.
-    Variant(const Variant& other) : type_(other.type_), v_(other.v_)
+    Variant() noexcept {}
+    // Numbers live in place; only texts, arrays and objects have a payload to copy or free.
+    Q_ALWAYS_INLINE Variant(const Variant& other) : type_(other.type_)
     {
-        if (other.type_ == VarType::String)
-            str_ = other.str_;
-        else if (other.ref_)
-            ref_ = other.ref_;
+        if (ownsPayload())
+            copyOwnedPayload(other);
+        else
+            v_ = other.v_;
     }
     Variant& operator=(const Variant& other)
     {
@@ -51,24 +53,27 @@ public:
         return *this;
     }
     // A moved-from Variant is Empty.
-    Variant(Variant&& other) noexcept
-        : type_(other.type_), v_(other.v_), str_(std::move(other.str_)), ref_(std::move(other.ref_))
+    Q_ALWAYS_INLINE Variant(Variant&& other) noexcept : type_(other.type_) { takePayload(other); }
+    Q_ALWAYS_INLINE Variant& operator=(Variant&& other) noexcept
     {
-        other.type_ = VarType::Empty;
-    }
-    Variant& operator=(Variant&& other) noexcept
-    {
-        if (this != &other) {
-            // The old value dies last, when this one is already whole: releasing an object
-            // may run script code that reads this variable.
-            Variant old(std::move(*this));
+        if (this == &other)
+            return *this;
+        if (!ownsPayload()) { // nothing to release
             type_ = other.type_;
-            v_ = other.v_;
-            str_ = std::move(other.str_);
-            ref_ = std::move(other.ref_);
-            other.type_ = VarType::Empty;
+            takePayload(other);
+            return *this;
         }
+        // The old value dies last, when this one is already whole: releasing an object
+        // may run script code that reads this variable.
+        Variant old(std::move(*this));
+        type_ = other.type_;
+        takePayload(other);
         return *this;
+    }
+    Q_ALWAYS_INLINE ~Variant()
+    {
+        if (ownsPayload())
+            releasePayload();
     }
 
     static Variant null();
@@ -81,6 +86,7 @@ public:
     static Variant fromCurrency(qint64 tenThousandths);
     static Variant fromDate(double serial);
     static Variant fromString(const QString& value);
+    static Variant fromString(QString&& value);
     static Variant fromObject(DispatchPtr object); // a null pointer is Nothing
     static Variant nothing() { return fromObject(nullptr); }
     static Variant fromArray(std::shared_ptr<ArrayData> array);
@@ -94,9 +100,13 @@ public:
     bool isObject() const { return type_ == VarType::Object; }
     bool isNothing() const { return type_ == VarType::Object && !ref_; }
     bool isArray() const { return type_ == VarType::Array; }
-    bool holdsReference() const { return static_cast<bool>(ref_); }
+    bool holdsReference() const { return holdsRef() && ref_; }
     bool isNumericType() const;  // Byte, Integer, Long, Single, Double, Currency, Boolean, Date
-    bool isIntegralType() const; // Byte, Integer, Long, Boolean
+    bool isIntegralType() const // Byte, Integer, Long, Boolean
+    {
+        return type_ == VarType::Byte || type_ == VarType::Integer || type_ == VarType::Long
+            || type_ == VarType::Boolean;
+    }
 
     bool boolValue() const { return v_.b; }
     quint8 byteValue() const { return v_.byte; }
@@ -105,18 +115,64 @@ public:
     float singleValue() const { return v_.f32; }
     double doubleValue() const { return v_.f64; } // Double and Date
     qint64 currencyValue() const { return v_.cy; }
-    const QString& stringValue() const { return str_; }
+    const QString& stringValue() const { return type_ == VarType::String ? str_ : emptyString(); }
     DispatchPtr object() const;
     Dispatch* objectPointer() const { return type_ == VarType::Object ? static_cast<Dispatch*>(ref_.get()) : nullptr; }
     const ArrayData* array() const { return type_ == VarType::Array ? static_cast<const ArrayData*>(ref_.get()) : nullptr; }
     // The array for writing; copies it first when another variable shares it.
     ArrayData* mutableArray();
     // The value of an integral type as a 32-bit integer (Byte, Integer, Long, Boolean).
-    qint32 integralValue() const;
+    qint32 integralValue() const
+    {
+        switch (type_) {
+        case VarType::Byte: return v_.byte;
+        case VarType::Integer: return v_.i16;
+        case VarType::Long: return v_.i32;
+        case VarType::Boolean: return v_.b ? -1 : 0;
+        default: return 0;
+        }
+    }
 
 private:
+    bool holdsRef() const { return type_ == VarType::Object || type_ == VarType::Array; }
+    bool ownsPayload() const { return type_ == VarType::String || holdsRef(); }
+    static const QString& emptyString();
+    void copyOwnedPayload(const Variant& other)
+    {
+        if (type_ == VarType::String)
+            new (&str_) QString(other.str_);
+        else
+            new (&ref_) std::shared_ptr<void>(other.ref_);
+    }
+    // Takes the other's payload (type_ already copied) and leaves it Empty.
+    Q_ALWAYS_INLINE void takePayload(Variant& other) noexcept
+    {
+        if (ownsPayload())
+            takeOwnedPayload(other);
+        else
+            v_ = other.v_;
+        other.type_ = VarType::Empty;
+    }
+    void takeOwnedPayload(Variant& other) noexcept
+    {
+        if (type_ == VarType::String) {
+            new (&str_) QString(std::move(other.str_));
+            other.str_.~QString();
+        } else {
+            new (&ref_) std::shared_ptr<void>(std::move(other.ref_));
+            other.ref_.~shared_ptr();
+        }
+    }
+    void releasePayload() noexcept
+    {
+        if (type_ == VarType::String)
+            str_.~QString();
+        else
+            ref_.~shared_ptr();
+    }
+
     VarType type_ = VarType::Empty;
-    union {
+    union Numbers {
         bool b;
         quint8 byte;
         qint16 i16;
@@ -124,9 +180,12 @@ private:
         float f32;
         double f64;
         qint64 cy;
-    } v_{};
-    QString str_;
-    std::shared_ptr<void> ref_; // ArrayData for arrays, Dispatch for objects
+    };
+    union {
+        Numbers v_{};
+        QString str_;               // String
+        std::shared_ptr<void> ref_; // ArrayData for arrays, Dispatch for objects
+    };
 };
 
 // A rectangular array; elements are stored with the first index varying fastest, so that

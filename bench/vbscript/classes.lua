@@ -1,0 +1,33 @@
+-- The same program as classes.vbs; the property is a getter and a setter method.
+local Account = {}
+Account.__index = Account
+
+function Account.new()
+  return setmetatable({balance_ = 0, count = 0}, Account)
+end
+
+function Account:getBalance()
+  return self.balance_
+end
+
+function Account:setBalance(value)
+  self.balance_ = value
+end
+
+function Account:deposit(amount)
+  self.balance_ = (self.balance_ + amount) % 100003
+  self.count = self.count + 1
+end
+
+local function run(n)
+  local account = Account.new()
+  for i = 1, n do
+    account:deposit(i)
+    if account:getBalance() > 50000 then
+      account:setBalance(account:getBalance() - 50000)
+    end
+  end
+  return account:getBalance() .. " " .. account.count
+end
+
+print(run(tonumber(arg[1])))

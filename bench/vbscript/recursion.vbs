@@ -1,0 +1,12 @@
+' Recursion: the naive Fibonacci function.
+Function Fib(n)
+  If n < 2 Then
+    Fib = n
+  Else
+    Fib = Fib(n - 1) + Fib(n - 2)
+  End If
+End Function
+
+Function Run(n)
+  Run = Fib(n)
+End Function
