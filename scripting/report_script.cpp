@@ -2,6 +2,7 @@
 
 #include "data/data_notices.h"
 #include "document/vel_memo.h"
+#include "engine/generation/rp_report_run.h"
 #include "engine/rp_report.h"
 #include "engine/sink/rp_printer.h"
 #include "scripting/msg_handlers.h"
@@ -105,3 +106,19 @@ bool TReportScriptRun::begin()
     m_begun = m_report && reportscript::beforeRun(*m_report, m_settings);
     return m_begun;
 }
+
+namespace reportscript {
+
+void installRunHook()
+{
+    static const bool installed = [] {
+        TRpRunHook hook;
+        hook.beforeRun = [](TReport& report, TRpRunMode) { return beforeRun(report); };
+        hook.afterRun = [](TReport& report, TRpRunMode) { afterRun(report); };
+        rprunhooks::add(std::move(hook));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace reportscript

@@ -41,6 +41,10 @@ TRpScript* runningScript(TReport& report);
 // Raises the report's AfterPrint and AfterPreview events from the page sink.
 void connectSinkEvents(TReport& report, TRpPrinter& sink);
 
+// Makes every designer run (preview and print) load, bind and release the report's script
+// through the run hooks; script errors go to the application's exception display. Once.
+void installRunHook();
+
 } // namespace reportscript
 
 // One run with its script, for callers that run a report (the runner, preview, print):

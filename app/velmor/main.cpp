@@ -7,6 +7,7 @@
 #include "document/class_registration.h"
 #include "document/document_messages.h"
 #include "document/vel_application.h"
+#include "scripting/report_script.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     datanotices::setMessageDisplay(showMessageBox);
     datanotices::setExceptionDisplay(showMessageBox);
     datanotices::setBeep([] { QApplication::beep(); });
+    // Every preview and print runs the report's script.
+    reportscript::installRunHook();
 
     QPointer<TfrmStartUp> startUp = new TfrmStartUp;
     startUp->show();

@@ -4,10 +4,13 @@
 #include "preview_fixture.h"
 
 #include "core/settings/preferences.h"
+#include "core/strings.h"
 #include "data/query.h"
+#include "document/vel_memo.h"
 #include "engine/preview/preview_window.h"
 #include "engine/preview/run_command.h"
 #include "engine/rp_report.h"
+#include "scripting/report_script.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -162,4 +165,43 @@ TEST_F(PreviewTest, ALabelReportRunsThroughTheInstalledLabelRunInsteadOfThePrevi
     EXPECT_EQ(labelRuns, QStringList{"preview, datasets open"});
     EXPECT_FALSE(previewShown);
     EXPECT_FALSE(query->active());
+}
+
+TEST_F(PreviewTest, TheReportScriptRunsAroundEveryDesignerRunAndCanCancelIt)
+{
+    reportscript::installRunHook();
+    document->setDesigning(true);
+    TVelMemo* script = document->scriptHolder();
+    ASSERT_NE(script, nullptr);
+    bool opened = false;
+    QObject::connect(query, &TDataSet::afterOpen, [&] { opened = true; });
+    // Whatever preview appears is read and closed, so that a run never waits on it.
+    QString status;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TfrmPreview* preview = visiblePreview();
+        if (!preview || !preview->action(QStringLiteral("Print"))->isEnabled())
+            return;
+        status = preview->statusText();
+        press(*preview, Qt::Key_Escape);
+    });
+    poll.start(5);
+
+    // A script whose InitializeReport answers False: no preview, the datasets never open.
+    script->memo()->setText(QStringLiteral("Function InitializeReport\n  InitializeReport = False\nEnd Function"));
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+    EXPECT_TRUE(status.isEmpty()) << "previewed: " << status.toStdString();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(report->isDesigning());
+
+    // A script with its own report event runs during the preview and leaves the report
+    // with its own handlers afterwards.
+    script->memo()->setText(QStringLiteral("Dim n\nSub BeforePrint\n  n = 1\nEnd Sub\n"
+                                           "Function InitializeReport\n  InitializeReport = True\nEnd Function"));
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+    EXPECT_TRUE(status.startsWith(QLatin1String("Page 1 of "))) << status.toStdString();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(report->isDesigning());
+    EXPECT_EQ(reportscript::runningScript(*report), nullptr) << "the script host goes with the run";
+    EXPECT_FALSE(report->handlers().beforePrint) << "the report gets its own handlers back";
 }
