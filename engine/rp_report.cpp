@@ -7,11 +7,16 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+
+// The widest band the design surface lays out, in pixels.
+static constexpr int kLargestStackedWidth = 1 << 24;
 
 namespace reportdefaults {
 
 namespace {
+
 PaperSource& paperSource()
 {
     static PaperSource source;
@@ -412,8 +417,11 @@ void TReport::stackBands()
     int top = pixels(m_page->nativeValue(TRpPage::TopMarginValue));
     const int printableWidth = pixels(m_page->printableWidthNative());
     const int columns = m_page->columns();
-    const int columnWidth = int(std::lround(
-        double(printableWidth - pixels(m_page->nativeValue(TRpPage::ColumnSpaceValue)) * (columns - 1)) / columns));
+    // Worked out in floating point and kept within what a widget can take: a stored page
+    // may hold any number of columns and any column space.
+    const double spaces = double(pixels(m_page->nativeValue(TRpPage::ColumnSpaceValue))) * (columns - 1);
+    const int columnWidth = int(std::clamp(std::round((printableWidth - spaces) / columns), -double(kLargestStackedWidth),
+                                           double(kLargestStackedWidth)));
     for (TRpCustomBand* band : std::as_const(m_bandList)) {
         bool fullWidth = false;
         switch (band->layoutType()) {

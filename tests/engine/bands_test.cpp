@@ -199,3 +199,17 @@ TEST_F(MetricReport, AfterLoadingLoadedBoundsFillWhatTheSizeLeftOpen)
 }
 
 } // namespace
+
+TEST_F(MetricReport, AbsurdColumnsFromAFileStillStackTheBands)
+{
+    // A stored page may say anything: a million columns with a negative space between them.
+    TRpPage* page = report->page();
+    auto* detail = addBand(QStringLiteral("Detail"));
+    page->setColumns(1000000);
+    page->setColumnSpace(-5000);
+    EXPECT_EQ(detail->left(), report->pixels(100));
+    EXPECT_GE(detail->width(), 0);
+    page->setColumns(1);
+    page->setColumnSpace(0);
+    EXPECT_EQ(detail->width(), report->pixels(1900));
+}
