@@ -1,10 +1,12 @@
 // Designer benchmark, offscreen: a report of 1,000 labels on 20 bands. Prints the
 // median processor and wall time of opening and first painting it, of one mouse-move
-// step of a 100-control selection with its repaint, of select-all plus align-left, and
-// checks that 100 undo/redo round trips leave the saved file byte-identical.
+// step of a 100-control selection with its repaint, of select-all plus align-left, of
+// placing a label chosen on the palette with its first paint, and checks that 100
+// undo/redo round trips leave the saved file byte-identical.
 #include "design/design_geometry.h"
 #include "design/design_surface.h"
 #include "design/design_window.h"
+#include "design/design_workspace.h"
 #include "design/selection_list.h"
 #include "document/class_registration.h"
 #include "document/vel_design.h"
@@ -92,6 +94,23 @@ void buildReport(const QString& path)
     window.saveToFile(path);
 }
 
+// Stands in for the main window: a palette class stays chosen until it is placed.
+class PaletteWorkspace : public IVelWorkspace {
+public:
+    void designWindowOpened(TVelDesignWindow*) override {}
+    void designWindowActivated(TVelDesignWindow*) override {}
+    void designWindowDestroyed(TVelDesignWindow*) override {}
+    void refreshCommands() override {}
+    void documentCaptionChanged(TVelDesignWindow*) override {}
+    void forgetRecentReport(const QString&) override {}
+    void rememberRecentReport(const QString&) override {}
+    int designWindowTop() const override { return 60; }
+    QString chosenPaletteClass() const override { return chosen; }
+    void paletteClassPlaced() override { chosen.clear(); }
+
+    QString chosen;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,6 +166,22 @@ int main(int argc, char** argv)
     }
     QTest::mouseRelease(surface, Qt::LeftButton, {}, start + QPoint(34, 2));
     report("one mouse-move step of 100 controls + repaint", steps, 16);
+
+    // A label chosen on the palette and placed by a click on a band, painted at once.
+    PaletteWorkspace workspace;
+    setVelWorkspace(&workspace);
+    const QPoint spot = designgeometry::offsetInReport(controls.last()) + QPoint(0, 22);
+    std::vector<Sample> placing;
+    for (int run = 0; run < 30; ++run) {
+        workspace.chosen = QStringLiteral("TRpLabel");
+        placing.push_back(measure([&] {
+            QTest::mouseClick(surface, Qt::LeftButton, {}, spot);
+            surface->repaint();
+        }));
+        window.undoStack()->undo();
+    }
+    setVelWorkspace(nullptr);
+    report("placing a palette label + first paint", placing, 20);
 
     window.saveToFile(path);
     const QByteArray saved = readAll(path);
