@@ -56,25 +56,13 @@ void TVelParamDataSetInfo::addParamInfos(TDataSet* dataSet, TComponent* owner, Q
     TParams* params = getParams(dataSet);
     if (!params)
         return;
-    bool headed = false;
+    QList<dsinfo::ParamLine> lines;
     for (int i = 0; i < params->count(); ++i) {
         TParam* param = params->param(i);
-        if (!param->bound())
-            continue;
-        if (!headed) {
-            auto* heading = new TVelParamInfo(owner);
-            heading->setCaption(dataSet->name());
-            list.append(heading);
-            headed = true;
-        }
-        auto* line = new TVelParamInfo(owner);
-        line->setCaption(param->name());
-        line->setParam(param);
-        line->setControl(TVelParamInfo::createControl(IVelParamControl::kindFor(param->dataType()), owner));
-        line->setOnLoadValue(paramvalues::load);
-        line->setOnStoreValue(paramvalues::store);
-        list.append(line);
+        if (param->bound())
+            lines.append({param, param->name(), param->dataType()});
     }
+    dsinfo::appendParamLines(dataSet, owner, lines, list);
 }
 
 TVelBDEDataSetInfo::TVelBDEDataSetInfo() : TVelParamDataSetInfo(&TDBDataSet::staticMetaObject) {}
@@ -149,6 +137,25 @@ QString fieldDescFileName(TDataSet* dataSet)
     if (TCustomVelDSInfo* info = find(dataSet))
         info->getFieldDescFileName(dataSet, fileName);
     return fileName;
+}
+
+void appendParamLines(TDataSet* dataSet, TComponent* owner, const QList<ParamLine>& params,
+                      QList<TVelParamInfo*>& list)
+{
+    if (params.isEmpty())
+        return;
+    auto* heading = new TVelParamInfo(owner);
+    heading->setCaption(dataSet->name());
+    list.append(heading);
+    for (const ParamLine& param : params) {
+        auto* line = new TVelParamInfo(owner);
+        line->setCaption(param.name);
+        line->setParam(param.param);
+        line->setControl(TVelParamInfo::createControl(IVelParamControl::kindFor(param.dataType), owner));
+        line->setOnLoadValue(paramvalues::load);
+        line->setOnStoreValue(paramvalues::store);
+        list.append(line);
+    }
 }
 
 } // namespace dsinfo

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "core/component.h"
+#include "data/field_types.h"
 
 #include <QList>
 
+class TCollectionItem;
 class TDataSet;
 class TParams;
 class TVelParamInfo;
@@ -69,5 +71,16 @@ void registerLocalEngine();
 TDataSet* masterOf(TDataSet* dataSet);
 void addParamInfos(TDataSet* dataSet, TComponent* owner, QList<TVelParamInfo*>& list);
 QString fieldDescFileName(TDataSet* dataSet);
+
+// One parameter a plug-in offers to the prompt.
+struct ParamLine {
+    TCollectionItem* param;
+    QString name;
+    TFieldType dataType;
+};
+// Appends a heading with the dataset's name and a prompt line for each parameter; nothing
+// when there are none.
+void appendParamLines(TDataSet* dataSet, TComponent* owner, const QList<ParamLine>& params,
+                      QList<TVelParamInfo*>& list);
 
 } // namespace dsinfo

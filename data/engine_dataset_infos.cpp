@@ -41,25 +41,13 @@ void TVelParameterDataSetInfo::addParamInfos(TDataSet* dataSet, TComponent* owne
     TParameters* parameters = getParameters(dataSet);
     if (!parameters)
         return;
-    bool headed = false;
+    QList<dsinfo::ParamLine> lines;
     for (int i = 0; i < parameters->count(); ++i) {
         TParameter* parameter = parameters->parameter(i);
-        if (parameter->dataType() == TFieldType::ftUnknown)
-            continue;
-        if (!headed) {
-            auto* heading = new TVelParamInfo(owner);
-            heading->setCaption(dataSet->name());
-            list.append(heading);
-            headed = true;
-        }
-        auto* line = new TVelParamInfo(owner);
-        line->setCaption(parameter->name());
-        line->setParam(parameter);
-        line->setControl(TVelParamInfo::createControl(IVelParamControl::kindFor(parameter->dataType()), owner));
-        line->setOnLoadValue(paramvalues::load);
-        line->setOnStoreValue(paramvalues::store);
-        list.append(line);
+        if (parameter->dataType() != TFieldType::ftUnknown)
+            lines.append({parameter, parameter->name(), parameter->dataType()});
     }
+    dsinfo::appendParamLines(dataSet, owner, lines, list);
 }
 
 TVelIBDataSetInfo::TVelIBDataSetInfo() : TVelParamDataSetInfo(&TIBCustomDataSet::staticMetaObject) {}

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -113,9 +114,11 @@ private:
         const QColor color = m_color.isValid() ? m_color : QColor(Qt::black);
         if (IRpGlyphPainter* glyphs = sink.glyphPainter(); glyphs && index < m_label.m_lineGlyphs.size()) {
             TRpGlyphLine& line = m_label.m_lineGlyphs[index];
-            if (index >= kKeptGlyphLines)
-                line = measureFor(m_font, m_context, m_painter->device(), false)
-                           .glyphLine(drawnPart(m_label.m_printLines.at(index)));
+            if (index >= kKeptGlyphLines) {
+                if (!m_lateMeasure)
+                    m_lateMeasure.emplace(measureFor(m_font, m_context, m_painter->device(), false));
+                line = m_lateMeasure->glyphLine(drawnPart(m_label.m_printLines.at(index)));
+            }
             glyphs->drawGlyphLine(baseline, line, color);
             line = TRpGlyphLine(); // a drawn line is not drawn again
             return;
@@ -144,6 +147,8 @@ private:
     const TextPlacement& m_placement;
     QRectF m_area;
     bool m_madeProgress = false;
+    // Lays out the lines that did not keep their glyphs, made when the first is drawn.
+    mutable std::optional<TRpTextMeasure> m_lateMeasure;
 };
 
 void TRpCustomLabel::prepare(TRpPrintContext& context)

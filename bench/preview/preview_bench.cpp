@@ -10,7 +10,7 @@
 #include "bench/report/measure_process.h"
 #include "bench/report/orders_report.h"
 #include "engine/generation/rp_report_run.h"
-#include "engine/preview/preview_window.h"
+#include "preview/preview_window.h"
 #include "engine/sink/rp_printer.h"
 
 #include <QApplication>

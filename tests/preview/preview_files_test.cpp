@@ -3,8 +3,8 @@
 // damaged, and opened straight into a preview.
 #include "preview_fixture.h"
 
-#include "engine/preview/preview_window.h"
-#include "engine/preview/report_preview.h"
+#include "preview/preview_window.h"
+#include "preview/report_preview.h"
 #include "engine/sink/rp_printer.h"
 #include "support/test_support.h"
 

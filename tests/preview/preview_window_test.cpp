@@ -2,8 +2,8 @@
 // into it: pages arriving, paging keys, zoom modes, cancelling.
 #include "preview_fixture.h"
 
-#include "engine/preview/page_view.h"
-#include "engine/preview/preview_window.h"
+#include "preview/page_view.h"
+#include "preview/preview_window.h"
 #include "engine/rp_report.h"
 #include "engine/sink/rp_printer.h"
 

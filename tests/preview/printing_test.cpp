@@ -4,9 +4,9 @@
 
 #include "core/settings/preferences.h"
 #include "data/query.h"
-#include "engine/preview/preview_window.h"
-#include "engine/preview/print_progress_window.h"
-#include "engine/preview/run_command.h"
+#include "preview/preview_window.h"
+#include "preview/print_progress_window.h"
+#include "preview/run_command.h"
 #include "engine/rp_report.h"
 #include "engine/sink/rp_printer.h"
 #include "support/test_support.h"

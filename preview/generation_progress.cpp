@@ -1,4 +1,4 @@
-#include "engine/preview/generation_progress.h"
+#include "preview/generation_progress.h"
 
 #include <QProgressBar>
 

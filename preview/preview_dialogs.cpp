@@ -1,4 +1,4 @@
-#include "engine/preview/preview_dialogs.h"
+#include "preview/preview_dialogs.h"
 
 #include "document/document_messages.h"
 #include "engine/rp_report.h"

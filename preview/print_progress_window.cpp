@@ -1,6 +1,6 @@
-#include "engine/preview/print_progress_window.h"
+#include "preview/print_progress_window.h"
 
-#include "engine/preview/generation_progress.h"
+#include "preview/generation_progress.h"
 #include "engine/sink/rp_printer.h"
 
 #include <QDialogButtonBox>

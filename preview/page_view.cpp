@@ -1,4 +1,4 @@
-#include "engine/preview/page_view.h"
+#include "preview/page_view.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "engine/preview/run_command.h"
+#include "preview/run_command.h"
 
 #include "core/error.h"
 #include "core/settings/preferences.h"
@@ -6,7 +6,7 @@
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"
 #include "document/vel_design.h"
-#include "engine/preview/report_preview.h"
+#include "preview/report_preview.h"
 #include "engine/rp_report.h"
 
 #include <QApplication>
