@@ -16,6 +16,7 @@
 #include "core/settings/settings_store.h"
 #include "core/strings/language.h"
 #include "core/strings/program_texts.h"
+#include "data_ui/login_window.h"
 #include "design/alignment_palette.h"
 #include "design/design_window.h"
 #include "design/question_window.h"
@@ -136,6 +137,8 @@ TfrmVelmor::TfrmVelmor(QWidget* parent)
     m_language->loaded();
     BuildLanguageMenu(m_languageMenu, kLanguageBaseId, QStringLiteral("Layout"));
     createToolWindows();
+    // Databases that ask for a login before they connect ask through a window here.
+    datawindows::installLoginWindow();
 
     setVelWorkspace(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmVelmor::refreshCommands);

@@ -87,7 +87,7 @@ std::shared_ptr<const TFileTable> TClientDataSet::dataFromProvider()
     TDataSetProvider* provider = findProvider();
     if (!provider)
         throw EVelError(QStringLiteral("Provider '%1' not found").arg(m_providerName.trimmed()));
-    return provider->data(m_params);
+    return provider->data(m_params, m_commandText);
 }
 
 // A provider gives fresh records at every open; a data file is read at every open too,

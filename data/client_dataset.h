@@ -2,10 +2,12 @@
 // ProviderName names among the components of its own document (the provider hands over
 // every record of its dataset, which gets the client dataset's Params first), or, without
 // a provider, from its data file FileName (format in cds_data_file.h), which SaveToFile
-// writes. With a MasterSource it shows the records whose IndexFieldNames (or, without
-// them, the MasterFields themselves) hold the master's MasterFields values, and follows
-// the master. A RemoteServer stands for a remote application server, which this system
-// does not reach: opening through one fails with a message that says so.
+// writes. A CommandText replaces the statement of the provider's dataset for this client
+// (a query's SQL, a table's name); the provider's dataset itself is left as it is. With a
+// MasterSource it shows the records whose IndexFieldNames (or, without them, the
+// MasterFields themselves) hold the master's MasterFields values, and follows the master.
+// A RemoteServer stands for a remote application server, which this system does not
+// reach: opening through one fails with a message that says so.
 #pragma once
 
 #include "data/dataset.h"
@@ -33,8 +35,9 @@ public:
     explicit TClientDataSet(TComponent* owner = nullptr);
     ~TClientDataSet() override;
 
-    // Kept for the provider side; a local provider always hands over its dataset's records.
+    // What the provider runs in place of its dataset's statement; empty: the dataset's own.
     QString commandText() const { return m_commandText; }
+    // Takes effect at the next open.
     void setCommandText(const QString& text) { m_commandText = text; }
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& fileName);

@@ -1,6 +1,8 @@
 #include "data/dataset_provider.h"
 
+#include "core/class_registry.h"
 #include "core/error.h"
+#include "core/property_access.h"
 #include "data/dataset.h"
 #include "data/engine_dataset_infos.h"
 #include "data/param_info.h"
@@ -41,6 +43,43 @@ std::shared_ptr<TFileTable> copyRecords(TDataSet& dataSet)
     return table;
 }
 
+// Where a dataset keeps the statement a command text replaces: a query's SQL text, else
+// a table's name; empty when the dataset has neither.
+QString statementPath(const TDataSet& dataSet)
+{
+    const QMetaObject* meta = dataSet.metaObject();
+    if (const auto sql = props::find(meta, u"SQL"); sql && props::kindOf(*sql) == props::Kind::Strings)
+        return QStringLiteral("SQL.Text");
+    if (const auto table = props::find(meta, u"TableName"); table && table->isWritable())
+        return QStringLiteral("TableName");
+    return {};
+}
+
+// A closed copy of the dataset (same class, connection, master and settings, without
+// an owner) whose statement is the command text.
+std::unique_ptr<TDataSet> commandDataSet(const TDataSet& source, const QString& commandText)
+{
+    const QString path = statementPath(source);
+    const QString className = QString::fromLatin1(source.metaObject()->className());
+    if (path.isEmpty())
+        throw EVelError(QStringLiteral("%1: A %2 takes no command text").arg(source.name(), className));
+    std::unique_ptr<TComponent> made(TClassRegistry::instance().create(className, nullptr));
+    std::unique_ptr<TDataSet> copy(qobject_cast<TDataSet*>(made.get()));
+    if (!copy)
+        throw EVelError(QStringLiteral("%1: The class %2 is not registered").arg(source.name(), className));
+    made.release();
+    // Loading keeps a copied Active setting from opening the copy on the old statement.
+    copy->setLoading(true);
+    props::copyPublishedProperties(source, *copy);
+    copy->setName(source.name());
+    QString error;
+    const bool applied = props::setText(copy.get(), path, commandText, &error);
+    copy->setLoading(false);
+    if (!applied)
+        throw EVelError(QStringLiteral("%1: %2").arg(source.name(), error));
+    return copy;
+}
+
 } // namespace
 
 TDataSetProvider::TDataSetProvider(TComponent* owner) : TComponent(owner) {}
@@ -55,11 +94,17 @@ void TDataSetProvider::setDataSet(TDataSet* dataSet)
     m_dataSet = dataSet;
 }
 
-std::shared_ptr<TFileTable> TDataSetProvider::data(const TParams* clientParams)
+std::shared_ptr<TFileTable> TDataSetProvider::data(const TParams* clientParams, const QString& commandText)
 {
     TDataSet* source = m_dataSet;
     if (!source)
         throw EVelError(QStringLiteral("%1: No dataset given").arg(name()));
+    if (!commandText.trimmed().isEmpty()) {
+        std::unique_ptr<TDataSet> command = commandDataSet(*source, commandText.trimmed());
+        passParams(*command, clientParams);
+        command->open();
+        return copyRecords(*command);
+    }
     const bool wasActive = source->active();
     if (passParams(*source, clientParams) && wasActive)
         source->refresh();

@@ -1,4 +1,7 @@
 // TDataSetProvider: hands the records of its DataSet to the client datasets that name it.
+// A client's command text takes the place of the dataset's statement (a query's SQL, a
+// table's TableName) for that client alone: the provider reads through a copy of the
+// dataset that runs the command text, and the dataset itself stays as it was.
 #pragma once
 
 #include "core/component.h"
@@ -21,8 +24,9 @@ public:
 
     // Every record of the dataset, read from its first; the parameters of the dataset
     // take the values of the client's parameters of the same names first. A dataset
-    // that was closed is opened for this and closed again. Raises EVelError.
-    std::shared_ptr<TFileTable> data(const TParams* clientParams);
+    // that was closed is opened for this and closed again. With a command text the
+    // records are those the command text selects. Raises EVelError.
+    std::shared_ptr<TFileTable> data(const TParams* clientParams, const QString& commandText = QString());
 
 private:
     TComponentRef<TDataSet> m_dataSet;

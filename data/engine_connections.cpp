@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "data/alias_file.h"
+#include "data/login_prompt.h"
 #include "data/sql_database.h"
 
 #include <QFile>
@@ -27,16 +28,6 @@ QString bracedValue(const QString& value, bool driver)
     if (!driver && !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}'))
         return value;
     return u'{' + QString(value).replace(QLatin1String("}"), QLatin1String("}}")) + u'}';
-}
-
-QString paramValue(const QStringList& params, QLatin1String key)
-{
-    for (const QString& line : params) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals > 0 && line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(equals + 1).trimmed();
-    }
-    return {};
 }
 
 // "host:path" and "host/port:path"; a single letter before the colon is a drive.
@@ -137,12 +128,12 @@ TDatabaseAlias firebirdTarget(const QString& databaseName, const QStringList& pa
         alias.port = port;
         alias.database = path;
     }
-    alias.user = paramValue(params, QLatin1String("user_name"));
-    alias.password = paramValue(params, QLatin1String("password"));
+    alias.user = loginprompt::paramValue(params, QLatin1String("user_name"));
+    alias.password = loginprompt::paramValue(params, QLatin1String("password"));
     QStringList options;
-    if (const QString charset = paramValue(params, QLatin1String("lc_ctype")); !charset.isEmpty())
+    if (const QString charset = loginprompt::paramValue(params, QLatin1String("lc_ctype")); !charset.isEmpty())
         options.append(QStringLiteral("ISC_DPB_LC_CTYPE=") + charset);
-    if (const QString role = paramValue(params, QLatin1String("sql_role_name")); !role.isEmpty())
+    if (const QString role = loginprompt::paramValue(params, QLatin1String("sql_role_name")); !role.isEmpty())
         options.append(QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role);
     alias.options = options.join(u';');
     return alias;

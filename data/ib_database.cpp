@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "data/engine_connections.h"
 #include "data/local_database.h"
+#include "data/login_prompt.h"
 
 TIBDatabase::TIBDatabase(TComponent* owner) : TComponent(owner), m_params(new TStrings(this)) {}
 
@@ -61,7 +62,9 @@ std::shared_ptr<TLocalDatabase> TIBDatabase::connection()
         return m_held;
     if (auto shared = m_shared.lock())
         return shared;
-    auto opened = engineconnections::openFirebird(m_databaseName, m_params->lines());
+    const QStringList params =
+        m_loginPrompt ? loginprompt::askParams(m_databaseName, m_params->lines()) : m_params->lines();
+    auto opened = engineconnections::openFirebird(m_databaseName, params);
     m_shared = opened;
     return opened;
 }

@@ -3,7 +3,8 @@
 // "host:path" / "host/port:path" (through a server); Params holds "user_name=...",
 // "password=...", "lc_ctype=..." and "sql_role_name=..." lines. A dataset of the
 // database connects it when it opens; the connection stays while Connected is set or a
-// dataset uses it.
+// dataset uses it. With LoginPrompt set, every new connection first asks for the user
+// name and password through the installed login hook (login_prompt.h).
 #pragma once
 
 #include "core/component.h"
@@ -50,7 +51,8 @@ public:
     // Closes the datasets reading through the database, then the connection.
     void close() { setConnected(false); }
 
-    // The connection, made when none is open; raises EVelError.
+    // The connection, made when none is open (asking for the login first when
+    // LoginPrompt is set); raises EVelError, also when the user cancels the login.
     std::shared_ptr<TLocalDatabase> connection();
 
     void loaded() override;

@@ -85,7 +85,11 @@ QString nativeTypeName(const QString& driver, const QSqlField& field)
 TSqlCursor::TSqlCursor(const QSqlDatabase& database, const QString& statement, const QVariantList& values)
     : m_query(database)
 {
-    m_query.setForwardOnly(true);
+    // PostgreSQL's driver reads a forward-only result row by row off the connection, which
+    // then serves no other statement until the last row is read: opening a second dataset
+    // on the connection (a detail, a provider's copy) would cut off the first one's
+    // remaining records. Its results are taken whole instead.
+    m_query.setForwardOnly(database.driverName() != QLatin1String("QPSQL"));
     if (!m_query.prepare(statement))
         throw EVelError(errorText(m_query.lastError()));
     for (int i = 0; i < values.size(); ++i)
