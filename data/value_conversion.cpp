@@ -196,6 +196,12 @@ QVariant toFieldValue(const QVariant& value, TFieldType type)
     case TFieldType::ftBoolean:
         return toBooleanValue(value);
     case TFieldType::ftDate: {
+        // A date stays off the time-zone conversion a date-time goes through: that asks
+        // the system for its zone at every value.
+        if (value.metaType().id() == QMetaType::QDate)
+            return value;
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return value.toDateTime().date();
         if (value.metaType().id() == QMetaType::QString) {
             const QDate date = isoDate(value.toString());
             if (date.isValid())
