@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <sql.h>
 #include <sqlite3.h>
 
 namespace {
@@ -31,6 +32,15 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         return nullptr;
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+// The statement handle of an executed ODBC query; null for other drivers.
+void* odbcStatement(const QSqlQuery& query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return nullptr;
+    return *static_cast<SQLHANDLE const*>(handle.constData());
 }
 
 // What a server driver's own column type says that Qt's value type does not: small
@@ -99,6 +109,8 @@ TSqlCursor::TSqlCursor(const QSqlDatabase& database, const QString& statement, c
     if (!m_query.isSelect())
         throw EVelError(QStringLiteral("The statement returns no records"));
     describe(database.driverName());
+    if (void* statement = database.driverName() == QLatin1String("QODBC") ? odbcStatement(m_query) : nullptr)
+        m_odbc = std::make_unique<TOdbcRowReader>(statement, m_defs);
 }
 
 void TSqlCursor::describe(const QString& driver)
@@ -124,6 +136,8 @@ void TSqlCursor::describe(const QString& driver)
 
 bool TSqlCursor::fetch(std::vector<QVariant>& values)
 {
+    if (m_odbc)
+        return m_odbc->fetch(values);
     if (!m_query.next()) {
         if (m_query.lastError().isValid())
             throw EVelError(errorText(m_query.lastError()));

@@ -1,7 +1,9 @@
 // TSqlCursor: the records of a statement run through a Qt SQL connection, with every
-// parameter bound, never pasted into the text.
+// parameter bound, never pasted into the text. An ODBC statement's records are read
+// straight off its handle (odbc_row_reader.h).
 #pragma once
 
+#include "data/odbc_row_reader.h"
 #include "data/record_cursor.h"
 
 #include <QSqlQuery>
@@ -24,6 +26,8 @@ private:
 
     QSqlQuery m_query;
     TFieldDefs m_defs;
+    // An ODBC statement's records are read off its handle instead of through the query.
+    std::unique_ptr<TOdbcRowReader> m_odbc;
 };
 
 namespace sqlcursors {

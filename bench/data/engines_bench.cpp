@@ -5,7 +5,9 @@
 //   TADOQuery over ODBC to SQLite       against the SQLite C API
 //   TIBQuery (embedded Firebird)        against the Firebird client API (isc_dsql_*)
 // PostgreSQL is reached through the VELMOR_PG_* variables that scripts/services writes;
-// without them that line is left out.
+// without them that line is left out. For the ODBC lines the ODBC API's own cost is
+// printed too (records fetched one by one with SQLGetData, and in bound blocks), which
+// shows how much of a ratio is the driver layer's and how much the dataset's.
 #include "bench_rows.h"
 
 #include "data/ado_dataset.h"
@@ -21,6 +23,8 @@
 
 #include <ibase.h>
 #include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -222,6 +226,104 @@ long long walkFirebirdApi(const QByteArray& path, long long& checksum)
     return rows;
 }
 
+// ---- the ODBC API the ADO datasets read through ----
+
+// A connection and one statement handle on it; `statement` is null when the driver
+// could not connect.
+struct OdbcStatement {
+    SQLHENV environment = SQL_NULL_HENV;
+    SQLHDBC connection = SQL_NULL_HDBC;
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+
+    explicit OdbcStatement(const QString& connectionString)
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment);
+        SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection);
+        const QByteArray text = connectionString.toUtf8();
+        if (SQL_SUCCEEDED(SQLDriverConnect(connection, nullptr, (SQLCHAR*)text.constData(), SQL_NTS, nullptr, 0,
+                                           nullptr, SQL_DRIVER_NOPROMPT)))
+            SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement);
+        else
+            std::fprintf(stderr, "odbc: cannot connect with %s\n", text.constData());
+    }
+    ~OdbcStatement()
+    {
+        if (statement != SQL_NULL_HSTMT) {
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+            SQLDisconnect(connection);
+        }
+        SQLFreeHandle(SQL_HANDLE_DBC, connection);
+        SQLFreeHandle(SQL_HANDLE_ENV, environment);
+    }
+    OdbcStatement(const OdbcStatement&) = delete;
+    OdbcStatement& operator=(const OdbcStatement&) = delete;
+
+    bool execute() { return statement != SQL_NULL_HSTMT && SQL_SUCCEEDED(SQLExecDirect(statement, (SQLCHAR*)kSelect, SQL_NTS)); }
+};
+
+// Every value of every record fetched one record at a time, each column read with
+// SQLGetData in its natural C type (text as UTF-16, as the Unicode drivers hand it over).
+long long walkOdbcApi(const QString& connectionString, long long& checksum)
+{
+    OdbcStatement odbc(connectionString);
+    if (!odbc.execute())
+        return 0;
+    SQLBIGINT integer = 0;
+    double real = 0;
+    SQLWCHAR name[64];
+    SQL_DATE_STRUCT date{};
+    SQLLEN length = 0;
+    long long rows = 0;
+    while (SQL_SUCCEEDED(SQLFetch(odbc.statement))) {
+        SQLGetData(odbc.statement, 1, SQL_C_SBIGINT, &integer, 0, &length);
+        checksum += integer;
+        SQLGetData(odbc.statement, 2, SQL_C_WCHAR, name, sizeof(name), &length);
+        checksum += length / SQLLEN(sizeof(SQLWCHAR)) + 1;
+        SQLGetData(odbc.statement, 3, SQL_C_DOUBLE, &real, 0, &length);
+        checksum += (long long)real;
+        SQLGetData(odbc.statement, 4, SQL_C_SBIGINT, &integer, 0, &length);
+        checksum += integer;
+        SQLGetData(odbc.statement, 5, SQL_C_TYPE_DATE, &date, 0, &length);
+        checksum += date.day;
+        ++rows;
+    }
+    return rows;
+}
+
+// The same with the columns bound to arrays that the driver fills a block of records at a time.
+long long walkOdbcBlocks(const QString& connectionString, long long& checksum)
+{
+    constexpr SQLULEN kBlock = 512;
+    OdbcStatement odbc(connectionString);
+    if (odbc.statement == SQL_NULL_HSTMT)
+        return 0;
+    std::vector<SQLBIGINT> ids(kBlock), quantities(kBlock);
+    std::vector<double> amounts(kBlock);
+    std::vector<SQLWCHAR> names(kBlock * 64);
+    std::vector<SQL_DATE_STRUCT> dates(kBlock);
+    std::vector<SQLLEN> lengths(kBlock * 5);
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(odbc.statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kBlock), 0);
+    SQLSetStmtAttr(odbc.statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    SQLBindCol(odbc.statement, 1, SQL_C_SBIGINT, ids.data(), 0, lengths.data());
+    SQLBindCol(odbc.statement, 2, SQL_C_WCHAR, names.data(), 64 * sizeof(SQLWCHAR), lengths.data() + kBlock);
+    SQLBindCol(odbc.statement, 3, SQL_C_DOUBLE, amounts.data(), 0, lengths.data() + 2 * kBlock);
+    SQLBindCol(odbc.statement, 4, SQL_C_SBIGINT, quantities.data(), 0, lengths.data() + 3 * kBlock);
+    SQLBindCol(odbc.statement, 5, SQL_C_TYPE_DATE, dates.data(), 0, lengths.data() + 4 * kBlock);
+    long long rows = 0;
+    if (!odbc.execute())
+        return 0;
+    while (SQL_SUCCEEDED(SQLFetch(odbc.statement))) {
+        for (SQLULEN row = 0; row < fetched; ++row) {
+            checksum += ids[row] + lengths[kBlock + row] / SQLLEN(sizeof(SQLWCHAR)) + 1 + (long long)amounts[row]
+                        + quantities[row] + dates[row].day;
+        }
+        rows += (long long)fetched;
+    }
+    return rows;
+}
+
 // ---- the comparison ----
 
 // Processor seconds of one walk; the walk's record count must be kRows.
@@ -237,7 +339,9 @@ double timed(const std::function<long long()>& walk, const char* what)
 
 // Runs the client library's walk and the dataset's one after the other, several times,
 // and prints the medians of their processor times and of the ratio of each pair.
-double compare(const char* what, const std::function<long long()>& client, const std::function<long long()>& dataSet)
+// A line that is no target (the ODBC layer's own cost, for comparison) says so.
+double compare(const char* what, const std::function<long long()>& client, const std::function<long long()>& dataSet,
+               bool target = true)
 {
     std::vector<double> clientTimes, dataSetTimes, ratios;
     for (int run = 0; run < runs; ++run) {
@@ -246,9 +350,9 @@ double compare(const char* what, const std::function<long long()>& client, const
         ratios.push_back(dataSetTimes.back() / clientTimes.back());
     }
     const double ratio = benchrows::median(ratios);
-    std::printf("%-28s %d rows  dataset %7.1f ms  client %7.1f ms  ratio %.2f %s\n", what, kRows,
+    std::printf("%-32s %d rows  dataset %7.1f ms  client %7.1f ms  ratio %.2f %s\n", what, kRows,
                 benchrows::median(dataSetTimes) * 1000, benchrows::median(clientTimes) * 1000, ratio,
-                ratio <= 2.0 ? "(target 2.00 met)" : "(target 2.00 MISSED)");
+                !target ? "(the ODBC layer alone, no target)" : ratio <= 2.0 ? "(target 2.00 met)" : "(target 2.00 MISSED)");
     std::fflush(stdout);
     return ratio;
 }
@@ -295,18 +399,28 @@ int main(int argc, char** argv)
         if (!wanted("postgres")) {
         } else if (!postgres.known())
             std::printf("PostgreSQL left out: VELMOR_PG_PORT is not set (scripts/services start DIR; source DIR/env)\n");
-        else if (fillPostgres(postgres))
+        else if (fillPostgres(postgres)) {
+            compare("ODBC API PostgreSQL vs libpq", [&] { return walkLibpq(postgres, clientSum); },
+                    [&] { return walkOdbcApi(postgres.odbc() + QStringLiteral(";BoolsAsChar=0"), dataSetSum); }, false);
+            compare("ODBC blocks PostgreSQL vs libpq", [&] { return walkLibpq(postgres, clientSum); },
+                    [&] { return walkOdbcBlocks(postgres.odbc(), dataSetSum); }, false);
             missed |= compare(
                 "ADO/ODBC PostgreSQL vs libpq", [&] { return walkLibpq(postgres, clientSum); },
                 [&] { return walkAdo(postgres.odbc(), dataSetSum); }) > 2.0;
+        }
 
         const QString sqlitePath = folder.filePath(QStringLiteral("big.sqlite"));
         if (wanted("sqlite") && !benchrows::writeSqlite(sqlitePath, kRows))
             return 1;
-        if (wanted("sqlite"))
+        if (wanted("sqlite")) {
+            compare("ODBC API SQLite vs C API", [&] { return benchrows::walkSqlite(sqlitePath, clientSum); },
+                    [&] { return walkOdbcApi(QStringLiteral("DRIVER={SQLite3};Database=") + sqlitePath, dataSetSum); }, false);
+            compare("ODBC blocks SQLite vs C API", [&] { return benchrows::walkSqlite(sqlitePath, clientSum); },
+                    [&] { return walkOdbcBlocks(QStringLiteral("DRIVER={SQLite3};Database=") + sqlitePath, dataSetSum); }, false);
             missed |= compare(
             "ADO/ODBC SQLite vs C API", [&] { return benchrows::walkSqlite(sqlitePath, clientSum); },
             [&] { return walkAdo(QStringLiteral("DRIVER={SQLite3};Database=") + sqlitePath, dataSetSum); }) > 2.0;
+        }
 
         const QString firebirdPath = folder.filePath(QStringLiteral("big.fdb"));
         if (wanted("firebird") && !createFirebird(QFile::encodeName(firebirdPath)))
