@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextItem>
 
+#include <memory>
 #include <vector>
 
 namespace barcode {
@@ -105,12 +106,13 @@ bool inkInside(const std::vector<PlacedText>& placed, const QSize& cell)
     return true;
 }
 
-// The text items of one caption text in one cell, found once.
-const PlacedCaption& placedCaption(const CaptionKey& key)
+// The text items of one caption text in one cell, found once. Shared, so that a caption
+// in use stays valid when the cache drops it.
+std::shared_ptr<const PlacedCaption> placedCaption(const CaptionKey& key)
 {
     struct Entry {
         CaptionKey key;
-        PlacedCaption caption;
+        std::shared_ptr<const PlacedCaption> caption;
     };
     // Barcodes of a report write a few digits at one or two sizes.
     thread_local std::vector<Entry> entries;
@@ -127,8 +129,10 @@ const PlacedCaption& placedCaption(const CaptionKey& key)
         probe.drawText(QRect(QPoint(0, 0), key.cell), Qt::AlignHCenter | Qt::AlignTop, key.text);
     }
     const std::vector<PlacedText>& placed = device.probe().placed;
-    entries.push_back({key, {placed, device.probe().clipped && !inkInside(placed, key.cell)}});
-    return entries.back().caption;
+    auto caption = std::make_shared<const PlacedCaption>(
+        PlacedCaption{placed, device.probe().clipped && !inkInside(placed, key.cell)});
+    entries.push_back({key, caption});
+    return caption;
 }
 
 } // namespace
@@ -162,11 +166,11 @@ void drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString
 {
     CaptionKey key{painter.font(), painter.device()->logicalDpiY(), glyphs.glyphResolution(),
                    QSize(pitch, cell.height()), {}};
-    std::vector<const PlacedCaption*> captions;
+    std::vector<std::shared_ptr<const PlacedCaption>> captions;
     bool clipped = false;
     for (const QChar digit : digits) {
         key.text = QString(digit);
-        captions.push_back(&placedCaption(key));
+        captions.push_back(placedCaption(key));
         clipped = clipped || captions.back()->clipped;
     }
     if (!clipped) {
