@@ -35,14 +35,25 @@ void paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, const std::vector
     }
 }
 
+// Whether a space only repeats what the background fill already put there: inside the
+// filled background, clear of the digits' cells, in an opaque colour.
+bool alreadyPainted(const Plan& plan, const QRect& space, const QColor& background)
+{
+    if (background.alpha() != 255 || !plan.background.contains(space))
+        return false;
+    for (const Caption& caption : plan.captions)
+        if (caption.cell.intersects(space))
+            return false;
+    return true;
+}
+
 // The elements of one kind in one call: a page stays small and quick to write.
-void paintElements(QPainter& painter, const std::vector<Element>& elements, bool bars, const QPoint& origin,
-                   const QColor& color)
+void paintElements(QPainter& painter, const Plan& plan, bool bars, const QPoint& origin, const QColor& color)
 {
     std::vector<QRect> rects;
-    rects.reserve(elements.size());
-    for (const Element& element : elements)
-        if (element.bar == bars)
+    rects.reserve(plan.elements.size());
+    for (const Element& element : plan.elements)
+        if (element.bar == bars && (bars || !alreadyPainted(plan, element.rect, color)))
             rects.push_back(element.rect.translated(origin));
     if (rects.empty())
         return;
@@ -62,8 +73,8 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
     if (!plan.background.isEmpty())
         painter.fillRect(plan.background.translated(origin), background);
     paintCaptions(painter, glyphs, plan.captions, origin, barColor, background);
-    paintElements(painter, plan.elements, false, origin, background);
-    paintElements(painter, plan.elements, true, origin, barColor);
+    paintElements(painter, plan, false, origin, background);
+    paintElements(painter, plan, true, origin, barColor);
     painter.restore();
 }
 
