@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextItem>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -83,7 +84,6 @@ struct CaptionKey {
     int dpi;             // of the painter's device
     int glyphResolution; // of the glyph painter
     QSize cell;
-    QString text;
 
     bool operator==(const CaptionKey&) const = default;
 };
@@ -106,33 +106,52 @@ bool inkInside(const std::vector<PlacedText>& placed, const QSize& cell)
     return true;
 }
 
-// The text items of one caption text in one cell, found once. Shared, so that a caption
-// in use stays valid when the cache drops it.
-std::shared_ptr<const PlacedCaption> placedCaption(const CaptionKey& key)
-{
-    struct Entry {
-        CaptionKey key;
-        std::shared_ptr<const PlacedCaption> caption;
-    };
-    // Barcodes of a report write a few digits at one or two sizes.
-    thread_local std::vector<Entry> entries;
-    for (const Entry& entry : entries)
-        if (entry.key == key)
-            return entry.caption;
-    constexpr size_t kMaxEntries = 256;
-    if (entries.size() >= kMaxEntries)
-        entries.clear();
-    ProbeDevice device(key.dpi, key.glyphResolution);
+// The texts written in cells of one font and size, each placed once.
+class CellCaptions {
+public:
+    explicit CellCaptions(const CaptionKey& key) : m_key(key) {}
+    const CaptionKey& key() const { return m_key; }
+
+    const PlacedCaption& placed(QChar text)
     {
-        QPainter probe(&device);
-        probe.setFont(key.font);
-        probe.drawText(QRect(QPoint(0, 0), key.cell), Qt::AlignHCenter | Qt::AlignTop, key.text);
+        for (const auto& [known, caption] : m_texts)
+            if (known == text)
+                return caption;
+        m_texts.emplace_back(text, probe(QString(text)));
+        return m_texts.back().second;
     }
-    const std::vector<PlacedText>& placed = device.probe().placed;
-    auto caption = std::make_shared<const PlacedCaption>(
-        PlacedCaption{placed, device.probe().clipped && !inkInside(placed, key.cell)});
-    entries.push_back({key, caption});
-    return caption;
+
+private:
+    PlacedCaption probe(const QString& text) const
+    {
+        ProbeDevice device(m_key.dpi, m_key.glyphResolution);
+        {
+            QPainter painter(&device);
+            painter.setFont(m_key.font);
+            painter.drawText(QRect(QPoint(0, 0), m_key.cell), Qt::AlignHCenter | Qt::AlignTop, text);
+        }
+        const std::vector<PlacedText>& placed = device.probe().placed;
+        return {placed, device.probe().clipped && !inkInside(placed, m_key.cell)};
+    }
+
+    CaptionKey m_key;
+    std::deque<std::pair<QChar, PlacedCaption>> m_texts; // keeps its elements in place
+};
+
+// The captions of one font and cell size. Shared, so that captions in use stay valid
+// when the cache drops them.
+std::shared_ptr<CellCaptions> cellCaptions(const CaptionKey& key)
+{
+    // Barcodes of a report write digits at one or two sizes.
+    thread_local std::vector<std::shared_ptr<CellCaptions>> cells;
+    for (const std::shared_ptr<CellCaptions>& cell : cells)
+        if (cell->key() == key)
+            return cell;
+    constexpr size_t kMaxCells = 32;
+    if (cells.size() >= kMaxCells)
+        cells.clear();
+    cells.push_back(std::make_shared<CellCaptions>(key));
+    return cells.back();
 }
 
 } // namespace
@@ -164,13 +183,12 @@ void appendLine(TRpGlyphLine& joined, const TRpGlyphLine& line, const QPointF& o
 void drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString& digits, int pitch, const QRect& cell,
                        const QColor& color)
 {
-    CaptionKey key{painter.font(), painter.device()->logicalDpiY(), glyphs.glyphResolution(),
-                   QSize(pitch, cell.height()), {}};
-    std::vector<std::shared_ptr<const PlacedCaption>> captions;
+    const std::shared_ptr<CellCaptions> cells = cellCaptions(
+        {painter.font(), painter.device()->logicalDpiY(), glyphs.glyphResolution(), QSize(pitch, cell.height())});
+    std::vector<const PlacedCaption*> captions;
     bool clipped = false;
     for (const QChar digit : digits) {
-        key.text = QString(digit);
-        captions.push_back(placedCaption(key));
+        captions.push_back(&cells->placed(digit));
         clipped = clipped || captions.back()->clipped;
     }
     if (!clipped) {
