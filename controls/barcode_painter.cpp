@@ -1,5 +1,7 @@
 #include "controls/barcode_painter.h"
 
+#include "controls/caption_glyphs.h"
+
 #include <QFont>
 #include <QPainter>
 
@@ -11,8 +13,8 @@ namespace {
 
 // Each group of digits goes over one background cell; every digit is centred on its
 // pitch, so the group lines up with the modules above it whatever the font's advances.
-void paintCaptions(QPainter& painter, const std::vector<Caption>& captions, const QPoint& origin, const QColor& color,
-                   const QColor& background)
+void paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, const std::vector<Caption>& captions,
+                   const QPoint& origin, const QColor& color, const QColor& background)
 {
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
@@ -22,6 +24,10 @@ void paintCaptions(QPainter& painter, const std::vector<Caption>& captions, cons
         painter.setFont(font);
         const QRect cell = caption.cell.translated(origin);
         painter.fillRect(cell, background);
+        if (glyphCaptionsApply(painter, glyphs)) {
+            drawCaptionDigits(painter, *glyphs, caption.digits, caption.pitch, cell, color);
+            continue;
+        }
         for (qsizetype i = 0; i < caption.digits.size(); ++i) {
             const QRect digitCell(cell.left() + int(i) * caption.pitch, cell.top(), caption.pitch, cell.height());
             painter.drawText(digitCell, Qt::AlignHCenter | Qt::AlignTop, QString(caption.digits[i]));
@@ -29,14 +35,25 @@ void paintCaptions(QPainter& painter, const std::vector<Caption>& captions, cons
     }
 }
 
+// Whether a space only repeats what the background fill already put there: inside the
+// filled background, clear of the digits' cells, in an opaque colour.
+bool alreadyPainted(const Plan& plan, const QRect& space, const QColor& background)
+{
+    if (background.alpha() != 255 || !plan.background.contains(space))
+        return false;
+    for (const Caption& caption : plan.captions)
+        if (caption.cell.intersects(space))
+            return false;
+    return true;
+}
+
 // The elements of one kind in one call: a page stays small and quick to write.
-void paintElements(QPainter& painter, const std::vector<Element>& elements, bool bars, const QPoint& origin,
-                   const QColor& color)
+void paintElements(QPainter& painter, const Plan& plan, bool bars, const QPoint& origin, const QColor& color)
 {
     std::vector<QRect> rects;
-    rects.reserve(elements.size());
-    for (const Element& element : elements)
-        if (element.bar == bars)
+    rects.reserve(plan.elements.size());
+    for (const Element& element : plan.elements)
+        if (element.bar == bars && (bars || !alreadyPainted(plan, element.rect, color)))
             rects.push_back(element.rect.translated(origin));
     if (rects.empty())
         return;
@@ -49,15 +66,15 @@ void paintElements(QPainter& painter, const std::vector<Element>& elements, bool
 
 // Spaces never need to cover a bar, so all spaces go first and all bars after them.
 void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const QColor& barColor,
-               const QColor& background)
+               const QColor& background, IRpGlyphPainter* glyphs)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (!plan.background.isEmpty())
         painter.fillRect(plan.background.translated(origin), background);
-    paintCaptions(painter, plan.captions, origin, barColor, background);
-    paintElements(painter, plan.elements, false, origin, background);
-    paintElements(painter, plan.elements, true, origin, barColor);
+    paintCaptions(painter, glyphs, plan.captions, origin, barColor, background);
+    paintElements(painter, plan, false, origin, background);
+    paintElements(painter, plan, true, origin, barColor);
     painter.restore();
 }
 

@@ -74,5 +74,6 @@ void TRpBarcode::print(TRpPrintContext& context, double x, double y)
         }
         return;
     }
-    barcode::paintPlan(*painter, symbol, QPoint(left, top), m_barColor.toQColor(), color().toQColor());
+    barcode::paintPlan(*painter, symbol, QPoint(left, top), m_barColor.toQColor(), color().toQColor(),
+                       context.sink()->glyphPainter());
 }

@@ -111,13 +111,17 @@ QByteArray TRpCustomRichText::richText(TRpPrintContext*) const
 
 void TRpCustomRichText::fillDocument(QTextDocument& document, const QByteArray& text) const
 {
-    document.setDefaultFont(font()->toQFont());
+    // Setting the default font lays out the whole document again, even the same font.
+    const QFont defaultFont = font()->toQFont();
+    if (document.defaultFont() != defaultFont)
+        document.setDefaultFont(defaultFont);
     if (rpIsRtf(text)) {
         rpReadRtf(text, document);
         return;
     }
     document.clear();
     QTextCursor cursor(&document);
+    cursor.beginEditBlock(); // laid out once, at the end
     QTextBlockFormat format;
     format.setAlignment(rpdraw::toQtAlignment(alignment()));
     cursor.setBlockFormat(format);
@@ -125,6 +129,7 @@ void TRpCustomRichText::fillDocument(QTextDocument& document, const QByteArray& 
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     cursor.insertText(plain);
+    cursor.endEditBlock();
 }
 
 void TRpCustomRichText::prepare(TRpPrintContext& context)
@@ -154,10 +159,8 @@ void TRpCustomRichText::print(TRpPrintContext& context, double x, double y)
         const TRpFrame& frame = *this->frame();
         const double insets = (frame.drawLeft() ? frameLineWidth() : 0) + (frame.drawRight() ? frameLineWidth() : 0);
         const double width = size()->nativeValue(TRpPrintableSize::WidthValue) - insets;
-        if (!m_layout->holds(text, width)) {
-            fillDocument(m_layout->document(), text);
-            m_layout->layOut(width, text);
-        }
+        if (!m_layout->holds(text, width))
+            m_layout->fill(width, text, [&](QTextDocument& document) { fillDocument(document, text); });
         m_nextLine = 0;
     }
     LinePrinter printer(*this, context, x, y);

@@ -31,13 +31,47 @@ TRpRichTextLayout::TRpRichTextLayout()
 
 TRpRichTextLayout::~TRpRichTextLayout() = default;
 
+// Setting the width lays the whole document out again, even at the same width.
+void TRpRichTextLayout::setWidth(double width)
+{
+    m_document->documentLayout()->setPaintDevice(m_device.get());
+    const double pixels = std::max(width, 0.0) / kNativePerPixel;
+    if (m_document->textWidth() != pixels)
+        m_document->setTextWidth(pixels);
+}
+
 void TRpRichTextLayout::layOut(double width, const QByteArray& source)
 {
     m_source = source;
     m_width = width;
     m_laidOut = true;
-    m_document->documentLayout()->setPaintDevice(m_device.get());
-    m_document->setTextWidth(std::max(width, 0.0) / kNativePerPixel);
+    setWidth(width);
+    listLines();
+}
+
+void TRpRichTextLayout::fill(double width, const QByteArray& source, const std::function<void(QTextDocument&)>& fill)
+{
+    m_laidOut = false;
+    if (m_document->textWidth() != std::max(width, 0.0) / kNativePerPixel) {
+        m_document->clear(); // the old text is not laid out again at the new width
+        setWidth(width);
+    }
+    {
+        // The layout runs once, when the edit ends.
+        QTextCursor edit(m_document.get());
+        edit.beginEditBlock();
+        fill(*m_document);
+        // Block layouts drop their shaped glyphs after laying out unless told to keep
+        // them, and drawing would then shape every line a second time.
+        for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
+        edit.endEditBlock();
+    }
+    layOut(width, source);
+}
+
+void TRpRichTextLayout::listLines()
+{
     (void)m_document->size(); // lays out every block
     m_lines.clear();
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     // The document to fill before layOut; it keeps its content until filled again.
     QTextDocument& document() { return *m_document; }
 
+    // Fills the document through `fill` and lays it out `width` native units wide, as
+    // layOut does, in one layout pass: the document is filled as one edit at its final
+    // width, and the glyphs shaped for the layout are kept for drawing.
+    void fill(double width, const QByteArray& source, const std::function<void(QTextDocument&)>& fill);
     // Lays the document out `width` native units wide and lists its lines. `source`
     // names what the document was filled from, so that a print of the same text at the
     // same width can keep this layout (see holds).
@@ -61,6 +66,9 @@ public:
     LineText lineText(int line) const;
 
 private:
+    void setWidth(double width);
+    void listLines();
+
     struct Line {
         int block;
         int index; // within its block

@@ -699,6 +699,13 @@ void rpReadRtf(const QByteArray& rtf, QTextDocument& document)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
-    RtfParser(rtf, document).run();
+    {
+        // One edit block: a document with a layout is laid out once when the block ends,
+        // not again after every piece of text inserted.
+        QTextCursor batch(&document);
+        batch.beginEditBlock();
+        RtfParser(rtf, document).run();
+        batch.endEditBlock();
+    }
     document.setUndoRedoEnabled(undo);
 }

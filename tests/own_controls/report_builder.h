@@ -60,6 +60,15 @@ public:
         return query;
     }
 
+    // The report's main dataset, `sql` on the SQLite `database`, made `query`; gives the
+    // detail band of `height` native units its records print on.
+    TRpBand* listing(const QString& database, const QString& sql, double height, TQuery*& query)
+    {
+        query = addQuery(QStringLiteral("Listed"), database, sql);
+        report->setDataSet(query);
+        return addBand(QStringLiteral("Detail"), TRpBandType::rbDetail, height);
+    }
+
     void save(const QString& fileName)
     {
         ASSERT_TRUE(document.saveToFile(fileName)) << document.lastError().toStdString();

@@ -1,0 +1,213 @@
+#include "controls/caption_glyphs.h"
+
+#include "engine/text/glyph_layout.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace barcode {
+
+namespace {
+
+// One text item QPainter hands to its engine: where, and its glyphs laid out as the
+// page device lays out text items.
+struct PlacedText {
+    QPointF offset; // from the cell's top-left corner
+    TRpGlyphLine line;
+};
+
+// A paint engine that draws nothing and notes the text items it is given.
+class TextItemProbe final : public QPaintEngine {
+public:
+    TextItemProbe() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & (DirtyClipRegion | DirtyClipPath))
+            clipped = true;
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& position, const QTextItem& item) override
+    {
+        const Qt::LayoutDirection direction =
+            (item.renderFlags() & QTextItem::RightToLeft) ? Qt::RightToLeft : Qt::LeftToRight;
+        placed.push_back({position, rpLayoutGlyphLine(item.font(), glyphResolution, item.text(), direction)});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    int glyphResolution = 96; // of the glyph lines
+    std::vector<PlacedText> placed;
+    bool clipped = false; // QPainter clips text that does not fit its rectangle
+};
+
+// A device of the page's resolution whose painting goes to the probe.
+class ProbeDevice final : public QPaintDevice {
+public:
+    ProbeDevice(int dpi, int glyphResolution) : m_dpi(dpi) { m_probe.glyphResolution = glyphResolution; }
+    QPaintEngine* paintEngine() const override { return const_cast<TextItemProbe*>(&m_probe); }
+    const TextItemProbe& probe() const { return m_probe; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return m_dpi;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmDepth:
+            return 32;
+        default:
+            return 100000;
+        }
+    }
+
+private:
+    int m_dpi;
+    TextItemProbe m_probe;
+};
+
+struct CaptionKey {
+    QFont font;          // as the painter holds it, resolved for its device
+    int dpi;             // of the painter's device
+    int glyphResolution; // of the glyph painter
+    QSize cell;
+
+    bool operator==(const CaptionKey&) const = default;
+};
+
+struct PlacedCaption {
+    std::vector<PlacedText> placed;
+    // Whether QPainter clips the text to its cell and the clip cuts into a glyph; a clip
+    // that cuts nothing away is left out.
+    bool clipped = false;
+};
+
+bool inkInside(const std::vector<PlacedText>& placed, const QSize& cell)
+{
+    const QRectF area(QPointF(0, 0), QSizeF(cell));
+    for (const PlacedText& text : placed)
+        for (const TRpGlyphRun& run : text.line.runs)
+            for (qsizetype i = 0; i < std::min(run.glyphs.size(), run.positions.size()); ++i)
+                if (!area.contains(run.font.boundingRect(run.glyphs[i]).translated(text.offset + run.positions[i])))
+                    return false;
+    return true;
+}
+
+// The texts written in cells of one font and size, each placed once.
+class CellCaptions {
+public:
+    explicit CellCaptions(const CaptionKey& key) : m_key(key) {}
+    const CaptionKey& key() const { return m_key; }
+
+    const PlacedCaption& placed(QChar text)
+    {
+        for (const auto& [known, caption] : m_texts)
+            if (known == text)
+                return caption;
+        m_texts.emplace_back(text, probe(QString(text)));
+        return m_texts.back().second;
+    }
+
+private:
+    PlacedCaption probe(const QString& text) const
+    {
+        ProbeDevice device(m_key.dpi, m_key.glyphResolution);
+        {
+            QPainter painter(&device);
+            painter.setFont(m_key.font);
+            painter.drawText(QRect(QPoint(0, 0), m_key.cell), Qt::AlignHCenter | Qt::AlignTop, text);
+        }
+        const std::vector<PlacedText>& placed = device.probe().placed;
+        return {placed, device.probe().clipped && !inkInside(placed, m_key.cell)};
+    }
+
+    CaptionKey m_key;
+    std::deque<std::pair<QChar, PlacedCaption>> m_texts; // keeps its elements in place
+};
+
+// The captions of one font and cell size. Shared, so that captions in use stay valid
+// when the cache drops them.
+std::shared_ptr<CellCaptions> cellCaptions(const CaptionKey& key)
+{
+    // Barcodes of a report write digits at one or two sizes.
+    thread_local std::vector<std::shared_ptr<CellCaptions>> cells;
+    for (const std::shared_ptr<CellCaptions>& cell : cells)
+        if (cell->key() == key)
+            return cell;
+    constexpr size_t kMaxCells = 32;
+    if (cells.size() >= kMaxCells)
+        cells.clear();
+    cells.push_back(std::make_shared<CellCaptions>(key));
+    return cells.back();
+}
+
+} // namespace
+
+bool glyphCaptionsApply(const QPainter& painter, const IRpGlyphPainter* glyphs)
+{
+    return glyphs && painter.device() && painter.backgroundMode() == Qt::TransparentMode
+        && painter.pen().style() != Qt::NoPen && painter.worldTransform().type() <= QTransform::TxTranslate;
+}
+
+namespace {
+
+// Appends `line` drawn at `offset` to `joined`, continuing its last run in the same face.
+void appendLine(TRpGlyphLine& joined, const TRpGlyphLine& line, const QPointF& offset)
+{
+    for (const TRpGlyphRun& run : line.runs) {
+        if (joined.runs.isEmpty() || !(joined.runs.last().font == run.font))
+            joined.runs.append(TRpGlyphRun{run.font, {}, {}, {}});
+        TRpGlyphRun& target = joined.runs.last();
+        target.glyphs += run.glyphs;
+        for (const QPointF& position : run.positions)
+            target.positions.append(position + offset);
+        target.characters += run.characters;
+    }
+}
+
+} // namespace
+
+void drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString& digits, int pitch, const QRect& cell,
+                       const QColor& color)
+{
+    const std::shared_ptr<CellCaptions> cells = cellCaptions(
+        {painter.font(), painter.device()->logicalDpiY(), glyphs.glyphResolution(), QSize(pitch, cell.height())});
+    std::vector<const PlacedCaption*> captions;
+    bool clipped = false;
+    for (const QChar digit : digits) {
+        captions.push_back(&cells->placed(digit));
+        clipped = clipped || captions.back()->clipped;
+    }
+    if (!clipped) {
+        // One text object for the whole group, each glyph where QPainter would put it.
+        TRpGlyphLine joined;
+        for (size_t i = 0; i < captions.size(); ++i)
+            for (const PlacedText& placed : captions[i]->placed)
+                appendLine(joined, placed.line, QPointF(int(i) * pitch, 0) + placed.offset);
+        glyphs.drawGlyphLine(cell.topLeft(), joined, color);
+        return;
+    }
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
+        painter.save();
+        painter.setClipRect(QRectF(digitCell), Qt::IntersectClip);
+        for (const PlacedText& placed : captions[i]->placed)
+            glyphs.drawGlyphLine(digitCell.topLeft() + placed.offset, placed.line, color);
+        painter.restore();
+    }
+}
+
+} // namespace barcode
