@@ -123,8 +123,8 @@ void TControlEditorHost::applyControlEditor(TVelPropEditor* editor)
         editor->showRefusal(writes.error());
     } else {
         editor->clearRefusal();
-        if (pushWrites(window, QStringLiteral("Change %1").arg(editor->defProperty()), writes,
-                       reinterpret_cast<quintptr>(editor))) {
+        const quintptr mergeKey = editor->mergesEdits() ? reinterpret_cast<quintptr>(editor) : 0;
+        if (pushWrites(window, QStringLiteral("Change %1").arg(editor->defProperty()), writes, mergeKey)) {
             // The other editors may show what the edit changed (a text box beside the
             // builder button, a font beside ParentFont); the editor typed into keeps
             // its caret.

@@ -89,12 +89,14 @@ TEST_F(PictureEditorTest, LoadingPicturesOfEveryReadableFormat)
         {"red.png", "PNG", "TPngImage"},
         {"red.bmp", "BMP", "TBitmap"},
         {"red.jpg", "JPEG", "TJPEGImage"},
-        {"red.gif", "GIF", "TPngImage"}, // a format pictures do not keep is kept as PNG
+        {"red.ppm", "PPM", "TPngImage"}, // a format pictures do not keep is kept as PNG
     };
+    int left = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         auto* image = add<TRpImage>(QString::fromLatin1(c.file).section(u'.', 1) + QStringLiteral("Image"),
-                                    {10, 10, 80, 60});
+                                    {left, 10, 80, 60});
+        left += 100;
         click(image);
         loadThrough(writeImage(dir, QString::fromLatin1(c.file), c.format, {24, 16}), "btnOk");
         EXPECT_EQ(pictureOf(image)->graphicClass(), QString::fromLatin1(c.keptAs));

@@ -50,19 +50,22 @@ TEST_F(EditorTest, VariablesAddedInTheBuilderAreKeptInTheReportAndUndone)
 {
     auto* expression = add<TRpExpr>(QStringLiteral("Expr1"), {10, 10, 80, 20});
     click(expression);
+    const TRpFunctions* functions = window->report()->functions();
+    const QStringList names = functions->lines();
+    const QStringList expressions = functions->expressions();
     const int steps = window->undoStack()->count();
     whenModalOpens([](QWidget* builder) {
         ASSERT_TRUE(qobject_cast<TfrmExprBuilder*>(builder));
         press(builder, "btnVariable");
         addVariable(QStringLiteral("vat"), QStringLiteral("0.19"));
         press(builder, "btnModifyVariables");
-        press(builder, "btnCancel"); // the variable page
+        press(builder, "btnVariableCancel");
         press(builder, "btnCancel"); // the builder itself
     });
     clickButton("propExprBuilder", "ExprBuilder");
-    const TRpFunctions* functions = window->report()->functions();
-    EXPECT_EQ(functions->lines(), QStringList{QStringLiteral("VAT")}) << "kept although the builder was cancelled";
-    EXPECT_EQ(functions->expressions(), QStringList{QStringLiteral("0.19")});
+    EXPECT_EQ(functions->lines(), names + QStringList{QStringLiteral("VAT")})
+        << "kept although the builder was cancelled";
+    EXPECT_EQ(functions->expressions(), expressions + QStringList{QStringLiteral("0.19")});
     EXPECT_EQ(window->undoStack()->count(), steps + 1);
     EXPECT_TRUE(window->isModified());
 
@@ -75,8 +78,8 @@ TEST_F(EditorTest, VariablesAddedInTheBuilderAreKeptInTheReportAndUndone)
     EXPECT_TRUE(text.contains("'0.19'"));
 
     window->undoStack()->undo();
-    EXPECT_TRUE(functions->lines().isEmpty());
-    EXPECT_TRUE(functions->expressions().isEmpty());
+    EXPECT_EQ(functions->lines(), names);
+    EXPECT_EQ(functions->expressions(), expressions);
 }
 
 TEST_F(EditorTest, ABuilderLeftWithoutTouchingVariablesWritesNone)
