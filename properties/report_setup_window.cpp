@@ -184,6 +184,9 @@ QWidget* TfrmReportSetUp::buildFontGroup()
     m_fontName->setObjectName(QStringLiteral("cbFontName"));
     m_fontName->setToolTip(QStringLiteral("Name of the font to use"));
     m_fontName->addItems(QFontDatabase::families());
+    // A report may name a font this system lacks; it stays as it is unless changed.
+    m_fontName->setEditable(true);
+    m_fontName->setInsertPolicy(QComboBox::NoInsert);
     m_fontName->setMaximumWidth(200);
     m_fontSize = new QComboBox(box);
     m_fontSize->setObjectName(QStringLiteral("cbFontSize"));
