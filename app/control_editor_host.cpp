@@ -10,6 +10,7 @@
 #include "properties/large_prop_holder.h"
 #include "properties/prop_editor_registry.h"
 #include "properties/prop_writes.h"
+#include "properties/value_choosers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,10 @@ TControlEditorHost::TControlEditorHost(QWidget* panel, ActiveWindow active, Open
     m_general = new TfrmCompProps();
     m_large = new TfrmLargeProp(m_general);
     velDesignerLookup() = [this](const TComponent* component) { return designerFor(component); };
+    m_previousDocumentEdit = choosers::documentEdit();
+    choosers::documentEdit() = [this](const QString& text, const TVelPropWrites& writes) {
+        applyDocumentEdit(text, writes);
+    };
     showEmptyState();
 }
 
@@ -36,6 +41,7 @@ TControlEditorHost::~TControlEditorHost()
     if (m_panel)
         propeditors::showPropEditors(nullptr, m_panel, {});
     velDesignerLookup() = {};
+    choosers::documentEdit() = std::move(m_previousDocumentEdit);
     delete m_large;
     delete m_general;
     propeditors::clearRegistry();
@@ -117,19 +123,8 @@ void TControlEditorHost::applyControlEditor(TVelPropEditor* editor)
         editor->showRefusal(writes.error());
     } else {
         editor->clearRefusal();
-        auto* command = new TPropertyCommand(QStringLiteral("Change %1").arg(editor->defProperty()),
-                                             window->document(), writes.components(), [&writes] { writes.apply(); });
-        command->setMergeKey(reinterpret_cast<quintptr>(editor));
-        command->setRefresh([this, window] {
-            window->refreshView();
-            updateControlEditors();
-        });
-        if (command->isEmpty()) {
-            delete command;
-        } else {
-            m_applying = true;
-            window->pushCommand(command);
-            m_applying = false;
+        const quintptr mergeKey = editor->mergesEdits() ? reinterpret_cast<quintptr>(editor) : 0;
+        if (pushWrites(window, QStringLiteral("Change %1").arg(editor->defProperty()), writes, mergeKey)) {
             // The other editors may show what the edit changed (a text box beside the
             // builder button, a font beside ParentFont); the editor typed into keeps
             // its caret.
@@ -139,6 +134,39 @@ void TControlEditorHost::applyControlEditor(TVelPropEditor* editor)
     }
     window->unlockUpdates();
     window->refreshView();
+}
+
+bool TControlEditorHost::pushWrites(TVelDesignWindow* window, const QString& text, const TVelPropWrites& writes,
+                                    quintptr mergeKey)
+{
+    auto* command = new TPropertyCommand(text, window->document(), writes.components(), [&writes] { writes.apply(); });
+    command->setMergeKey(mergeKey);
+    command->setRefresh([this, window] {
+        window->refreshView();
+        updateControlEditors();
+    });
+    if (command->isEmpty()) {
+        delete command;
+        return false;
+    }
+    m_applying = true;
+    window->pushCommand(command);
+    m_applying = false;
+    return true;
+}
+
+void TControlEditorHost::applyDocumentEdit(const QString& text, const TVelPropWrites& writes)
+{
+    const QList<TComponent*> components = writes.components();
+    TComponent* root = components.isEmpty() ? nullptr : components.first()->root();
+    for (TVelDesignWindow* window : m_windows()) {
+        if (window && window->document() == root) {
+            pushWrites(window, text, writes, 0);
+            window->refreshView();
+            return;
+        }
+    }
+    writes.apply();
 }
 
 QLineEdit* TControlEditorHost::firstTextBox() const

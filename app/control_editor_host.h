@@ -18,6 +18,7 @@ class TfrmCompProps;
 class TfrmLargeProp;
 class TVelDesignWindow;
 class TVelPropEditor;
+class TVelPropWrites;
 
 class TControlEditorHost : public QObject {
     Q_OBJECT
@@ -49,6 +50,11 @@ public:
 
 private:
     void showEmptyState();
+    // Pushes the recorded values onto the window's undo stack as one step; false when
+    // they change nothing.
+    bool pushWrites(TVelDesignWindow* window, const QString& text, const TVelPropWrites& writes, quintptr mergeKey);
+    // An edit made outside the strip, pushed on the window of its document.
+    void applyDocumentEdit(const QString& text, const TVelPropWrites& writes);
     QLineEdit* firstTextBox() const;
     IVelDesigner* designerFor(const TComponent* component);
 
@@ -62,4 +68,5 @@ private:
     TVelWindowDesigner m_designer;
     QPointer<QLineEdit> m_typingBox;
     bool m_applying = false;
+    std::function<void(const QString&, const TVelPropWrites&)> m_previousDocumentEdit;
 };

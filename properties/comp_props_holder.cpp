@@ -7,15 +7,19 @@
 #include "engine/rp_report.h"
 #include "engine/rp_types.h"
 #include "properties/brush_dialog.h"
+#include "properties/editor_hints.h"
 #include "properties/comp_props_registration.h"
 #include "properties/expression_check.h"
-#include "properties/expression_builder.h"
+#include "properties/report_expression_builder.h"
 #include "properties/frame_dialog.h"
 #include "properties/memo_editor_window.h"
 #include "properties/pen_dialog.h"
+#include "properties/picture_editor_window.h"
+#include "properties/rtf_edit_window.h"
 #include "properties/prop_editor_kinds.h"
 #include "properties/prop_editor_registry.h"
 #include "properties/prop_writes.h"
+#include "properties/window_editors.h"
 #include "properties/value_choosers.h"
 
 #include <QApplication>
@@ -231,34 +235,6 @@ editorkinds::ButtonHandlers autoColumnsHandlers()
     };
 }
 
-TReport* reportOf(TComponent* component)
-{
-    TComponent* root = component ? component->root() : nullptr;
-    if (!root)
-        return nullptr;
-    for (TComponent* owned : root->components()) {
-        if (auto* report = qobject_cast<TReport*>(owned))
-            return report;
-    }
-    return nullptr;
-}
-
-// The expression builder over the datasets of the component's design window and the
-// variables of its report.
-std::optional<QString> openExpressionBuilder(const QString& expression, TComponent* component, QWidget* caller)
-{
-    TRpEvEnvironment environment;
-    if (const TReport* report = reportOf(component)) {
-        environment.setNames(report->functions()->lines());
-        environment.setExpressions(report->functions()->expressions());
-    }
-    QString text = expression;
-    if (!TfrmExprBuilder::openBuilder(QStringLiteral("Velmor Expressionbuilder"), text, component, &environment,
-                                      caller ? caller->window() : nullptr))
-        return std::nullopt;
-    return text;
-}
-
 QString checkExpression(const QString& text, TComponent&)
 {
     return expressioncheck::syntaxError(text);
@@ -285,8 +261,13 @@ TfrmCompProps::TfrmCompProps(QWidget* parent) : QWidget(parent)
     createLists();
     createButtons();
     registerEditors();
+    new THintLabeller(this);
     if (!choosers::expressionEditor())
-        choosers::expressionEditor() = openExpressionBuilder;
+        choosers::expressionEditor() = openReportExpressionBuilder;
+    if (!choosers::pictureEditor())
+        choosers::pictureEditor() = TfrmPictureEditor::editPicture;
+    if (!choosers::richTextEditor())
+        choosers::richTextEditor() = TfrmRTFEdit::editRichText;
     if (!choosers::textEditor()) {
         choosers::textEditor() = [](const choosers::TextEditRequest& request, QWidget* caller) {
             return TfrmVelMemo::editText(request.text, request.component, request.scriptMode,
@@ -419,8 +400,11 @@ void TfrmCompProps::createButtons()
                         expressionBuilderHandlers());
     editorkinds::button(this, {"propAutoColumns", 27, "AutoColumns", "Automatic column creation"}, "AutoColumns",
                         "AC", autoColumnsHandlers());
-    // Rich text, pictures and the report setup are edited in their own windows.
-    editorkinds::button(this, {"propRTF", 27, "Lines", "Create the text in a editor"}, "RTF", "RTF", {});
-    editorkinds::button(this, {"propPicture", 27, "Picture", "Load an image"}, "Picture", "Pic", {});
-    editorkinds::button(this, {"propRptSetup", 27, {}, "Setup dialog"}, "RptSetup", "Set", {})->setMultiEdit(false);
+    editorkinds::button(this, {"propRTF", 27, "Lines", "Create the text in a editor"}, "RTF", "RTF",
+                        windoweditors::richTextHandlers());
+    editorkinds::button(this, {"propPicture", 27, "Picture", "Load an image"}, "Picture", "Pic",
+                        windoweditors::pictureHandlers());
+    editorkinds::button(this, {"propRptSetup", 27, {}, "Setup dialog"}, "RptSetup", "Set",
+                        windoweditors::reportSetupHandlers())
+        ->setMultiEdit(false);
 }

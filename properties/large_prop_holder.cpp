@@ -2,6 +2,7 @@
 
 #include "properties/comp_props_holder.h"
 #include "properties/comp_props_registration.h"
+#include "properties/editor_hints.h"
 #include "properties/prop_editor_kinds.h"
 
 TfrmLargeProp::TfrmLargeProp(TfrmCompProps* general, QWidget* parent) : QWidget(parent), m_general(general)
@@ -13,6 +14,7 @@ TfrmLargeProp::TfrmLargeProp(TfrmCompProps* general, QWidget* parent) : QWidget(
     editorkinds::number(this, {"propAngle", 54, "angle", "Angle"}, "udAngle", 0, 359);
     editorkinds::toggle(this, {"propOutline", 27, "OutLine", {}}, "OL");
     compprops::registerAll(compprops::largeRegistrations(), [this](const QString& name) { return editor(name); });
+    new THintLabeller(this);
 }
 
 TVelPropEditor* TfrmLargeProp::editor(const QString& name) const

@@ -33,6 +33,10 @@ public:
     QString propertyOr(const QString& property) const { return property.isEmpty() ? m_defProperty : property; }
     bool multiEdit() const { return m_multiEdit; }
     void setMultiEdit(bool multiEdit) { m_multiEdit = multiEdit; }
+    // Whether consecutive edits through this editor become one undo step (typing into a
+    // box); an editor whose value comes from a window makes one step per window.
+    bool mergesEdits() const { return m_mergesEdits; }
+    void setMergesEdits(bool merges) { m_mergesEdits = merges; }
 
     const LoadHandler& onCompToEd() const { return m_onCompToEd; }
     void setOnCompToEd(LoadHandler handler) { m_onCompToEd = std::move(handler); }
@@ -66,6 +70,7 @@ public:
 private:
     QString m_defProperty;
     bool m_multiEdit = true;
+    bool m_mergesEdits = true;
     bool m_loading = false;
     LoadHandler m_onCompToEd;
     StoreHandler m_onEdToComp;

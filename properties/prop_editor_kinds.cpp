@@ -171,6 +171,7 @@ TVelPropEditor* button(QWidget* holder, const Spec& spec, const QString& buttonN
                        ButtonHandlers handlers)
 {
     TVelPropEditor* editor = makeEditor(holder, spec);
+    editor->setMergesEdits(false);
     QToolButton* button = makeButton(editor, buttonName, glyph, spec.hint, 2);
     QObject::connect(button, &QToolButton::clicked, editor, [editor, button, click = handlers.click] {
         if (!click) {

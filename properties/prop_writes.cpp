@@ -2,6 +2,9 @@
 
 #include "core/component.h"
 #include "core/property_access.h"
+#include "design/commands/defined_values.h"
+
+#include <algorithm>
 
 bool TVelPropWrites::setText(TComponent* component, const QString& path, const QString& text)
 {
@@ -32,6 +35,22 @@ bool TVelPropWrites::setValue(TComponent* component, const QString& path, const 
     return setText(component, path, props::toText(target.property, value, target.object));
 }
 
+bool TVelPropWrites::setExtra(TComponent* component, const QString& objectPath, const QString& name,
+                              const TStreamValue& value, bool present)
+{
+    QObject* holder = component ? definedvalues::objectAt(component, objectPath) : nullptr;
+    if (!holder)
+        return false;
+    const QList<definedvalues::Value> kept = definedvalues::read(holder);
+    const bool defined = std::any_of(kept.begin(), kept.end(), [&name](const definedvalues::Value& v) {
+        return v.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (!defined)
+        return false;
+    m_writes.append({component, objectPath, {}, name, value, present});
+    return true;
+}
+
 void TVelPropWrites::refuse(const QString& message)
 {
     if (m_error.isEmpty())
@@ -51,7 +70,11 @@ QList<TComponent*> TVelPropWrites::components() const
 void TVelPropWrites::apply() const
 {
     for (const Write& write : m_writes) {
-        if (write.component)
+        if (!write.component)
+            continue;
+        if (write.extraName.isEmpty())
             props::setText(write.component.data(), write.path, write.text);
+        else if (QObject* holder = definedvalues::objectAt(write.component.data(), write.path))
+            definedvalues::write(holder, write.extraName, write.extraValue, write.extraPresent);
     }
 }

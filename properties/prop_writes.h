@@ -3,6 +3,8 @@
 // becomes one undoable step. A value that does not fit its property refuses the edit.
 #pragma once
 
+#include "core/stream_value.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -16,6 +18,11 @@ public:
         QPointer<TComponent> component;
         QString path;
         QString text;
+        // An extra stored value of the object at `path` ("" for the component itself)
+        // instead of a published one: its name, value, and whether it is present.
+        QString extraName;
+        TStreamValue extraValue;
+        bool extraPresent = false;
     };
 
     // Records a value in the property's text form. A missing property is skipped for
@@ -24,6 +31,12 @@ public:
     bool setText(TComponent* component, const QString& path, const QString& text);
     // The same for a typed value (bool, enumeration, colour, component reference).
     bool setValue(TComponent* component, const QString& path, const QVariant& value);
+
+    // Records an extra stored value (a picture's "Data", a rich text's "BinaryLines") of
+    // the object at the published path `objectPath`; an absent value empties it. Skipped
+    // (false) when that object does not keep such a value.
+    bool setExtra(TComponent* component, const QString& objectPath, const QString& name, const TStreamValue& value,
+                  bool present = true);
 
     // Refuses the edit with a message for the person editing.
     void refuse(const QString& message);

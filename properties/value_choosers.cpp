@@ -1,5 +1,7 @@
 #include "properties/value_choosers.h"
 
+#include "properties/prop_writes.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QImageReader>
@@ -28,6 +30,32 @@ FileChooser& pictureChooser()
     return chooser;
 }
 
+SaveFileChooser& pictureSaveChooser()
+{
+    static SaveFileChooser chooser = [](const QString& suffix, QWidget* caller) -> std::optional<QString> {
+        QFileDialog dialog(caller);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        dialog.setNameFilter(QStringLiteral("Pictures (*.%1);;All files (*)").arg(suffix));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().first();
+    };
+    return chooser;
+}
+
+PictureEditor& pictureEditor()
+{
+    static PictureEditor editor;
+    return editor;
+}
+
+RichTextEditor& richTextEditor()
+{
+    static RichTextEditor editor;
+    return editor;
+}
+
 TextEditor& textEditor()
 {
     static TextEditor editor;
@@ -38,6 +66,16 @@ ExpressionEditor& expressionEditor()
 {
     static ExpressionEditor editor;
     return editor;
+}
+
+} // namespace choosers
+
+namespace choosers {
+
+DocumentEdit& documentEdit()
+{
+    static DocumentEdit edit = [](const QString&, const TVelPropWrites& writes) { writes.apply(); };
+    return edit;
 }
 
 } // namespace choosers

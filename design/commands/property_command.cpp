@@ -10,8 +10,15 @@ namespace {
 
 constexpr int kMaxDepth = 4;
 
+void captureExtras(QObject* object, const QString& objectPath, State& state)
+{
+    for (definedvalues::Value& value : definedvalues::read(object))
+        state.extras.append({objectPath, std::move(value)});
+}
+
 void captureInto(QObject* object, const QString& prefix, State& state, int depth)
 {
+    captureExtras(object, prefix.chopped(prefix.isEmpty() ? 0 : 1), state);
     for (const QMetaProperty& property : props::published(object->metaObject())) {
         const QString name = QString::fromLatin1(property.name());
         if (depth == 0 && name == QLatin1String("Name"))
@@ -24,9 +31,24 @@ void captureInto(QObject* object, const QString& prefix, State& state, int depth
             }
             continue;
         }
+        if (kind == props::Kind::Strings) {
+            if (QObject* sub = qvariant_cast<QObject*>(property.read(object)))
+                captureExtras(sub, prefix + name, state);
+        }
         if (!property.isWritable())
             continue;
-        state.append({prefix + name, props::toText(property, property.read(object), object)});
+        state.values.append({prefix + name, props::toText(property, property.read(object), object)});
+    }
+}
+
+void restoreExtras(QObject* object, const State& state)
+{
+    const State now = capture(object);
+    for (const auto& [objectPath, value] : state.extras) {
+        if (now.extras.contains(qMakePair(objectPath, value)))
+            continue;
+        if (QObject* holder = definedvalues::objectAt(object, objectPath))
+            definedvalues::write(holder, value.name, value.value, value.present);
     }
 }
 
@@ -42,10 +64,11 @@ State capture(QObject* object)
 
 void restore(QObject* object, const State& state)
 {
-    for (const auto& [path, text] : state) {
+    for (const auto& [path, text] : state.values) {
         if (props::getText(object, path) != text)
             props::setText(object, path, text);
     }
+    restoreExtras(object, state);
 }
 
 } // namespace propertystate

@@ -4,6 +4,8 @@
 // redo give back exactly the stored values, side effects such as ParentFont included.
 #pragma once
 
+#include "design/commands/defined_values.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -16,8 +18,14 @@ class TComponent;
 
 namespace propertystate {
 // Every published value of the object and its sub-objects by dotted path, in the order
-// the properties are declared (base classes first); the name is left out.
-using State = QList<QPair<QString, QString>>;
+// the properties are declared (base classes first); the name is left out. Beside them
+// the extra stored values of the object and its sub-objects, by the path of the object
+// that keeps them ("" for the object itself, "Picture", "Functions").
+struct State {
+    QList<QPair<QString, QString>> values;
+    QList<QPair<QString, definedvalues::Value>> extras;
+    bool operator==(const State&) const = default;
+};
 State capture(QObject* object);
 // Writes the values of `state` that differ from what the object holds now.
 void restore(QObject* object, const State& state);

@@ -1,0 +1,401 @@
+#include "properties/report_setup_window.h"
+
+#include "core/ident_maps.h"
+#include "core/property_access.h"
+#include "engine/rp_report.h"
+#include "engine/rp_types.h"
+#include "properties/dialog_button.h"
+#include "properties/glyph_icons.h"
+#include "properties/prop_writes.h"
+#include "properties/value_choosers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMetaEnum>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStartingLabelTag = 8;
+constexpr double kMillimetresPerInch = 25.4;
+
+QString formatted(double value)
+{
+    return QLocale().toString(value, 'f', 2);
+}
+
+// A number box's value; an empty box or text that is no number gives 0.
+double numberIn(const QLineEdit* box)
+{
+    bool ok = false;
+    const double value = QLocale().toDouble(box->text(), &ok);
+    return ok ? value : 0.0;
+}
+
+QString text(TReport& report, const char* path)
+{
+    return props::getText(&report, QString::fromLatin1(path));
+}
+
+QGroupBox* group(const QString& caption, QWidget* parent)
+{
+    auto* box = new QGroupBox(QString(caption).remove(u'&'), parent);
+    return box;
+}
+
+} // namespace
+
+const QStringList& TfrmReportSetUp::paperSizeNames()
+{
+    static const QStringList kNames = {
+        QStringLiteral("Default size"),
+        QStringLiteral("Letter 8 1/2 x 11 in"),
+        QStringLiteral("Letter Small 8 1/2 x 11 in"),
+        QStringLiteral("Tabloid 11 x 17 in"),
+        QStringLiteral("Ledger 17 x 11 in"),
+        QStringLiteral("Legal 8 1/2 x 14 in"),
+        QStringLiteral("Statement 5 1/2 x 8 1/2 in"),
+        QStringLiteral("Executive 7 1/4 x 10 1/2 in"),
+        QStringLiteral("A3 297 x 420 mm"),
+        QStringLiteral("A4 210 x 297 mm"),
+        QStringLiteral("A4 Small 210 x 297 mm"),
+        QStringLiteral("A5 148 x 210 mm"),
+        QStringLiteral("B4 250 x 354 mm"),
+        QStringLiteral("B5 182 x 257 mm"),
+        QStringLiteral("Folio 8 1/2 x 13 in"),
+        QStringLiteral("Quarto 215 x 275 mm"),
+        QStringLiteral("10 x 14 in"),
+        QStringLiteral("11 x 17 in"),
+        QStringLiteral("Note 8 1/2 x 11 in"),
+        QStringLiteral("Envelope #9 3 7/8 x 8 7/8 in"),
+        QStringLiteral("Envelope #10 4 1/8 x 9 1/2 in"),
+        QStringLiteral("Envelope #11 4 1/2 x 10 3/8 in"),
+        QStringLiteral("Envelope #12 4 3/4 x 11 in"),
+        QStringLiteral("Envelope #14 5 x 11 1/2 in"),
+        QStringLiteral("C size sheet"),
+        QStringLiteral("D size sheet"),
+        QStringLiteral("E size sheet"),
+        QStringLiteral("Custom Size"),
+    };
+    return kNames;
+}
+
+TfrmReportSetUp::TfrmReportSetUp(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmReportSetUp"));
+    setWindowTitle(QStringLiteral("Report setup"));
+    QPushButton* ok = dialogButton(QStringLiteral("&Ok"), QStringLiteral("btnOk"), this);
+    ok->setToolTip(QStringLiteral("Accept these settings"));
+    QPushButton* cancel = dialogButton(QStringLiteral("&Cancel"), QStringLiteral("btnCancel"), this);
+    cancel->setToolTip(QStringLiteral("Cancel the settings"));
+    // The focus moves to the button first, so that a box being edited is tidied.
+    connect(ok, &QPushButton::clicked, this, [this, ok] {
+        ok->setFocus();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(buildPaperGroup(), 0, 0, 2, 1);
+    grid->addWidget(buildMarginsGroup(), 0, 1);
+    grid->addWidget(buildColumnsGroup(), 1, 1);
+    grid->addWidget(buildFontGroup(), 2, 0);
+    grid->addWidget(buildFrameGroup(), 2, 1);
+    grid->addWidget(buildOtherGroup(), 3, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+}
+
+QLineEdit* TfrmReportSetUp::numberBox(const QString& name, const QString& hint)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setToolTip(hint);
+    box->setMaximumWidth(80);
+    const QString separator = QRegularExpression::escape(QLocale().decimalPoint());
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*(%1[0-9]*)?").arg(separator)), box));
+    connect(box, &QLineEdit::editingFinished, box, [box] {
+        if (!box->text().isEmpty())
+            box->setText(formatted(numberIn(box)));
+    });
+    return box;
+}
+
+QWidget* TfrmReportSetUp::buildPaperGroup()
+{
+    QGroupBox* box = group(QStringLiteral("Papersize"), this);
+    m_paperSize = new QComboBox(box);
+    m_paperSize->setObjectName(QStringLiteral("cbPaperSize"));
+    m_paperSize->setToolTip(QStringLiteral("Papersize"));
+    QStringList sorted = paperSizeNames();
+    sorted.sort(Qt::CaseInsensitive);
+    for (const QString& name : sorted)
+        m_paperSize->addItem(name, int(paperSizeNames().indexOf(name)));
+    m_width = numberBox(QStringLiteral("edWidth"), QStringLiteral("Width of paper"));
+    m_length = numberBox(QStringLiteral("edLength"), QStringLiteral("Length of paper"));
+    m_orientation = new QComboBox(box);
+    m_orientation->setObjectName(QStringLiteral("cbOrientation"));
+    m_orientation->setToolTip(QStringLiteral("Orientation"));
+    m_orientation->addItems({QStringLiteral("Landscape"), QStringLiteral("Portrait")});
+    m_units = new QComboBox(box);
+    m_units->setObjectName(QStringLiteral("cbUnits"));
+    m_units->setToolTip(QStringLiteral("Units"));
+    const QMetaEnum units = QMetaEnum::fromType<TRpUnit>();
+    for (int i = 0; i < units.keyCount(); ++i)
+        m_units->addItem(QString::fromLatin1(units.key(i)));
+    connect(m_units, &QComboBox::currentTextChanged, this, &TfrmReportSetUp::unitsChanged);
+    m_charset = new QComboBox(box);
+    m_charset->setObjectName(QStringLiteral("cbCharset"));
+    m_charset->setToolTip(QStringLiteral("Default Characterset to use for new reports"));
+    for (int value = 0; value < 256; ++value) {
+        if (const std::optional<QString> name = idents::toIdent(u"TFontCharset", value))
+            m_charset->addItem(*name);
+    }
+    auto* form = new QFormLayout(box);
+    form->addRow(m_paperSize);
+    form->addRow(QStringLiteral("&Width"), m_width);
+    form->addRow(QStringLiteral("&Length"), m_length);
+    form->addRow(m_orientation);
+    form->addRow(QStringLiteral("&Units"), m_units);
+    form->addRow(m_charset);
+    return box;
+}
+
+QWidget* TfrmReportSetUp::buildFontGroup()
+{
+    QGroupBox* box = group(QStringLiteral("Font"), this);
+    m_fontName = new QComboBox(box);
+    m_fontName->setObjectName(QStringLiteral("cbFontName"));
+    m_fontName->setToolTip(QStringLiteral("Name of the font to use"));
+    m_fontName->addItems(QFontDatabase::families());
+    // A report may name a font this system lacks; it stays as it is unless changed.
+    m_fontName->setEditable(true);
+    m_fontName->setInsertPolicy(QComboBox::NoInsert);
+    m_fontName->setMaximumWidth(200);
+    m_fontSize = new QComboBox(box);
+    m_fontSize->setObjectName(QStringLiteral("cbFontSize"));
+    m_fontSize->setToolTip(QStringLiteral("The font size"));
+    m_fontSize->setEditable(true);
+    QStringList sizes = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+    sizes.sort();
+    m_fontSize->addItems(sizes);
+    auto* form = new QFormLayout(box);
+    form->addRow(m_fontName);
+    form->addRow(QStringLiteral("Size"), m_fontSize);
+    return box;
+}
+
+QWidget* TfrmReportSetUp::buildMarginsGroup()
+{
+    QGroupBox* box = group(QStringLiteral("Margins"), this);
+    m_top = numberBox(QStringLiteral("edTopMargin"), QStringLiteral("Top marge"));
+    m_bottom = numberBox(QStringLiteral("edBottomMargin"), QStringLiteral("Bottom marge"));
+    m_left = numberBox(QStringLiteral("edLeftMargin"), QStringLiteral("Left marge"));
+    m_right = numberBox(QStringLiteral("edRightMargin"), QStringLiteral("Right marge"));
+    auto* form = new QFormLayout(box);
+    form->addRow(QStringLiteral("&Top"), m_top);
+    form->addRow(QStringLiteral("&Bottom"), m_bottom);
+    form->addRow(QStringLiteral("&Left"), m_left);
+    form->addRow(QStringLiteral("&Right"), m_right);
+    return box;
+}
+
+QWidget* TfrmReportSetUp::buildColumnsGroup()
+{
+    QGroupBox* box = group(QStringLiteral("Columns"), this);
+    m_columns = new QSpinBox(box);
+    m_columns->setObjectName(QStringLiteral("seColumns"));
+    m_columns->setToolTip(QStringLiteral("Columns"));
+    m_columns->setRange(0, 999);
+    m_space = numberBox(QStringLiteral("edColumnSpace"), QStringLiteral("Space between two columns"));
+    auto* form = new QFormLayout(box);
+    form->addRow(QStringLiteral("&Columns"), m_columns);
+    form->addRow(QStringLiteral("&Space"), m_space);
+    return box;
+}
+
+QWidget* TfrmReportSetUp::buildFrameGroup()
+{
+    QGroupBox* box = group(QStringLiteral("&Pageframe"), this);
+    const auto side = [box](const char* name, const char* hint) {
+        auto* check = new QCheckBox(QString::fromLatin1(hint), box);
+        check->setObjectName(QString::fromLatin1(name));
+        check->setToolTip(QString::fromLatin1(hint));
+        return check;
+    };
+    m_frameTop = side("cbFrameTop", "Top");
+    m_frameBottom = side("cbFrameBottom", "Bottom");
+    m_frameLeft = side("cbFrameLeft", "Left");
+    m_frameRight = side("cbFrameRight", "Right");
+    m_frameColor = new QToolButton(box);
+    m_frameColor->setObjectName(QStringLiteral("btnFrameColor"));
+    m_frameColor->setToolTip(QStringLiteral("Color of frame"));
+    connect(m_frameColor, &QToolButton::clicked, this, [this] {
+        if (const std::optional<QColor> chosen = choosers::colorChooser()(m_color.toQColor(), m_frameColor)) {
+            m_color = TColor::fromQColor(*chosen);
+            showFrameColor();
+        }
+    });
+    m_frameWidth = new QSpinBox(box);
+    m_frameWidth->setObjectName(QStringLiteral("seFrameWidth"));
+    m_frameWidth->setToolTip(QStringLiteral("Width of frame line"));
+    m_frameWidth->setRange(0, 999);
+    auto* sides = new QGridLayout;
+    sides->addWidget(m_frameTop, 0, 0);
+    sides->addWidget(m_frameBottom, 0, 1);
+    sides->addWidget(m_frameLeft, 1, 0);
+    sides->addWidget(m_frameRight, 1, 1);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Color"), m_frameColor);
+    form->addRow(QStringLiteral("&Width"), m_frameWidth);
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(sides);
+    layout->addLayout(form);
+    return box;
+}
+
+QWidget* TfrmReportSetUp::buildOtherGroup()
+{
+    QGroupBox* box = group(QStringLiteral("&Other"), this);
+    m_firstHeader = new QCheckBox(QStringLiteral("Print first header"), box);
+    m_firstHeader->setObjectName(QStringLiteral("cbFirstHeader"));
+    m_firstHeader->setToolTip(QStringLiteral("Print a pageheader on page 1"));
+    m_lastFooter = new QCheckBox(QStringLiteral("Print last footer"), box);
+    m_lastFooter->setObjectName(QStringLiteral("cbLastFooter"));
+    m_lastFooter->setToolTip(QStringLiteral("Print the pagefooter on the lastpage"));
+    m_startingLabel = new QCheckBox(QStringLiteral("Starting etiket"), box);
+    m_startingLabel->setObjectName(QStringLiteral("cbStartingEtiket"));
+    m_startingLabel->setToolTip(QStringLiteral("Ask wich etiket to start with before printing."));
+    auto* layout = new QHBoxLayout(box);
+    layout->addWidget(m_firstHeader);
+    layout->addWidget(m_lastFooter);
+    layout->addWidget(m_startingLabel);
+    return box;
+}
+
+void TfrmReportSetUp::showFrameColor()
+{
+    m_frameColor->setIcon(glyphs::colorIcon(QStringLiteral("frame"), m_color));
+}
+
+void TfrmReportSetUp::loadFromReport(TReport& report)
+{
+    m_charset->setCurrentText(text(report, "Font.Charset"));
+    m_units->blockSignals(true);
+    m_units->setCurrentText(text(report, "Units"));
+    m_units->blockSignals(false);
+    m_previousUnit = m_units->currentText();
+    const int paper = props::enumValue(props::get(&report, u"Page.PaperSize"));
+    m_paperSize->setCurrentIndex(m_paperSize->findData(paper));
+    m_width->setText(formatted(props::get(&report, u"Page.Width").toDouble()));
+    m_length->setText(formatted(props::get(&report, u"Page.Length").toDouble()));
+    m_orientation->setCurrentText(text(report, "Page.Orientation") == QLatin1String("poLandscape")
+                                      ? QStringLiteral("Landscape")
+                                      : QStringLiteral("Portrait"));
+    m_top->setText(formatted(props::get(&report, u"Page.TopMargin").toDouble()));
+    m_bottom->setText(formatted(props::get(&report, u"Page.BottomMargin").toDouble()));
+    m_left->setText(formatted(props::get(&report, u"Page.LeftMargin").toDouble()));
+    m_right->setText(formatted(props::get(&report, u"Page.RightMargin").toDouble()));
+    m_space->setText(formatted(props::get(&report, u"Page.ColumnSpace").toDouble()));
+    m_columns->setValue(props::get(&report, u"Page.Columns").toInt());
+    m_fontName->setCurrentText(text(report, "Font.Name"));
+    m_fontSize->setCurrentText(text(report, "Font.Size"));
+    m_frameTop->setChecked(props::get(&report, u"Frame.DrawTop").toBool());
+    m_frameBottom->setChecked(props::get(&report, u"Frame.DrawBottom").toBool());
+    m_frameLeft->setChecked(props::get(&report, u"Frame.DrawLeft").toBool());
+    m_frameRight->setChecked(props::get(&report, u"Frame.DrawRight").toBool());
+    m_color = props::get(&report, u"Frame.Color").value<TColor>();
+    showFrameColor();
+    m_frameWidth->setValue(props::get(&report, u"Frame.Width").toInt());
+    const int options = props::enumValue(props::get(&report, u"Options"));
+    m_firstHeader->setChecked(options & int(TReportOption::FirstPageHeader));
+    m_lastFooter->setChecked(options & int(TReportOption::LastPageFooter));
+    m_startingLabel->setChecked(report.tag() & kStartingLabelTag);
+}
+
+void TfrmReportSetUp::applyToReport(TReport& report, TVelPropWrites& writes) const
+{
+    const auto number = [](const QLineEdit* box) { return QString::number(numberIn(box), 'g', 15); };
+    writes.setText(&report, QStringLiteral("Units"), m_units->currentText());
+    const int paper = m_paperSize->currentData().toInt();
+    if (paper >= 0)
+        writes.setValue(&report, QStringLiteral("Page.PaperSize"),
+                        props::enumVariant(props::resolve(&report, u"Page.PaperSize").property, paper));
+    if (paper == int(TRpPaperSize::Custom)) {
+        writes.setText(&report, QStringLiteral("Page.Width"), number(m_width));
+        writes.setText(&report, QStringLiteral("Page.Length"), number(m_length));
+    }
+    writes.setText(&report, QStringLiteral("Page.Orientation"),
+                   m_orientation->currentText() == QLatin1String("Portrait") ? QStringLiteral("poPortrait")
+                                                                            : QStringLiteral("poLandscape"));
+    writes.setText(&report, QStringLiteral("Page.TopMargin"), number(m_top));
+    writes.setText(&report, QStringLiteral("Page.BottomMargin"), number(m_bottom));
+    writes.setText(&report, QStringLiteral("Page.LeftMargin"), number(m_left));
+    writes.setText(&report, QStringLiteral("Page.RightMargin"), number(m_right));
+    writes.setText(&report, QStringLiteral("Page.ColumnSpace"), number(m_space));
+    writes.setText(&report, QStringLiteral("Page.Columns"), QString::number(m_columns->value()));
+    writes.setText(&report, QStringLiteral("Font.Name"), m_fontName->currentText());
+    bool sizeOk = false;
+    const int size = m_fontSize->currentText().toInt(&sizeOk);
+    writes.setText(&report, QStringLiteral("Font.Size"), QString::number(sizeOk ? size : 0));
+    writes.setText(&report, QStringLiteral("Font.Charset"), m_charset->currentText());
+    writes.setValue(&report, QStringLiteral("Frame.DrawTop"), m_frameTop->isChecked());
+    writes.setValue(&report, QStringLiteral("Frame.DrawBottom"), m_frameBottom->isChecked());
+    writes.setValue(&report, QStringLiteral("Frame.DrawLeft"), m_frameLeft->isChecked());
+    writes.setValue(&report, QStringLiteral("Frame.DrawRight"), m_frameRight->isChecked());
+    writes.setValue(&report, QStringLiteral("Frame.Color"), QVariant::fromValue(m_color));
+    writes.setText(&report, QStringLiteral("Frame.Width"), QString::number(m_frameWidth->value()));
+    int options = props::enumValue(props::get(&report, u"Options"));
+    options &= ~int(TReportOption::FirstPageHeader | TReportOption::LastPageFooter);
+    if (m_firstHeader->isChecked())
+        options |= int(TReportOption::FirstPageHeader);
+    if (m_lastFooter->isChecked())
+        options |= int(TReportOption::LastPageFooter);
+    writes.setValue(&report, QStringLiteral("Options"), options);
+    const int tag = m_startingLabel->isChecked() ? (report.tag() | kStartingLabelTag) : (report.tag() & ~kStartingLabelTag);
+    writes.setText(&report, QStringLiteral("Tag"), QString::number(tag));
+}
+
+// Lengths follow a change between millimetres and inches; other changes keep the numbers.
+void TfrmReportSetUp::unitsChanged()
+{
+    const QString unit = m_units->currentText();
+    double factor = 0.0;
+    if (m_previousUnit == QLatin1String("MM") && unit == QLatin1String("Inches"))
+        factor = 1.0 / kMillimetresPerInch;
+    else if (m_previousUnit == QLatin1String("Inches") && unit == QLatin1String("MM"))
+        factor = kMillimetresPerInch;
+    m_previousUnit = unit;
+    if (factor == 0.0)
+        return;
+    for (QLineEdit* box : {m_width, m_length, m_top, m_bottom, m_left, m_right, m_space})
+        box->setText(formatted(numberIn(box) * factor));
+}
+
+bool TfrmReportSetUp::editReport(TReport& report, QWidget* caller)
+{
+    TfrmReportSetUp window(caller ? caller->window() : nullptr);
+    window.loadFromReport(report);
+    if (window.exec() != QDialog::Accepted)
+        return false;
+    TVelPropWrites writes;
+    window.applyToReport(report, writes);
+    choosers::documentEdit()(QStringLiteral("Report setup"), writes);
+    return true;
+}

@@ -1,0 +1,72 @@
+// TfrmReportSetUp: the report setup window for one report: paper size and orientation,
+// measuring units, margins, columns, the report font and its character set, the page
+// frame, and the first-header, last-footer and starting-label options. It is filled from
+// the report and, on OK, records its values as property writes for the report, so the
+// caller applies them as one undoable edit.
+#pragma once
+
+#include "core/color.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+class QToolButton;
+class TReport;
+class TVelPropWrites;
+
+class TfrmReportSetUp : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmReportSetUp(QWidget* parent = nullptr);
+
+    void loadFromReport(TReport& report);
+    // Records the window's values for the report, in the units chosen in the window.
+    void applyToReport(TReport& report, TVelPropWrites& writes) const;
+
+    // Opens the window modally on the report; on OK the report takes its values as one
+    // undoable edit. Answers whether OK was pressed.
+    static bool editReport(TReport& report, QWidget* caller);
+
+    // The names of the paper sizes in paper-size order ("Default size" ... "Custom Size").
+    static const QStringList& paperSizeNames();
+
+private:
+    QWidget* buildPaperGroup();
+    QWidget* buildFontGroup();
+    QWidget* buildMarginsGroup();
+    QWidget* buildColumnsGroup();
+    QWidget* buildFrameGroup();
+    QWidget* buildOtherGroup();
+    QLineEdit* numberBox(const QString& name, const QString& hint);
+    void unitsChanged();
+    void showFrameColor();
+
+    QComboBox* m_paperSize = nullptr;
+    QComboBox* m_orientation = nullptr;
+    QComboBox* m_units = nullptr;
+    QComboBox* m_charset = nullptr;
+    QLineEdit* m_width = nullptr;
+    QLineEdit* m_length = nullptr;
+    QComboBox* m_fontName = nullptr;
+    QComboBox* m_fontSize = nullptr;
+    QLineEdit* m_top = nullptr;
+    QLineEdit* m_bottom = nullptr;
+    QLineEdit* m_left = nullptr;
+    QLineEdit* m_right = nullptr;
+    QSpinBox* m_columns = nullptr;
+    QLineEdit* m_space = nullptr;
+    QCheckBox* m_frameTop = nullptr;
+    QCheckBox* m_frameBottom = nullptr;
+    QCheckBox* m_frameLeft = nullptr;
+    QCheckBox* m_frameRight = nullptr;
+    QToolButton* m_frameColor = nullptr;
+    QSpinBox* m_frameWidth = nullptr;
+    QCheckBox* m_firstHeader = nullptr;
+    QCheckBox* m_lastFooter = nullptr;
+    QCheckBox* m_startingLabel = nullptr;
+    TColor m_color;
+    QString m_previousUnit;
+};

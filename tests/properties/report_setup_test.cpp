@@ -1,0 +1,99 @@
+// The report's setup button: the report setup window shows the report's page, font,
+// frame and options; OK writes them as one undoable edit, Cancel changes nothing.
+#include "editor_fixture.h"
+
+#include "properties/report_setup_window.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+template <class W>
+W* child(QWidget* window, const char* name)
+{
+    auto* found = window->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_TRUE(found) << name;
+    return found;
+}
+
+void typeOver(QLineEdit* box, const QString& text)
+{
+    ASSERT_TRUE(box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+TEST_F(EditorTest, TheSetupWindowWritesTheReportPageAsOneUndoableEdit)
+{
+    TReport* report = window->report();
+    window->selectControl(report);
+    const QString topBefore = text(report, "Page.TopMargin");
+    const int steps = window->undoStack()->count();
+    whenModalOpens([](QWidget* setup) {
+        ASSERT_TRUE(qobject_cast<TfrmReportSetUp*>(setup));
+        EXPECT_EQ(child<QComboBox>(setup, "cbUnits")->currentText(), QStringLiteral("MM"));
+        typeOver(child<QLineEdit>(setup, "edTopMargin"), QStringLiteral("20"));
+        typeOver(child<QLineEdit>(setup, "edLeftMargin"), QStringLiteral("abc")); // refused: no digits
+        auto* columns = child<QSpinBox>(setup, "seColumns");
+        columns->setFocus();
+        columns->selectAll();
+        QTest::keyClicks(columns, QStringLiteral("2"));
+        QTest::mouseClick(child<QCheckBox>(setup, "cbFrameTop"), Qt::LeftButton);
+        QTest::mouseClick(child<QCheckBox>(setup, "cbStartingEtiket"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(setup, "btnOk"), Qt::LeftButton);
+    });
+    clickButton("propRptSetup", "RptSetup");
+    EXPECT_DOUBLE_EQ(props::get(report, u"Page.TopMargin").toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(props::get(report, u"Page.LeftMargin").toDouble(), 0.0) << "a box without a number applies 0";
+    EXPECT_EQ(text(report, "Page.Columns"), QStringLiteral("2"));
+    EXPECT_TRUE(props::get(report, u"Frame.DrawTop").toBool());
+    EXPECT_EQ(report->tag() & 8, 8) << "starting label flag";
+    EXPECT_EQ(window->undoStack()->count(), steps + 1);
+
+    const QString saved = dir.filePath(QStringLiteral("setup.vtx"));
+    ASSERT_TRUE(window->saveToFile(saved));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Frame.DrawTop = True"));
+
+    window->undoStack()->undo();
+    EXPECT_EQ(text(report, "Page.TopMargin"), topBefore);
+    EXPECT_EQ(text(report, "Page.Columns"), QStringLiteral("1"));
+    EXPECT_FALSE(props::get(report, u"Frame.DrawTop").toBool());
+    EXPECT_EQ(report->tag() & 8, 0);
+}
+
+TEST_F(EditorTest, CancellingTheSetupWindowChangesNothing)
+{
+    window->selectControl(window->report());
+    const int steps = window->undoStack()->count();
+    whenModalOpens([](QWidget* setup) {
+        typeOver(child<QLineEdit>(setup, "edTopMargin"), QStringLiteral("55"));
+        QTest::mouseClick(child<QPushButton>(setup, "btnCancel"), Qt::LeftButton);
+    });
+    clickButton("propRptSetup", "RptSetup");
+    EXPECT_NE(props::get(window->report(), u"Page.TopMargin").toDouble(), 55.0);
+    EXPECT_EQ(window->undoStack()->count(), steps);
+    EXPECT_FALSE(window->isModified());
+}
+
+TEST_F(EditorTest, SwitchingUnitsConvertsBetweenMillimetresAndInchesOnly)
+{
+    TfrmReportSetUp setup;
+    props::setText(window->report(), u"Page.TopMargin", u"20");
+    setup.loadFromReport(*window->report());
+    auto* units = child<QComboBox>(&setup, "cbUnits");
+    auto* top = child<QLineEdit>(&setup, "edTopMargin");
+    EXPECT_EQ(top->text(), QLocale().toString(20.0, 'f', 2));
+    units->setCurrentText(QStringLiteral("Inches"));
+    EXPECT_EQ(top->text(), QLocale().toString(0.79, 'f', 2));
+    units->setCurrentText(QStringLiteral("Pixels"));
+    EXPECT_EQ(top->text(), QLocale().toString(0.79, 'f', 2));
+}
