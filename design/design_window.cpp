@@ -10,7 +10,8 @@
 #include "design/clipboard_text.h"
 #include "design/commands/geometry_command.h"
 #include "design/commands/restack_command.h"
-#include "design/commands/snapshot_command.h"
+#include "design/commands/delete_command.h"
+#include "design/commands/insert_command.h"
 #include "design/design_geometry.h"
 #include "design/design_surface.h"
 #include "design/design_workspace.h"
@@ -612,47 +613,43 @@ void TVelDesignWindow::align(int operation)
     unlockUpdates();
 }
 
-// ---- snapshots: paste, delete, place ---------------------------------------------------
+// ---- adding and removing components: paste, delete, place ----------------------------
 
-TSnapshotCommand::State TVelDesignWindow::snapshot() const
+QStringList TVelDesignWindow::selectedNames() const
 {
-    TSnapshotCommand::State state;
-    state.stream = componentstream::writeRoot(m_document.get());
+    QStringList names;
     for (TControl* control : m_selection->controls())
-        state.selected.append(control->name());
-    return state;
+        names.append(control->name());
+    return names;
 }
 
-void TVelDesignWindow::restoreSnapshot(const TSnapshotCommand::State& state)
+void TVelDesignWindow::selectByName(const QStringList& names, bool bandsChanged)
 {
-    const int zoom = this->zoom();
-    m_selection->clear();
-    TfrmVelDesign& document = *m_document;
-    document.beforeLoad();
-    document.clear();
-    componentstream::readRoot(state.stream, &document);
-    document.completeAfterLoad();
-    document.documentReady();
-    if (report() && report()->zoom() != zoom)
-        report()->setZoom(zoom);
-    for (const QString& name : state.selected) {
-        if (auto* control = qobject_cast<TControl*>(document.findComponent(name)))
+    // Band name tags follow the bands that came or went.
+    if (bandsChanged)
+        m_document->completeAfterLoad();
+    for (const QString& name : names) {
+        if (auto* control = qobject_cast<TControl*>(m_document->findComponent(name)))
             m_selection->add(control, false);
     }
     m_selection->show();
     documentChanged();
 }
 
-void TVelDesignWindow::pushSnapshot(const QString& text, TSnapshotCommand::State before)
+void TVelDesignWindow::pushComponents(TComponentSetCommand* command, QStringList withComponents,
+                                      QStringList withoutComponents)
 {
-    TSnapshotCommand::State after = snapshot();
-    auto* command = new TSnapshotCommand(text, std::move(before), std::move(after),
-                                         [this](const TSnapshotCommand::State& state) { restoreSnapshot(state); });
     if (command->isEmpty()) {
         delete command;
         documentChanged();
         return;
     }
+    command->setView({[this] {
+                          m_selection->clear();
+                          m_described = nullptr;
+                      },
+                      [this](const QStringList& selected, bool bandsChanged) { selectByName(selected, bandsChanged); }});
+    command->setSelections(std::move(withComponents), std::move(withoutComponents));
     pushCommand(command);
 }
 
@@ -660,16 +657,15 @@ void TVelDesignWindow::deleteSelection()
 {
     if (m_selection->isEmpty())
         return;
-    TSnapshotCommand::State before = snapshot();
-    const QList<TControl*> selected = m_selection->controls();
-    m_selection->clear();
-    for (TControl* control : selected) {
-        if (qobject_cast<TReport*>(control) || isLocked(control, TLockBit::CannotDelete))
-            continue;
-        delete control;
+    const QStringList selected = selectedNames();
+    QList<TComponent*> removed;
+    for (TControl* control : m_selection->controls()) {
+        if (!qobject_cast<TReport*>(control) && !isLocked(control, TLockBit::CannotDelete))
+            removed.append(control);
     }
-    m_described = nullptr;
-    pushSnapshot(tr("Delete"), std::move(before));
+    m_selection->clear();
+    // Pushing the command removes the components.
+    pushComponents(new TDeleteCommand(tr("Delete"), m_document.get(), removed), selected, {});
 }
 
 void TVelDesignWindow::copy()
@@ -731,7 +727,8 @@ bool TVelDesignWindow::paste()
     if (visual && !parent)
         return false;
 
-    TSnapshotCommand::State before = snapshot();
+    const QStringList selectedBefore = selectedNames();
+    const qsizetype ownedBefore = m_document->components().size();
     m_selection->clear();
     QList<TComponent*> pasted;
     try {
@@ -749,7 +746,9 @@ bool TVelDesignWindow::paste()
             m_selection->add(control, false);
     }
     m_selection->show();
-    pushSnapshot(tr("Paste"), std::move(before));
+    // What the paste added: the pasted objects and the data sources given to them.
+    const QList<TComponent*> added = m_document->components().mid(ownedBefore);
+    pushComponents(new TInsertCommand(tr("Paste"), m_document.get(), added), selectedNames(), selectedBefore);
     return !pasted.isEmpty();
 }
 
@@ -760,7 +759,7 @@ TComponent* TVelDesignWindow::placeObject(const QString& className, TControl* pa
         QApplication::beep();
         return nullptr;
     }
-    TSnapshotCommand::State before = snapshot();
+    const QStringList selectedBefore = selectedNames();
     TComponent* component = registry.create(className, m_document.get());
     component->setNameUnchecked(TVelDesigner::uniqueName(this, className.mid(1)));
     auto* control = qobject_cast<TControl*>(component);
@@ -781,7 +780,8 @@ TComponent* TVelDesignWindow::placeObject(const QString& className, TControl* pa
     if (control)
         m_selection->add(control);
     m_selection->show();
-    pushSnapshot(tr("Place %1").arg(component->name()), std::move(before));
+    pushComponents(new TInsertCommand(tr("Place %1").arg(component->name()), m_document.get(), {component}),
+                   selectedNames(), selectedBefore);
     if (IVelWorkspace* workspace = velWorkspace())
         workspace->showControlEditors(this);
     return component;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "data/field_description.h"
-#include "design/commands/snapshot_command.h"
+#include "design/commands/component_set_command.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -134,9 +134,11 @@ private:
     void announceSelection();
     void pushGeometry(const QString& text, const QList<TControl*>& objects, const std::function<void()>& change,
                       int mergeId = -1);
-    TSnapshotCommand::State snapshot() const;
-    void restoreSnapshot(const TSnapshotCommand::State& state);
-    void pushSnapshot(const QString& text, TSnapshotCommand::State before);
+    QStringList selectedNames() const;
+    // Pushes an edit that adds or removes components, with the selection to show while
+    // they are in the document and while they are not.
+    void pushComponents(TComponentSetCommand* command, QStringList withComponents, QStringList withoutComponents);
+    void selectByName(const QStringList& names, bool bandsChanged);
     TControl* pasteTarget(const QString& className) const;
     void setZoom(int zoom);
     void syncModifiedMark(bool clean);
