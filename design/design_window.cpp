@@ -12,6 +12,7 @@
 #include "design/commands/restack_command.h"
 #include "design/commands/delete_command.h"
 #include "design/commands/insert_command.h"
+#include "design/commands/property_command.h"
 #include "design/design_geometry.h"
 #include "design/design_surface.h"
 #include "design/design_workspace.h"
@@ -273,6 +274,18 @@ void TVelDesignWindow::pushCommand(QUndoCommand* command)
     documentChanged();
 }
 
+void TVelDesignWindow::editProperties(const QString& text, const QList<TComponent*>& components,
+                                      const QStringList& paths, const std::function<void()>& change)
+{
+    auto* command = new TPropertyCommand(text, m_document.get(), components, change, paths);
+    if (command->isEmpty()) {
+        delete command;
+        return;
+    }
+    command->setRefresh([this] { refreshView(); });
+    pushCommand(command);
+}
+
 void TVelDesignWindow::syncModifiedMark(bool clean)
 {
     if (clean) {
@@ -322,10 +335,22 @@ void TVelDesignWindow::unlockUpdates()
 
 void TVelDesignWindow::refreshView()
 {
+    if (m_changedArea.isValid()) {
+        refreshArea(m_changedArea);
+        return;
+    }
     if (TReport* report = this->report())
         report->stackBands();
     m_selection->replaceAll();
     m_surface->invalidate();
+    if (m_described)
+        describeInStatus(m_described);
+}
+
+void TVelDesignWindow::refreshArea(const QRect& area)
+{
+    m_selection->replaceAll();
+    m_surface->invalidateArea(area);
     if (m_described)
         describeInStatus(m_described);
 }
@@ -636,6 +661,30 @@ void TVelDesignWindow::selectByName(const QStringList& names, bool bandsChanged)
     documentChanged();
 }
 
+QRect TVelDesignWindow::areaOf(const QStringList& names) const
+{
+    // Frames and the band name tag's corner may reach just outside a control's rectangle.
+    constexpr int kMargin = 2;
+    QRect area;
+    for (const QString& name : names) {
+        auto* control = qobject_cast<TControl*>(m_document->findComponent(name));
+        if (!control)
+            continue;
+        if (!qobject_cast<TRpPrintable*>(control))
+            return QRect();
+        area = area.united(designgeometry::rectInReport(control).adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    }
+    // A component without picture (a dataset) changes nothing that shows.
+    return area.isValid() ? area : QRect(0, 0, 1, 1);
+}
+
+void TVelDesignWindow::withChangedArea(const QRect& area, const std::function<void()>& change)
+{
+    const QRect outer = std::exchange(m_changedArea, area);
+    change();
+    m_changedArea = outer;
+}
+
 void TVelDesignWindow::pushComponents(TComponentSetCommand* command, QStringList withComponents,
                                       QStringList withoutComponents)
 {
@@ -644,11 +693,18 @@ void TVelDesignWindow::pushComponents(TComponentSetCommand* command, QStringList
         documentChanged();
         return;
     }
-    command->setView({[this] {
+    // Controls on bands that come and go change only their own part of the picture.
+    command->setView({[this](const QStringList& names) {
                           m_selection->clear();
                           m_described = nullptr;
+                          m_areaBeforeChange = areaOf(names);
                       },
-                      [this](const QStringList& selected, bool bandsChanged) { selectByName(selected, bandsChanged); }});
+                      [this](const QStringList& names, const QStringList& selected, bool bandsChanged) {
+                          const QRect after = areaOf(names);
+                          const bool partial = !bandsChanged && m_areaBeforeChange.isValid() && after.isValid();
+                          withChangedArea(partial ? m_areaBeforeChange.united(after) : QRect(),
+                                          [&] { selectByName(selected, bandsChanged); });
+                      }});
     command->setSelections(std::move(withComponents), std::move(withoutComponents));
     pushCommand(command);
 }
@@ -664,8 +720,13 @@ void TVelDesignWindow::deleteSelection()
             removed.append(control);
     }
     m_selection->clear();
+    QStringList names;
+    for (TComponent* component : removed)
+        names.append(component->name());
     // Pushing the command removes the components.
-    pushComponents(new TDeleteCommand(tr("Delete"), m_document.get(), removed), selected, {});
+    withChangedArea(areaOf(names), [&] {
+        pushComponents(new TDeleteCommand(tr("Delete"), m_document.get(), removed), selected, {});
+    });
 }
 
 void TVelDesignWindow::copy()
@@ -780,8 +841,10 @@ TComponent* TVelDesignWindow::placeObject(const QString& className, TControl* pa
     if (control)
         m_selection->add(control);
     m_selection->show();
-    pushComponents(new TInsertCommand(tr("Place %1").arg(component->name()), m_document.get(), {component}),
-                   selectedNames(), selectedBefore);
+    withChangedArea(areaOf({component->name()}), [&] {
+        pushComponents(new TInsertCommand(tr("Place %1").arg(component->name()), m_document.get(), {component}),
+                       selectedNames(), selectedBefore);
+    });
     if (IVelWorkspace* workspace = velWorkspace())
         workspace->showControlEditors(this);
     return component;

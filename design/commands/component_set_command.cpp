@@ -11,20 +11,28 @@ void TComponentSetCommand::setSelections(QStringList withComponents, QStringList
     m_selectedWithout = std::move(withoutComponents);
 }
 
+QStringList TComponentSetCommand::recordedNames() const
+{
+    QStringList names;
+    for (const componentrecords::Record& record : m_set.records)
+        names.append(record.name);
+    return names;
+}
+
 void TComponentSetCommand::putBack()
 {
     if (m_view.detach)
-        m_view.detach();
+        m_view.detach(recordedNames());
     componentrecords::recreate(m_root, m_set);
     if (m_view.attach)
-        m_view.attach(m_selectedWith, m_set.holdsBand);
+        m_view.attach(recordedNames(), m_selectedWith, m_set.holdsBand);
 }
 
 void TComponentSetCommand::takeOut()
 {
     if (m_view.detach)
-        m_view.detach();
+        m_view.detach(recordedNames());
     componentrecords::remove(m_root, m_set);
     if (m_view.attach)
-        m_view.attach(m_selectedWithout, m_set.holdsBand);
+        m_view.attach(recordedNames(), m_selectedWithout, m_set.holdsBand);
 }

@@ -16,11 +16,12 @@ class TComponent;
 
 class TComponentSetCommand : public QUndoCommand {
 public:
+    // `names` are the recorded components (each with the controls it holds).
     struct View {
         // Called before components are freed or read (the selection lets go of them).
-        std::function<void()> detach;
+        std::function<void(const QStringList& names)> detach;
         // Called after the change with the names of the objects to select.
-        std::function<void(const QStringList& selected, bool bandsChanged)> attach;
+        std::function<void(const QStringList& names, const QStringList& selected, bool bandsChanged)> attach;
     };
 
     bool isEmpty() const { return m_set.isEmpty(); }
@@ -33,6 +34,7 @@ protected:
 
     void putBack();
     void takeOut();
+    QStringList recordedNames() const;
 
 private:
     TComponent* m_root;
