@@ -49,7 +49,8 @@ void TDesignSurface::invalidateArea(const QRect& area)
         return;
     }
     m_staleArea += area;
-    update(area);
+    // The rest of the widget is a copy of the picture (and the handles that moved).
+    update();
 }
 
 void TDesignSurface::updateOverlay()

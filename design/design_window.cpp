@@ -335,8 +335,8 @@ void TVelDesignWindow::unlockUpdates()
 
 void TVelDesignWindow::refreshView()
 {
-    if (m_changedArea.isValid()) {
-        refreshArea(m_changedArea);
+    if (m_changedArea) {
+        refreshArea(*m_changedArea);
         return;
     }
     if (TReport* report = this->report())
@@ -661,26 +661,25 @@ void TVelDesignWindow::selectByName(const QStringList& names, bool bandsChanged)
     documentChanged();
 }
 
-QRect TVelDesignWindow::areaOf(const QStringList& names) const
+std::optional<QRect> TVelDesignWindow::areaOf(const QStringList& names) const
 {
-    // Frames and the band name tag's corner may reach just outside a control's rectangle.
+    // Frames may reach just outside a control's rectangle.
     constexpr int kMargin = 2;
     QRect area;
     for (const QString& name : names) {
         auto* control = qobject_cast<TControl*>(m_document->findComponent(name));
         if (!control)
-            continue;
+            continue; // not in the document, or a component without picture (a dataset)
         if (!qobject_cast<TRpPrintable*>(control))
-            return QRect();
+            return std::nullopt;
         area = area.united(designgeometry::rectInReport(control).adjusted(-kMargin, -kMargin, kMargin, kMargin));
     }
-    // A component without picture (a dataset) changes nothing that shows.
-    return area.isValid() ? area : QRect(0, 0, 1, 1);
+    return area;
 }
 
-void TVelDesignWindow::withChangedArea(const QRect& area, const std::function<void()>& change)
+void TVelDesignWindow::withChangedArea(const std::optional<QRect>& area, const std::function<void()>& change)
 {
-    const QRect outer = std::exchange(m_changedArea, area);
+    const std::optional<QRect> outer = std::exchange(m_changedArea, area);
     change();
     m_changedArea = outer;
 }
@@ -700,10 +699,11 @@ void TVelDesignWindow::pushComponents(TComponentSetCommand* command, QStringList
                           m_areaBeforeChange = areaOf(names);
                       },
                       [this](const QStringList& names, const QStringList& selected, bool bandsChanged) {
-                          const QRect after = areaOf(names);
-                          const bool partial = !bandsChanged && m_areaBeforeChange.isValid() && after.isValid();
-                          withChangedArea(partial ? m_areaBeforeChange.united(after) : QRect(),
-                                          [&] { selectByName(selected, bandsChanged); });
+                          const std::optional<QRect> after = areaOf(names);
+                          std::optional<QRect> area;
+                          if (!bandsChanged && m_areaBeforeChange && after)
+                              area = m_areaBeforeChange->united(*after);
+                          withChangedArea(area, [&] { selectByName(selected, bandsChanged); });
                       }});
     command->setSelections(std::move(withComponents), std::move(withoutComponents));
     pushCommand(command);

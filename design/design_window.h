@@ -13,6 +13,7 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
@@ -147,11 +148,12 @@ private:
     // they are in the document and while they are not.
     void pushComponents(TComponentSetCommand* command, QStringList withComponents, QStringList withoutComponents);
     void selectByName(const QStringList& names, bool bandsChanged);
-    // The part of the picture the named printable controls cover; invalid when one of
-    // them is another kind of control (a band moves what lies below it).
-    QRect areaOf(const QStringList& names) const;
-    // Runs `change` with the refreshes it causes limited to `area` (all when invalid).
-    void withChangedArea(const QRect& area, const std::function<void()>& change);
+    // The part of the picture the named printable controls cover (empty for components
+    // that do not show); none when one of them is another kind of control (a band moves
+    // what lies below it), so the whole picture is drawn again.
+    std::optional<QRect> areaOf(const QStringList& names) const;
+    // Runs `change` with the refreshes it causes limited to `area` (all when none).
+    void withChangedArea(const std::optional<QRect>& area, const std::function<void()>& change);
     TControl* pasteTarget(const QString& className) const;
     void setZoom(int zoom);
     void syncModifiedMark(bool clean);
@@ -167,9 +169,9 @@ private:
     QList<TFieldDescEntry> m_fieldList;
     bool m_fieldListValid = false;
     // Set by an edit that changed only this part of the report, for the refresh it causes.
-    QRect m_changedArea;
+    std::optional<QRect> m_changedArea;
     // The area of the components an undo or redo is about to take out or read back.
-    QRect m_areaBeforeChange;
+    std::optional<QRect> m_areaBeforeChange;
     int m_lockCount = 0;
     bool m_closing = false;
 };

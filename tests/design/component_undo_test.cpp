@@ -198,3 +198,41 @@ TEST_F(ComponentUndoTest, ALockedLabelStaysAndComesBackSelectedWithTheOthers)
     EXPECT_EQ(selected()[0]->name(), QStringLiteral("A"));
     EXPECT_EQ(selected()[1], b);
 }
+
+// Placing a control and taking it away redraw only the control's part of the picture;
+// what shows is what a whole redraw shows.
+TEST_F(ComponentUndoTest, RedrawingOnlyThePlacedControlsAreaShowsWhatAWholeRedrawShows)
+{
+    preferences().showBandNames = true;
+    window->document()->completeAfterLoad();
+    window->refreshView();
+    QWidget* surface = window->surface();
+    const auto wholeRedraw = [&] {
+        window->refreshView();
+        return surface->grab().toImage();
+    };
+    const QImage start = wholeRedraw();
+    const std::function<void()> steps[] = {
+        [&] {
+            workspace.chosen = QStringLiteral("TRpLabel");
+            click(at(detail, {60, 12})); // over the edge of label B
+        },
+        [&] { window->undoStack()->undo(); },
+        [&] { window->undoStack()->redo(); },
+        [&] {
+            click(at(b));
+            key(Qt::Key_Delete);
+        },
+        [&] { window->undoStack()->undo(); },
+    };
+    int step = 0;
+    for (const auto& run : steps) {
+        SCOPED_TRACE(step++);
+        run();
+        const QImage partly = surface->grab().toImage();
+        EXPECT_TRUE(partly == wholeRedraw());
+    }
+    window->undoStack()->undo();
+    window->undoStack()->undo();
+    EXPECT_TRUE(surface->grab().toImage() == start);
+}
