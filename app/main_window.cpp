@@ -830,10 +830,17 @@ void TfrmVelmor::runActiveReport(TRpRunMode mode)
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
         show();
     }
-    rpruncommand::run(*window->document(), mode, window, [window](bool suspend) {
+    const auto suspendUpdates = [window](bool suspend) {
         if (window)
             suspend ? window->lockUpdates() : window->unlockUpdates();
-    });
+    };
+    // What the print dialog writes into the report is an edit that Undo takes back.
+    const auto recordEdit = [window](const QString& text, const QStringList& paths,
+                                     const std::function<void()>& change) {
+        if (window)
+            window->editProperties(text, {window->report()}, paths, change);
+    };
+    rpruncommand::run(*window->document(), mode, window, suspendUpdates, recordEdit);
     applyStayOnTop();
     if (window)
         window->refreshView();

@@ -41,6 +41,18 @@ void TDesignSurface::invalidate()
     update();
 }
 
+void TDesignSurface::invalidateArea(const QRect& area)
+{
+    TReport* report = m_window->report();
+    if (!report || size() != report->bounds().size() || m_picture.size() != size()) {
+        invalidate();
+        return;
+    }
+    m_staleArea += area;
+    // The rest of the widget is a copy of the picture (and the handles that moved).
+    update();
+}
+
 void TDesignSurface::updateOverlay()
 {
     update();
@@ -89,12 +101,29 @@ void TDesignSurface::renderReport()
         rpdesign::paintReport(painter, *report, QRect(QPoint(), size), pixelsPerInch());
     }
     m_pictureValid = true;
+    m_staleArea = QRegion();
+}
+
+void TDesignSurface::renderArea(const QRect& area)
+{
+    TReport* report = m_window->report();
+    if (!report)
+        return;
+    QPainter painter(&m_picture);
+    painter.setClipRect(area);
+    painter.fillRect(area, palette().color(QPalette::Dark));
+    rpdesign::paintReport(painter, *report, area, pixelsPerInch());
 }
 
 void TDesignSurface::paintEvent(QPaintEvent* event)
 {
-    if (!m_pictureValid)
+    if (!m_pictureValid) {
         renderReport();
+    } else if (!m_staleArea.isEmpty()) {
+        for (const QRect& area : std::as_const(m_staleArea))
+            renderArea(area);
+        m_staleArea = QRegion();
+    }
     QPainter painter(this);
     const QRect exposed = event->rect();
     painter.drawImage(exposed.topLeft(), m_picture, exposed);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 class QLabel;
@@ -20,6 +21,9 @@ public:
     TVelDesignWindow* window() const { return m_window; }
     // The report changed: size and picture are renewed at the next paint.
     void invalidate();
+    // Only this part of the report changed (report coordinates, nothing moved or
+    // resized elsewhere): only that part of the picture is drawn again.
+    void invalidateArea(const QRect& area);
     // The selection's handles changed; only the overlay is repainted.
     void updateOverlay();
 
@@ -42,6 +46,7 @@ protected:
 
 private:
     void renderReport();
+    void renderArea(const QRect& area);
     void paintHandles(QPainter& painter, const QRect& exposed);
     void paintOutlines(QPainter& painter);
     void updateCursor(QPoint point);
@@ -49,6 +54,7 @@ private:
     TVelDesignWindow* m_window;
     QImage m_picture;
     bool m_pictureValid = false;
+    QRegion m_staleArea;
     QList<QRect> m_outlines;
     QLabel* m_hint = nullptr;
 };

@@ -10,7 +10,9 @@
 #include "design/clipboard_text.h"
 #include "design/commands/geometry_command.h"
 #include "design/commands/restack_command.h"
-#include "design/commands/snapshot_command.h"
+#include "design/commands/delete_command.h"
+#include "design/commands/insert_command.h"
+#include "design/commands/property_command.h"
 #include "design/design_geometry.h"
 #include "design/design_surface.h"
 #include "design/design_workspace.h"
@@ -272,6 +274,18 @@ void TVelDesignWindow::pushCommand(QUndoCommand* command)
     documentChanged();
 }
 
+void TVelDesignWindow::editProperties(const QString& text, const QList<TComponent*>& components,
+                                      const QStringList& paths, const std::function<void()>& change)
+{
+    auto* command = new TPropertyCommand(text, m_document.get(), components, change, paths);
+    if (command->isEmpty()) {
+        delete command;
+        return;
+    }
+    command->setRefresh([this] { refreshView(); });
+    pushCommand(command);
+}
+
 void TVelDesignWindow::syncModifiedMark(bool clean)
 {
     if (clean) {
@@ -321,10 +335,22 @@ void TVelDesignWindow::unlockUpdates()
 
 void TVelDesignWindow::refreshView()
 {
+    if (m_changedArea) {
+        refreshArea(*m_changedArea);
+        return;
+    }
     if (TReport* report = this->report())
         report->stackBands();
     m_selection->replaceAll();
     m_surface->invalidate();
+    if (m_described)
+        describeInStatus(m_described);
+}
+
+void TVelDesignWindow::refreshArea(const QRect& area)
+{
+    m_selection->replaceAll();
+    m_surface->invalidateArea(area);
     if (m_described)
         describeInStatus(m_described);
 }
@@ -612,47 +638,74 @@ void TVelDesignWindow::align(int operation)
     unlockUpdates();
 }
 
-// ---- snapshots: paste, delete, place ---------------------------------------------------
+// ---- adding and removing components: paste, delete, place ----------------------------
 
-TSnapshotCommand::State TVelDesignWindow::snapshot() const
+QStringList TVelDesignWindow::selectedNames() const
 {
-    TSnapshotCommand::State state;
-    state.stream = componentstream::writeRoot(m_document.get());
+    QStringList names;
     for (TControl* control : m_selection->controls())
-        state.selected.append(control->name());
-    return state;
+        names.append(control->name());
+    return names;
 }
 
-void TVelDesignWindow::restoreSnapshot(const TSnapshotCommand::State& state)
+void TVelDesignWindow::selectByName(const QStringList& names, bool bandsChanged)
 {
-    const int zoom = this->zoom();
-    m_selection->clear();
-    TfrmVelDesign& document = *m_document;
-    document.beforeLoad();
-    document.clear();
-    componentstream::readRoot(state.stream, &document);
-    document.completeAfterLoad();
-    document.documentReady();
-    if (report() && report()->zoom() != zoom)
-        report()->setZoom(zoom);
-    for (const QString& name : state.selected) {
-        if (auto* control = qobject_cast<TControl*>(document.findComponent(name)))
+    // Band name tags follow the bands that came or went.
+    if (bandsChanged)
+        m_document->completeAfterLoad();
+    for (const QString& name : names) {
+        if (auto* control = qobject_cast<TControl*>(m_document->findComponent(name)))
             m_selection->add(control, false);
     }
     m_selection->show();
     documentChanged();
 }
 
-void TVelDesignWindow::pushSnapshot(const QString& text, TSnapshotCommand::State before)
+std::optional<QRect> TVelDesignWindow::areaOf(const QStringList& names) const
 {
-    TSnapshotCommand::State after = snapshot();
-    auto* command = new TSnapshotCommand(text, std::move(before), std::move(after),
-                                         [this](const TSnapshotCommand::State& state) { restoreSnapshot(state); });
+    // Frames may reach just outside a control's rectangle.
+    constexpr int kMargin = 2;
+    QRect area;
+    for (const QString& name : names) {
+        auto* control = qobject_cast<TControl*>(m_document->findComponent(name));
+        if (!control)
+            continue; // not in the document, or a component without picture (a dataset)
+        if (!qobject_cast<TRpPrintable*>(control))
+            return std::nullopt;
+        area = area.united(designgeometry::rectInReport(control).adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    }
+    return area;
+}
+
+void TVelDesignWindow::withChangedArea(const std::optional<QRect>& area, const std::function<void()>& change)
+{
+    const std::optional<QRect> outer = std::exchange(m_changedArea, area);
+    change();
+    m_changedArea = outer;
+}
+
+void TVelDesignWindow::pushComponents(TComponentSetCommand* command, QStringList withComponents,
+                                      QStringList withoutComponents)
+{
     if (command->isEmpty()) {
         delete command;
         documentChanged();
         return;
     }
+    // Controls on bands that come and go change only their own part of the picture.
+    command->setView({[this](const QStringList& names) {
+                          m_selection->clear();
+                          m_described = nullptr;
+                          m_areaBeforeChange = areaOf(names);
+                      },
+                      [this](const QStringList& names, const QStringList& selected, bool bandsChanged) {
+                          const std::optional<QRect> after = areaOf(names);
+                          std::optional<QRect> area;
+                          if (!bandsChanged && m_areaBeforeChange && after)
+                              area = m_areaBeforeChange->united(*after);
+                          withChangedArea(area, [&] { selectByName(selected, bandsChanged); });
+                      }});
+    command->setSelections(std::move(withComponents), std::move(withoutComponents));
     pushCommand(command);
 }
 
@@ -660,16 +713,20 @@ void TVelDesignWindow::deleteSelection()
 {
     if (m_selection->isEmpty())
         return;
-    TSnapshotCommand::State before = snapshot();
-    const QList<TControl*> selected = m_selection->controls();
-    m_selection->clear();
-    for (TControl* control : selected) {
-        if (qobject_cast<TReport*>(control) || isLocked(control, TLockBit::CannotDelete))
-            continue;
-        delete control;
+    const QStringList selected = selectedNames();
+    QList<TComponent*> removed;
+    for (TControl* control : m_selection->controls()) {
+        if (!qobject_cast<TReport*>(control) && !isLocked(control, TLockBit::CannotDelete))
+            removed.append(control);
     }
-    m_described = nullptr;
-    pushSnapshot(tr("Delete"), std::move(before));
+    m_selection->clear();
+    QStringList names;
+    for (TComponent* component : removed)
+        names.append(component->name());
+    // Pushing the command removes the components.
+    withChangedArea(areaOf(names), [&] {
+        pushComponents(new TDeleteCommand(tr("Delete"), m_document.get(), removed), selected, {});
+    });
 }
 
 void TVelDesignWindow::copy()
@@ -731,7 +788,8 @@ bool TVelDesignWindow::paste()
     if (visual && !parent)
         return false;
 
-    TSnapshotCommand::State before = snapshot();
+    const QStringList selectedBefore = selectedNames();
+    const qsizetype ownedBefore = m_document->components().size();
     m_selection->clear();
     QList<TComponent*> pasted;
     try {
@@ -749,7 +807,9 @@ bool TVelDesignWindow::paste()
             m_selection->add(control, false);
     }
     m_selection->show();
-    pushSnapshot(tr("Paste"), std::move(before));
+    // What the paste added: the pasted objects and the data sources given to them.
+    const QList<TComponent*> added = m_document->components().mid(ownedBefore);
+    pushComponents(new TInsertCommand(tr("Paste"), m_document.get(), added), selectedNames(), selectedBefore);
     return !pasted.isEmpty();
 }
 
@@ -760,7 +820,7 @@ TComponent* TVelDesignWindow::placeObject(const QString& className, TControl* pa
         QApplication::beep();
         return nullptr;
     }
-    TSnapshotCommand::State before = snapshot();
+    const QStringList selectedBefore = selectedNames();
     TComponent* component = registry.create(className, m_document.get());
     component->setNameUnchecked(TVelDesigner::uniqueName(this, className.mid(1)));
     auto* control = qobject_cast<TControl*>(component);
@@ -781,7 +841,10 @@ TComponent* TVelDesignWindow::placeObject(const QString& className, TControl* pa
     if (control)
         m_selection->add(control);
     m_selection->show();
-    pushSnapshot(tr("Place %1").arg(component->name()), std::move(before));
+    withChangedArea(areaOf({component->name()}), [&] {
+        pushComponents(new TInsertCommand(tr("Place %1").arg(component->name()), m_document.get(), {component}),
+                       selectedNames(), selectedBefore);
+    });
     if (IVelWorkspace* workspace = velWorkspace())
         workspace->showControlEditors(this);
     return component;

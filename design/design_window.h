@@ -5,7 +5,7 @@
 #pragma once
 
 #include "data/field_description.h"
-#include "design/commands/snapshot_command.h"
+#include "design/commands/component_set_command.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +13,7 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
@@ -94,6 +95,11 @@ public:
     // Every edit of the document goes through here, so it can be undone; pushing marks
     // the document modified, undoing back to the saved state clears the mark.
     void pushCommand(QUndoCommand* command);
+    // Runs `change`, which writes the published properties of `components` at `paths`
+    // (every one, sub-objects included, when empty), and records it as one undoable
+    // edit; an edit that changed nothing is not recorded.
+    void editProperties(const QString& text, const QList<TComponent*>& components, const QStringList& paths,
+                        const std::function<void()>& change);
 
     // Screen updates are suspended while the lock is held (never below zero).
     void lockUpdates();
@@ -115,6 +121,9 @@ public:
     void placeWindow();
     // Repaints the report and re-places the selection handles after the model changed.
     void refreshView();
+    // The same after a change that only touched `area` of the report (report pixels),
+    // such as a control added on a band: only that part of the picture is drawn again.
+    void refreshArea(const QRect& area);
     // The keys of the design window; answers whether the key was used.
     bool handleKey(QKeyEvent* event);
 
@@ -134,9 +143,17 @@ private:
     void announceSelection();
     void pushGeometry(const QString& text, const QList<TControl*>& objects, const std::function<void()>& change,
                       int mergeId = -1);
-    TSnapshotCommand::State snapshot() const;
-    void restoreSnapshot(const TSnapshotCommand::State& state);
-    void pushSnapshot(const QString& text, TSnapshotCommand::State before);
+    QStringList selectedNames() const;
+    // Pushes an edit that adds or removes components, with the selection to show while
+    // they are in the document and while they are not.
+    void pushComponents(TComponentSetCommand* command, QStringList withComponents, QStringList withoutComponents);
+    void selectByName(const QStringList& names, bool bandsChanged);
+    // The part of the picture the named printable controls cover (empty for components
+    // that do not show); none when one of them is another kind of control (a band moves
+    // what lies below it), so the whole picture is drawn again.
+    std::optional<QRect> areaOf(const QStringList& names) const;
+    // Runs `change` with the refreshes it causes limited to `area` (all when none).
+    void withChangedArea(const std::optional<QRect>& area, const std::function<void()>& change);
     TControl* pasteTarget(const QString& className) const;
     void setZoom(int zoom);
     void syncModifiedMark(bool clean);
@@ -151,6 +168,10 @@ private:
     QPointer<TComponent> m_described;
     QList<TFieldDescEntry> m_fieldList;
     bool m_fieldListValid = false;
+    // Set by an edit that changed only this part of the report, for the refresh it causes.
+    std::optional<QRect> m_changedArea;
+    // The area of the components an undo or redo is about to take out or read back.
+    std::optional<QRect> m_areaBeforeChange;
     int m_lockCount = 0;
     bool m_closing = false;
 };

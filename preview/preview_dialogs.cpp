@@ -2,6 +2,7 @@
 
 #include "document/document_messages.h"
 #include "engine/rp_report.h"
+#include "engine/rp_units.h"
 
 #include <QDialog>
 #include <QPrintDialog>
@@ -19,8 +20,31 @@ previewdialogs::Runner& runnerSlot()
     return runner;
 }
 
-void writeBack(const QPrinter& printer, TReportPrinterSettings& settings)
+TPrinterOrientation orientationOf(const QPrinter& printer)
 {
+    return printer.pageLayout().orientation() == QPageLayout::Landscape ? TPrinterOrientation::poLandscape
+                                                                         : TPrinterOrientation::poPortrait;
+}
+
+void presetFrom(const TReport& report, QPrinter& printer)
+{
+    printer.setCopyCount(qMax(1, report.printerSettings()->copies()));
+    printer.setPageOrientation(report.page()->orientation() == TPrinterOrientation::poLandscape
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+}
+
+// What writeBack writes, as published paths of the report. The page's width and length
+// follow its orientation for every paper but a custom one, whose sizes it keeps.
+QStringList writtenPaths()
+{
+    return {QStringLiteral("PrinterSettings.Copies"), QStringLiteral("PrinterSettings.FirstPage"),
+            QStringLiteral("PrinterSettings.LastPage"), QStringLiteral("Page.Orientation")};
+}
+
+void writeBack(const QPrinter& printer, TReport& report)
+{
+    TReportPrinterSettings& settings = *report.printerSettings();
     settings.setCopies(qMax(1, printer.copyCount()));
     if (printer.printRange() == QPrinter::PageRange) {
         settings.setFirstPage(printer.fromPage());
@@ -29,6 +53,9 @@ void writeBack(const QPrinter& printer, TReportPrinterSettings& settings)
         settings.setFirstPage(0);
         settings.setLastPage(0);
     }
+    // Setting the orientation of a standard paper turns the page's width and length.
+    if (report.page()->orientation() != orientationOf(printer))
+        report.page()->setOrientation(orientationOf(printer));
 }
 
 } // namespace
@@ -49,10 +76,10 @@ int exec(QDialog& dialog)
     return dialog.exec();
 }
 
-bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* parent)
+bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* parent, const ReportEdit& edit)
 {
     if (report)
-        printer.setCopyCount(qMax(1, report->printerSettings()->copies()));
+        presetFrom(*report, printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -61,9 +88,14 @@ bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* pa
     if (!report)
         return accepted;
     notePrintCancelled(*report, !accepted);
-    if (accepted)
-        writeBack(printer, *report->printerSettings());
-    return accepted;
+    if (!accepted)
+        return false;
+    const auto change = [&printer, report] { writeBack(printer, *report); };
+    if (edit)
+        edit(QStringLiteral("Print settings"), writtenPaths(), change);
+    else
+        change();
+    return true;
 }
 
 void notePrintCancelled(TReport& report, bool cancelled)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,15 +17,22 @@ namespace previewdialogs {
 
 using Runner = std::function<int(QDialog& dialog)>;
 
+// Writes values into the report: `change` writes the published properties named by
+// `paths` ("PrinterSettings.Copies"). The designer records it as one undoable edit of its
+// document; without an edit the change runs as it is.
+using ReportEdit =
+    std::function<void(const QString& text, const QStringList& paths, const std::function<void()>& change)>;
+
 // Installs the runner and answers the previous one; an empty runner runs dialogs modally.
 Runner setRunner(Runner runner);
 int exec(QDialog& dialog);
 
 // The print dialog over `printer`, preset from the report's printer settings (copies)
-// and offering pages 1 to `lastPage`. On OK the copies and the page range are written
-// back to the report's printer settings (all pages: first and last page 0) and the
-// report's Tag bit 1 is cleared; on Cancel that bit is set. Answers whether OK was chosen.
-bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* parent);
+// and page orientation, offering pages 1 to `lastPage` (1 to 9999 when 0). On OK the
+// copies, the page range (all pages: first and last page 0) and the orientation are
+// written back into the report through `edit`, and the report's Tag bit 1 is cleared;
+// on Cancel that bit is set and nothing else changes. Answers whether OK was chosen.
+bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* parent, const ReportEdit& edit = {});
 
 // The report's Tag bit 1 tells its events whether the last print was cancelled.
 void notePrintCancelled(TReport& report, bool cancelled);

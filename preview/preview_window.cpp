@@ -394,7 +394,7 @@ void TfrmPreview::printerSetup()
     QPrinter printer(QPrinter::HighResolution);
     if (!m_printerName.isEmpty())
         printer.setPrinterName(m_printerName);
-    if (!previewdialogs::choosePrinter(printer, m_report, pageCount(), this))
+    if (!previewdialogs::choosePrinter(printer, m_report, pageCount(), this, m_reportEdit))
         return;
     if (printer.outputFormat() == QPrinter::NativeFormat)
         m_printerName = printer.printerName();
@@ -406,7 +406,8 @@ void TfrmPreview::print()
     if (!m_printerName.isEmpty())
         printer->setPrinterName(m_printerName);
     printer->setPageOrientation(m_sink.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!previewdialogs::choosePrinter(*printer, m_report, generating() ? 0 : pageCount(), this))
+    if (!previewdialogs::choosePrinter(*printer, m_report, generating() ? 0 : pageCount(), this,
+                                       m_reportEdit))
         return;
     if (!previewdialogs::printerAvailable(*printer))
         return;

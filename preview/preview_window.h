@@ -4,6 +4,8 @@
 // pages or through an export filter, and load a prepared report file.
 #pragma once
 
+#include "preview/preview_dialogs.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -25,6 +27,9 @@ public:
     // its printer settings preset the print dialog and its Tag tells whether it was cancelled.
     explicit TfrmPreview(TRpPrinter& sink, TReport* report = nullptr, QWidget* parent = nullptr);
     ~TfrmPreview() override;
+
+    // How the print dialog's choices are written into the report (see previewdialogs).
+    void setReportEdit(previewdialogs::ReportEdit edit) { m_reportEdit = std::move(edit); }
 
     // Shows page `number`; numbers below 1 or beyond the pages generated are ignored.
     void showPage(int number);
@@ -92,4 +97,5 @@ private:
     int m_shownProgress = 0;
     ZoomMode m_zoomMode = ZoomMode::Fit;
     QString m_printerName;
+    previewdialogs::ReportEdit m_reportEdit;
 };

@@ -42,12 +42,13 @@ void showWindow(QWidget& window)
 
 namespace rppreview {
 
-void previewReport(TRpReportRun& run, QWidget* parent)
+void previewReport(TRpReportRun& run, QWidget* parent, const previewdialogs::ReportEdit& edit)
 {
     TRpPrinter sink;
     sink.setTitle(run.report().reportTitle());
     sink.onExport = [&run](TRpExportFilter& filter) { run.exportTo(filter); };
     TfrmPreview window(sink, &run.report(), parent);
+    window.setReportEdit(edit);
     showWindow(window);
     run.raisePreviewShown();
     try {
@@ -59,10 +60,11 @@ void previewReport(TRpReportRun& run, QWidget* parent)
     waitUntilClosed(window);
 }
 
-std::unique_ptr<QPrinter> choosePrinter(TRpReportRun& run, bool ask, QWidget* parent)
+std::unique_ptr<QPrinter> choosePrinter(TRpReportRun& run, bool ask, QWidget* parent,
+                                        const previewdialogs::ReportEdit& edit)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (ask && !previewdialogs::choosePrinter(*printer, &run.report(), 0, parent))
+    if (ask && !previewdialogs::choosePrinter(*printer, &run.report(), 0, parent, edit))
         return nullptr;
     return printer;
 }

@@ -2,6 +2,8 @@
 // Each returns only when its window has closed; failures are shown as messages.
 #pragma once
 
+#include "preview/preview_dialogs.h"
+
 #include <QString>
 
 #include <memory>
@@ -14,12 +16,15 @@ namespace rppreview {
 
 // A preview window over a fresh screen sink, shown while the report generates into it.
 // Closing the window during the generation cancels it; the after-preview event runs
-// when the window closes. Export and save from the window use the same run.
-void previewReport(TRpReportRun& run, QWidget* parent);
+// when the window closes. Export and save from the window use the same run; what its
+// print dialog writes into the report goes through `edit`.
+void previewReport(TRpReportRun& run, QWidget* parent, const previewdialogs::ReportEdit& edit = {});
 
 // The printer a run prints on: with `ask`, the one chosen in the print dialog (null when
-// it was cancelled); otherwise the system's default printer.
-std::unique_ptr<QPrinter> choosePrinter(TRpReportRun& run, bool ask, QWidget* parent);
+// it was cancelled; what the dialog writes into the report goes through `edit`);
+// otherwise the system's default printer.
+std::unique_ptr<QPrinter> choosePrinter(TRpReportRun& run, bool ask, QWidget* parent,
+                                        const previewdialogs::ReportEdit& edit = {});
 
 // Prints through a fresh sink aimed at the printer. With no printer installed a message
 // says so and nothing prints. The "Printing progress" window shows while it runs when

@@ -91,14 +91,15 @@ bool askPrinterFirst(TRpRunMode mode)
     return mode == TRpRunMode::Preview ? preferences().setUpPreview : preferences().setupPrint;
 }
 
-void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool)>& suspendUpdates)
+void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool)>& suspendUpdates,
+               const previewdialogs::ReportEdit& edit)
 {
     if (!run.start())
         return;
     const bool askPrinter = askPrinterFirst(run.mode());
     std::unique_ptr<QPrinter> printer;
     if (askPrinter || run.mode() == TRpRunMode::Print) {
-        printer = rppreview::choosePrinter(run, askPrinter, parent);
+        printer = rppreview::choosePrinter(run, askPrinter, parent, edit);
         if (!printer)
             return;
     }
@@ -113,7 +114,7 @@ void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool
     if (run.runLabels())
         return;
     if (run.mode() == TRpRunMode::Preview) {
-        rppreview::previewReport(run, parent);
+        rppreview::previewReport(run, parent, edit);
         return;
     }
     if (suspendUpdates)
@@ -130,7 +131,8 @@ void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool
 
 namespace rpruncommand {
 
-bool run(TfrmVelDesign& document, TRpRunMode mode, QWidget* parent, const std::function<void(bool)>& suspendUpdates)
+bool run(TfrmVelDesign& document, TRpRunMode mode, QWidget* parent, const std::function<void(bool)>& suspendUpdates,
+         const previewdialogs::ReportEdit& edit)
 {
     if (g_running)
         return false;
@@ -141,7 +143,7 @@ bool run(TfrmVelDesign& document, TRpRunMode mode, QWidget* parent, const std::f
     AskParametersBit askParameters(document);
     try {
         TRpReportRun run(*report, linkedDataModules(document), mode);
-        runReport(run, parent, suspendUpdates);
+        runReport(run, parent, suspendUpdates, edit);
     } catch (const std::exception& error) {
         docmessages::show(QString::fromUtf8(error.what()));
     }

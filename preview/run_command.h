@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/generation/rp_report_run.h"
+#include "preview/preview_dialogs.h"
 
 #include <functional>
 
@@ -18,9 +19,10 @@ class TfrmVelDesign;
 namespace rpruncommand {
 
 // Answers false when the command was ignored because another run is in progress.
-// `suspendUpdates(true/false)` brackets a print, so the design window stays still.
+// `suspendUpdates(true/false)` brackets a print, so the design window stays still; the
+// values the print dialogs write into the report go through `edit` (the designer's undo).
 bool run(TfrmVelDesign& document, TRpRunMode mode, QWidget* parent,
-         const std::function<void(bool suspend)>& suspendUpdates = {});
+         const std::function<void(bool suspend)>& suspendUpdates = {}, const previewdialogs::ReportEdit& edit = {});
 bool isRunning();
 
 } // namespace rpruncommand

@@ -62,6 +62,20 @@ State capture(QObject* object)
     return state;
 }
 
+State capture(QObject* object, const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return capture(object);
+    State state;
+    for (const QString& path : paths) {
+        QString error;
+        const QString text = props::getText(object, path, &error);
+        if (error.isEmpty())
+            state.append({path, text});
+    }
+    return state;
+}
+
 void restore(QObject* object, const State& state)
 {
     for (const auto& [path, text] : state.values) {
@@ -74,14 +88,14 @@ void restore(QObject* object, const State& state)
 } // namespace propertystate
 
 TPropertyCommand::TPropertyCommand(const QString& text, TComponent* root, const QList<TComponent*>& components,
-                                   const std::function<void()>& change)
+                                   const std::function<void()>& change, const QStringList& paths)
     : QUndoCommand(text), m_root(root)
 {
     QList<Entry> entries;
     QList<QPointer<TComponent>> recorded;
     for (TComponent* component : components) {
         if (component && !component->name().isEmpty() && component->root() == root) {
-            entries.append({component->name(), propertystate::capture(component), {}});
+            entries.append({component->name(), propertystate::capture(component, paths), {}});
             recorded.append(component);
         }
     }
@@ -89,7 +103,7 @@ TPropertyCommand::TPropertyCommand(const QString& text, TComponent* root, const 
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (!recorded[i])
             continue;
-        entries[i].after = propertystate::capture(recorded[i]);
+        entries[i].after = propertystate::capture(recorded[i], paths);
         if (entries[i].after != entries[i].before)
             m_entries.append(std::move(entries[i]));
     }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUndoCommand>
 
 #include <functional>
@@ -27,6 +28,8 @@ struct State {
     bool operator==(const State&) const = default;
 };
 State capture(QObject* object);
+// Only the values at these paths, in their order.
+State capture(QObject* object, const QStringList& paths);
 // Writes the values of `state` that differ from what the object holds now.
 void restore(QObject* object, const State& state);
 } // namespace propertystate
@@ -34,9 +37,11 @@ void restore(QObject* object, const State& state);
 class TPropertyCommand : public QUndoCommand {
 public:
     // Records `components`, runs `change`, and records them again. Components whose
-    // values did not change are dropped; isEmpty() tells whether any changed.
+    // values did not change are dropped; isEmpty() tells whether any changed. With
+    // `paths`, only the values at those paths are recorded (values that depend on the
+    // report's current units, such as the page width, are then left alone).
     TPropertyCommand(const QString& text, TComponent* root, const QList<TComponent*>& components,
-                     const std::function<void()>& change);
+                     const std::function<void()>& change, const QStringList& paths = {});
 
     bool isEmpty() const { return m_entries.isEmpty(); }
     void undo() override;

@@ -1,5 +1,6 @@
 // Placing the class chosen on the palette, and the control menu of the right button.
 #include "design_fixture.h"
+#include "fake_workspace.h"
 
 #include "design/design_workspace.h"
 #include "design/designer.h"
@@ -7,29 +8,6 @@
 #include <QMenu>
 
 namespace {
-
-// Stands in for the main window: a palette with a class chosen until one is placed.
-class TFakeWorkspace : public IVelWorkspace {
-public:
-    void designWindowOpened(TVelDesignWindow*) override {}
-    void designWindowActivated(TVelDesignWindow*) override {}
-    void designWindowDestroyed(TVelDesignWindow*) override {}
-    void refreshCommands() override { ++refreshes; }
-    void documentCaptionChanged(TVelDesignWindow*) override {}
-    void forgetRecentReport(const QString&) override {}
-    void rememberRecentReport(const QString&) override {}
-    int designWindowTop() const override { return 60; }
-    QString chosenPaletteClass() const override { return chosen; }
-    void paletteClassPlaced() override { chosen.clear(); }
-    void notify(TComponent*, int operation, const QString& name) override
-    {
-        notices.append(QStringLiteral("%1 %2").arg(operation).arg(name));
-    }
-
-    QString chosen;
-    QStringList notices;
-    int refreshes = 0;
-};
 
 class PlacingTest : public DesignTest {
 protected:

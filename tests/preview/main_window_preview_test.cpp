@@ -10,6 +10,7 @@
 #include "preview/preview_window.h"
 #include "preview/run_command.h"
 #include "engine/rp_report.h"
+#include "engine/rp_units.h"
 #include "engine/sink/rp_printer.h"
 #include "support/test_support.h"
 
@@ -132,4 +133,69 @@ TEST_F(MainWindowPreview, APreparedReportOpensIntoThePreviewWithoutADesignWindow
     EXPECT_EQ(window->openFile(prepared), nullptr);
     EXPECT_EQ(seenStatus, QStringLiteral("Page 1 of %1").arg(pages));
     EXPECT_TRUE(window->designWindows().isEmpty());
+}
+
+// F7 with the printer set-up asked first: Cancel leaves the report alone; OK writes the
+// copies, the page range and the orientation into the report as one edit, which Undo
+// takes back to the very bytes the report had and Redo gives again.
+TEST_F(MainWindowPreview, WhatThePrintDialogWritesIntoTheReportIsOneEditThatUndoTakesBack)
+{
+    PreferencesGuard keep;
+    preferences().setupPrint = true;
+    startWindow();
+    TVelDesignWindow* design = window->openFile(reportFile);
+    ASSERT_NE(design, nullptr);
+    TReport* designed = design->report();
+    const QByteArray original = testsupport::readFile(reportFile);
+    activate(*design);
+
+    QPageLayout::Orientation offered = QPageLayout::Landscape;
+    answerDialogs([&](QDialog& dialog) {
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
+            offered = print->printer()->pageLayout().orientation();
+        return false;
+    });
+    QTest::keyClick(design, Qt::Key_F7);
+    EXPECT_EQ(offered, QPageLayout::Portrait) << "the dialog starts from the report's orientation";
+    EXPECT_EQ(design->undoStack()->count(), 0) << "Cancel writes nothing that could be undone";
+    EXPECT_EQ(designed->printerSettings()->copies(), 1);
+
+    const QString pdf = path(QStringLiteral("range.pdf"));
+    answerDialogs([&](QDialog& dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        if (!print)
+            return false;
+        QPrinter* printer = print->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(2, 3);
+        printer->setCopyCount(2);
+        printer->setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    QTest::keyClick(design, Qt::Key_F7);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !rpruncommand::isRunning(); }, 20000));
+    EXPECT_EQ(pdfPageCount(testsupport::readFile(pdf)), 2) << "pages 2 and 3 (a PDF file is written once)";
+    ASSERT_EQ(design->undoStack()->count(), 1);
+    const auto expectChosen = [&] {
+        EXPECT_EQ(designed->printerSettings()->copies(), 2);
+        EXPECT_EQ(designed->printerSettings()->firstPage(), 2);
+        EXPECT_EQ(designed->printerSettings()->lastPage(), 3);
+        EXPECT_EQ(designed->page()->orientation(), TPrinterOrientation::poLandscape);
+    };
+    expectChosen();
+    EXPECT_TRUE(design->isModified());
+
+    window->commandAction(TVelCommand::Undo)->trigger();
+    EXPECT_EQ(designed->printerSettings()->copies(), 1);
+    EXPECT_EQ(designed->page()->orientation(), TPrinterOrientation::poPortrait);
+    EXPECT_FALSE(design->isModified());
+    const QString undone = path(QStringLiteral("undone.vtx"));
+    ASSERT_TRUE(design->saveToFile(undone));
+    EXPECT_EQ(testsupport::readFile(undone), original);
+
+    window->commandAction(TVelCommand::Redo)->trigger();
+    expectChosen();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
