@@ -212,8 +212,10 @@ void TDataSet::releaseBehind()
         m_records.releaseBefore(m_current - m_recordsKept + 1);
 }
 
-// A record that was let go is wanted again: the cursor runs again up to it, and the
-// dataset keeps every record from now on, as whoever moves back is likely to again.
+// A record that was let go is wanted again: the cursor runs again up to it. A move back
+// to the first record starts a new walk and keeps the number of records kept; any other
+// move back makes the dataset keep every record from now on, as whoever moves back once
+// is likely to again.
 void TDataSet::rewindTo(int row)
 {
     std::unique_ptr<TRecordCursor> cursor;
@@ -231,7 +233,8 @@ void TDataSet::rewindTo(int row)
     m_records.reset(int(m_fieldDefs.size()));
     m_allFetched = false;
     m_lookupIndexes.clear();
-    m_recordsKept = 0;
+    if (row > 0)
+        m_recordsKept = 0;
     fetchUpTo(row);
     m_current = m_records.rowCount() == 0 ? 0 : std::clamp(row, 0, m_records.rowCount() - 1);
 }

@@ -77,13 +77,17 @@ TEST_F(RecordsKeptTest, MovingBackToRecordsLetGoLandsOnTheRightRecord)
     EXPECT_TRUE(query->bof());
     EXPECT_EQ(id(query), 1);
     EXPECT_EQ(query->fieldByName(u"NAME")->asString(), QStringLiteral("name 1"));
-    // Having moved back once, the dataset keeps every record from now on.
-    EXPECT_EQ(query->recordsKept(), 0);
+    // Going back to the first record starts a new walk that keeps as few records.
+    EXPECT_EQ(query->recordsKept(), 2);
     walkTo(query, 4000);
-    EXPECT_EQ(query->recordsHeld(), 4000);
+    EXPECT_LE(query->recordsHeld(), kHeldBound);
+    // Any other move back past what was kept makes the dataset keep every record.
     for (int i = 0; i < 3500; ++i)
         query->prior();
     EXPECT_EQ(id(query), 500);
+    EXPECT_EQ(query->recordsKept(), 0);
+    walkTo(query, 4000);
+    EXPECT_EQ(query->recordsHeld(), 4000);
     query->last();
     EXPECT_EQ(id(query), kRows);
     EXPECT_TRUE(query->eof());

@@ -47,8 +47,15 @@ TEST_F(RecordsKeptPass, ForwardOnlyPassPrintsWhatAPassKeepingEveryRecordPrints)
 {
     ASSERT_EQ(runPass(), TRpPassOutcome::Finished);
     const QStringList forwardOnly = trace();
-    const int forwardOnlyHeld = orders->recordsHeld();
+    EXPECT_LE(orders->recordsHeld(), kHeldBound);
     EXPECT_EQ(orders->recordsKept(), 0); // the dataset's own setting is given back
+
+    // A second pass over the open dataset starts from its first record again and stays
+    // as small.
+    log.clear();
+    ASSERT_EQ(runPass(), TRpPassOutcome::Finished);
+    EXPECT_EQ(trace(), forwardOnly);
+    EXPECT_LE(orders->recordsHeld(), kHeldBound);
 
     // A bound handler may move the dataset anywhere: that pass keeps every record.
     log.clear();
@@ -58,7 +65,6 @@ TEST_F(RecordsKeptPass, ForwardOnlyPassPrintsWhatAPassKeepingEveryRecordPrints)
     EXPECT_EQ(trace(), forwardOnly);
     EXPECT_EQ(orders->recordsHeld(), kRows);
 
-    EXPECT_LE(forwardOnlyHeld, kHeldBound);
     // Footers print with the last record of each group: 69, 139, ... and the last.
     const QStringList footers = valuesOf(QStringLiteral("F"));
     ASSERT_EQ(footers.size(), kRows / 70 + 1);
