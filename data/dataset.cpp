@@ -185,11 +185,56 @@ bool TDataSet::fetchUpTo(int row)
 void TDataSet::fetchAll()
 {
     while (fetchRow()) {
+        if (m_recordsKept > 0)
+            m_records.releaseBefore(m_records.rowCount() - m_recordsKept);
     }
 }
 
 void TDataSet::moveTo(int row)
 {
+    if (row < m_records.firstHeld()) {
+        rewindTo(row);
+        return;
+    }
+    fetchUpTo(row);
+    m_current = m_records.rowCount() == 0 ? 0 : std::clamp(row, 0, m_records.rowCount() - 1);
+}
+
+void TDataSet::setRecordsKept(int count)
+{
+    m_recordsKept = std::max(0, count);
+    releaseBehind();
+}
+
+void TDataSet::releaseBehind()
+{
+    if (m_recordsKept > 0)
+        m_records.releaseBefore(m_current - m_recordsKept + 1);
+}
+
+// A record that was let go is wanted again: the cursor runs again up to it. A move back
+// to the first record starts a new walk and keeps the number of records kept; any other
+// move back makes the dataset keep every record from now on, as whoever moves back once
+// is likely to again.
+void TDataSet::rewindTo(int row)
+{
+    std::unique_ptr<TRecordCursor> cursor;
+    try {
+        cursor = createCursor();
+    } catch (const EVelError& error) {
+        close();
+        throw EVelError(openErrorMessage(error.message()));
+    }
+    if (cursor->fieldDefs().size() != m_fieldDefs.size()) {
+        close();
+        throw EVelError(openErrorMessage(QStringLiteral("the records changed while the dataset was read")));
+    }
+    m_cursor = std::move(cursor);
+    m_records.reset(int(m_fieldDefs.size()));
+    m_allFetched = false;
+    m_lookupIndexes.clear();
+    if (row > 0)
+        m_recordsKept = 0;
     fetchUpTo(row);
     m_current = m_records.rowCount() == 0 ? 0 : std::clamp(row, 0, m_records.rowCount() - 1);
 }
@@ -210,6 +255,7 @@ void TDataSet::next()
         return;
     if (fetchUpTo(m_current + 1)) {
         ++m_current;
+        releaseBehind();
         m_bof = false;
         emit afterScroll();
     } else {
@@ -222,7 +268,7 @@ void TDataSet::prior()
     if (!m_active || m_bof)
         return;
     if (m_current > 0) {
-        --m_current;
+        moveTo(m_current - 1);
         m_eof = false;
         emit afterScroll();
     } else {
@@ -411,6 +457,9 @@ QVariant TDataSet::lookup(const QString& keyFields, const QVariantList& keyValue
                 return {};
             index.keyColumns.append(column);
         }
+        if (m_records.firstHeld() > 0)
+            rewindTo(m_current);
+        m_recordsKept = 0;
         fetchAll();
         // From the last record back, so that the first matching record wins.
         for (int row = m_records.rowCount() - 1; row >= 0; --row) {

@@ -63,6 +63,14 @@ public:
     // Frees the persistent fields; the next open makes default fields again.
     void clearFields();
 
+    // How many records, the current one included, stay in memory as the dataset moves
+    // forward; 0 (the default) keeps every record fetched. A move back to a record let go
+    // runs the cursor again up to it, and from then on every record is kept.
+    void setRecordsKept(int count);
+    int recordsKept() const { return m_recordsKept; }
+    // Records held in memory now.
+    int recordsHeld() const { return m_records.heldCount(); }
+
     // The value of a column in the current record; null when there is none.
     const QVariant& columnValue(int column) const;
 
@@ -103,6 +111,8 @@ private:
     void fetchAll();
     void resetBuffer();
     void moveTo(int row);
+    void releaseBehind();
+    void rewindTo(int row);
     int columnOf(QStringView fieldName) const;
     QString lookupKey(const QVariantList& values) const;
 
@@ -112,6 +122,7 @@ private:
     TRecordBuffer m_records;
     int m_knownCount = -1;
     int m_current = 0;
+    int m_recordsKept = 0;
     bool m_allFetched = false;
     bool m_active = false;
     bool m_activeWhenLoaded = false;

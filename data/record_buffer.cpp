@@ -2,13 +2,30 @@
 
 #include "data/record_cursor.h"
 
+#include <algorithm>
+
 void TRecordBuffer::reset(int columns)
 {
     m_blocks.clear();
+    m_droppedBlocks = 0;
+    m_spareBlock = {};
     m_inPlace.clear();
     m_inPlaceOwner.reset();
     m_columns = columns;
     m_rowCount = 0;
+    m_firstHeld = 0;
+}
+
+std::vector<QVariant>& TRecordBuffer::blockWithRoom()
+{
+    const size_t blockSize = kBlockRows * size_t(m_columns);
+    if (m_blocks.empty() || (blockSize > 0 && m_blocks.back().size() >= blockSize)) {
+        m_blocks.emplace_back(std::move(m_spareBlock));
+        m_spareBlock = {};
+        m_blocks.back().clear();
+        m_blocks.back().reserve(blockSize);
+    }
+    return m_blocks.back();
 }
 
 bool TRecordBuffer::fetch(TRecordCursor& cursor)
@@ -17,12 +34,7 @@ bool TRecordBuffer::fetch(TRecordCursor& cursor)
         return true;
     if (m_inPlaceOwner)
         return false;
-    const size_t blockSize = kBlockRows * size_t(m_columns);
-    if (m_blocks.empty() || (blockSize > 0 && m_blocks.back().size() >= blockSize)) {
-        m_blocks.emplace_back();
-        m_blocks.back().reserve(blockSize);
-    }
-    std::vector<QVariant>& block = m_blocks.back();
+    std::vector<QVariant>& block = blockWithRoom();
     const size_t before = block.size();
     bool fetched = false;
     try {
@@ -51,4 +63,25 @@ bool TRecordBuffer::fetchInPlace(TRecordCursor& cursor)
     m_inPlace.push_back(record);
     ++m_rowCount;
     return true;
+}
+
+void TRecordBuffer::releaseBefore(int row)
+{
+    row = std::min(row, m_rowCount);
+    if (row <= m_firstHeld)
+        return;
+    if (m_inPlaceOwner) {
+        m_inPlace.erase(m_inPlace.begin(), m_inPlace.begin() + (row - m_firstHeld));
+        m_firstHeld = row;
+        return;
+    }
+    // The block holding `row` stays, and so does the last block (it takes the next records).
+    const size_t wantedBlock = size_t(row) / kBlockRows;
+    while (m_droppedBlocks < wantedBlock && m_blocks.size() > 1) {
+        m_spareBlock = std::move(m_blocks.front());
+        m_spareBlock.clear();
+        m_blocks.pop_front();
+        ++m_droppedBlocks;
+    }
+    m_firstHeld = int(m_droppedBlocks * kBlockRows);
 }

@@ -5,14 +5,16 @@
 // memory is its own, and the median of three runs is shown; the floor is the time reading
 // the rows alone takes.
 //
-// velmor_report_bench            every N, both outputs, and the floor
-// velmor_report_bench --one KIND N DATABASE   one measurement (KIND: pdf, rpp, read)
+// velmor_report_bench            every N, both outputs, and the floor; for the largest N
+//                                also PDF written without the writer thread, for reference
+// velmor_report_bench --one KIND N DATABASE   one measurement (KIND: pdf, pdf-single, rpp, read)
 #include "measure_process.h"
 #include "orders_report.h"
 
 #include "data/field.h"
 #include "data/query.h"
 #include "engine/generation/rp_pass.h"
+#include "engine/pdf/rp_pdf_file.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_new_band.h"
 #include "engine/rp_printable.h"
@@ -50,7 +52,8 @@ int measure(const QString& kind, const QString& database, const QString& output)
         pages = benchorders::readAllRows(orders.query()) > 0 ? 0 : -1;
     } else {
         TRpPrinter sink;
-        if (kind == QLatin1String("pdf")) {
+        TRpPdfFile::setBackgroundWriting(kind != QLatin1String("pdf-single"));
+        if (kind.startsWith(QLatin1String("pdf"))) {
             sink.setDestination(TRpDestination::Pdf);
             sink.setPdfFile(output);
         }
@@ -116,6 +119,13 @@ int main(int argc, char** argv)
         if (previousPdf > 0)
             std::printf("%8s growth of the PDF time for ten times the rows: %.1f\n", "", pdf.seconds / previousPdf);
         previousPdf = pdf.seconds;
+        if (rows == 100000) {
+            Result single;
+            if (!runMedian(QStringLiteral("pdf-single"), database, dir.filePath(QStringLiteral("single.pdf")), single))
+                return 1;
+            std::printf("%8s PDF with the writer on the generating thread: %.3f s, %.1f MB; writer thread / that: %.2f\n",
+                        "", single.seconds, single.megabytes, pdf.seconds / std::max(single.seconds, 0.001));
+        }
     }
     std::printf("targets: 100,000 rows to PDF under 2.5 s and 150 MB; ten times the rows at most eleven times the time\n");
     return 0;

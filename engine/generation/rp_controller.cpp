@@ -7,6 +7,7 @@
 #include "engine/expr/expr_environment.h"
 #include "engine/generation/rp_aggregate.h"
 #include "engine/generation/rp_pass.h"
+#include "engine/generation/rp_record_window.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_printable.h"
 #include "engine/rp_report.h"
@@ -217,10 +218,23 @@ TRpController::TRpController(TRpPass& pass, TRpBasePanel* owner) : TRpCustomCont
     }
 }
 
+TRpController::~TRpController()
+{
+    if (m_keptFor)
+        m_keptFor->setRecordsKept(m_recordsKeptBefore);
+}
+
 void TRpController::prepareOwn()
 {
-    if (m_dataSet && !m_dataSet->active())
+    if (!m_dataSet)
+        return;
+    if (!m_dataSet->active())
         m_dataSet->open();
+    if (!m_keptFor) {
+        m_keptFor = m_dataSet;
+        m_recordsKeptBefore = m_dataSet->recordsKept();
+        m_dataSet->setRecordsKept(rprecordwindow::recordsToKeep(*m_pass.report()));
+    }
 }
 
 bool TRpController::askNeedData()

@@ -6,6 +6,7 @@
 #include "engine/generation/rp_group_run.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -73,6 +74,8 @@ protected:
 class TRpController : public TRpCustomController {
 public:
     TRpController(TRpPass& pass, TRpBasePanel* owner);
+    // Gives the dataset back the number of records it kept before the pass.
+    ~TRpController() override;
     void run() override;
 
 protected:
@@ -88,6 +91,8 @@ private:
     void refreshParameters();
 
     TDataSet* m_dataSet = nullptr;
+    QPointer<TDataSet> m_keptFor; // the dataset whose records kept the pass has set
+    int m_recordsKeptBefore = 0;
     TRpCustomBand* m_header = nullptr;
     TRpCustomBand* m_detail = nullptr;
     TRpCustomBand* m_footer = nullptr;

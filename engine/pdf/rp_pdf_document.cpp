@@ -32,6 +32,18 @@ QByteArray pdfDate(const QDateTime& time)
     return text.toLatin1();
 }
 
+// The creation time written into the file: the moment of writing, or the time that
+// SOURCE_DATE_EPOCH names (seconds since 1970, UTC) so that the same report gives the
+// same bytes each time it is written.
+QDateTime creationTime()
+{
+    bool valid = false;
+    const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&valid);
+    if (valid && seconds >= 0)
+        return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    return QDateTime::currentDateTime();
+}
+
 } // namespace
 
 TRpPdfDocument::TRpPdfDocument() : m_resources(std::make_unique<TRpPdfResources>(m_file))
@@ -140,7 +152,7 @@ void TRpPdfDocument::writeCatalogue()
     info.appendTextString(m_creator);
     info << "/Producer";
     info.appendTextString(QStringLiteral("Velmor"));
-    info << "/CreationDate(" << pdfDate(QDateTime::currentDateTime()) << ")>>";
+    info << "/CreationDate(" << pdfDate(creationTime()) << ")>>";
     m_file.endObject();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/pdf/rp_pdf_file.h"
 
 #include "engine/pdf/rp_pdf_deflate.h"
+#include "engine/pdf/rp_pdf_writer_queue.h"
 
 #include "core/output_file.h"
 
@@ -12,10 +13,24 @@ namespace {
 
 // Bytes kept before they go to the file: large enough that writes stay few.
 constexpr size_t kFlushSize = 1 << 20;
+// Objects waiting for the writer thread: a few pages' worth.
+constexpr size_t kWriterQueueLength = 16;
+
+std::atomic<bool> g_backgroundWriting{true};
 
 } // namespace
 
 TRpPdfFile::TRpPdfFile() = default;
+
+void TRpPdfFile::setBackgroundWriting(bool background)
+{
+    g_backgroundWriting = background;
+}
+
+bool TRpPdfFile::backgroundWriting()
+{
+    return g_backgroundWriting;
+}
 
 TRpPdfFile::~TRpPdfFile()
 {
@@ -25,21 +40,53 @@ TRpPdfFile::~TRpPdfFile()
 bool TRpPdfFile::open(const QString& fileName)
 {
     cancel();
-    m_error.clear();
+    {
+        std::lock_guard lock(m_errorMutex);
+        m_error.clear();
+        m_failed = false;
+    }
     m_fileName = fileName;
     m_file = std::make_unique<TVelOutputFile>(fileName);
     if (!m_file->openOutput()) {
-        m_error = QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(fileName, m_file->errorString());
+        fail(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(fileName, m_file->errorString()));
         m_file.reset();
         return false;
     }
     m_written = 0;
+    m_objectCount = 0;
     m_offsets.assign(1, 0); // object 0 heads the free list
     m_buffer.clear();
     m_buffer.reserve(kFlushSize + (1 << 16));
     // The binary comment marks the file as binary for transfer programs.
     m_buffer << "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    if (g_backgroundWriting)
+        m_writer = std::make_unique<TRpPdfWriterQueue>(kWriterQueueLength);
     return true;
+}
+
+QString TRpPdfFile::errorString() const
+{
+    std::lock_guard lock(m_errorMutex);
+    return m_error;
+}
+
+void TRpPdfFile::submit(std::function<void()> job)
+{
+    if (m_writer)
+        m_writer->post(std::move(job));
+    else
+        job();
+}
+
+void TRpPdfFile::drain()
+{
+    if (!m_writer)
+        return;
+    try {
+        m_writer->waitIdle();
+    } catch (const std::exception& error) {
+        fail(QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(m_fileName, QString::fromLocal8Bit(error.what())));
+    }
 }
 
 bool TRpPdfFile::isOpen() const
@@ -49,25 +96,55 @@ bool TRpPdfFile::isOpen() const
 
 int TRpPdfFile::reserveObject()
 {
-    m_offsets.push_back(-1);
-    return static_cast<int>(m_offsets.size() - 1);
+    return ++m_objectCount;
 }
 
 void TRpPdfFile::beginObject(int number)
 {
-    m_offsets[static_cast<size_t>(number)] = m_written + static_cast<int64_t>(m_buffer.size());
-    m_buffer.appendInt(number);
-    m_buffer << " 0 obj\n";
+    m_pendingObject = number;
+    m_objectBody.clear();
 }
 
 void TRpPdfFile::endObject()
 {
-    m_buffer << "\nendobj\n";
+    if (!m_writer) {
+        writeObjectNow(m_pendingObject, m_objectBody);
+        return;
+    }
+    submit([this, number = m_pendingObject, body = std::move(m_objectBody)] { writeObjectNow(number, body); });
+    m_objectBody = TRpPdfBytes();
+}
+
+void TRpPdfFile::placeObject(int number)
+{
+    const auto index = static_cast<size_t>(number);
+    if (index >= m_offsets.size())
+        m_offsets.resize(index + 1, -1);
+    m_offsets[index] = m_written + static_cast<int64_t>(m_buffer.size());
+    m_buffer.appendInt(number);
+    m_buffer << " 0 obj\n";
+}
+
+void TRpPdfFile::writeObjectNow(int number, const TRpPdfBytes& body)
+{
+    placeObject(number);
+    m_buffer << body.view() << "\nendobj\n";
     if (m_buffer.size() >= kFlushSize)
         flushBuffer();
 }
 
 void TRpPdfFile::writeStream(int number, std::string_view dictionary, const char* data, size_t size, bool compress)
+{
+    if (!m_writer) {
+        writeStreamNow(number, dictionary, data, size, compress);
+        return;
+    }
+    submit([this, number, dictionary = std::string(dictionary), bytes = std::string(data, size), compress] {
+        writeStreamNow(number, dictionary, bytes.data(), bytes.size(), compress);
+    });
+}
+
+void TRpPdfFile::writeStreamNow(int number, std::string_view dictionary, const char* data, size_t size, bool compress)
 {
     QByteArray compressed;
     if (compress && size > 0) {
@@ -82,7 +159,7 @@ void TRpPdfFile::writeStream(int number, std::string_view dictionary, const char
     } else {
         compress = false;
     }
-    beginObject(number);
+    placeObject(number);
     m_buffer << "<<" << dictionary << "/Length ";
     m_buffer.appendInt(static_cast<int64_t>(size));
     if (compress)
@@ -96,8 +173,9 @@ void TRpPdfFile::writeStream(int number, std::string_view dictionary, const char
     } else {
         m_buffer << std::string_view(data, size);
     }
-    m_buffer << "\nendstream";
-    endObject();
+    m_buffer << "\nendstream\nendobj\n";
+    if (m_buffer.size() >= kFlushSize)
+        flushBuffer();
 }
 
 void TRpPdfFile::writeStream(int number, std::string_view dictionary, const QByteArray& data, bool compress)
@@ -109,6 +187,10 @@ bool TRpPdfFile::commit(int catalogObject, int infoObject)
 {
     if (!m_file)
         return false;
+    drain();
+    m_writer.reset();
+    if (m_offsets.size() < static_cast<size_t>(m_objectCount) + 1)
+        m_offsets.resize(static_cast<size_t>(m_objectCount) + 1, -1);
     for (size_t number = 1; number < m_offsets.size(); ++number) {
         if (m_offsets[number] < 0) {
             fail(QStringLiteral("The PDF file \"%1\" is incomplete").arg(m_fileName));
@@ -151,6 +233,8 @@ bool TRpPdfFile::commit(int catalogObject, int infoObject)
 
 void TRpPdfFile::cancel()
 {
+    drain();
+    m_writer.reset();
     if (m_file) {
         m_file->discard();
         m_file.reset();
@@ -173,6 +257,8 @@ void TRpPdfFile::flushBuffer()
 
 void TRpPdfFile::fail(const QString& message)
 {
+    std::lock_guard lock(m_errorMutex);
     if (m_error.isEmpty())
         m_error = message;
+    m_failed = true;
 }
