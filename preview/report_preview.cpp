@@ -50,6 +50,7 @@ void previewReport(TRpReportRun& run, QWidget* parent)
     TfrmPreview window(sink, &run.report(), parent);
     showWindow(window);
     run.raisePreviewShown();
+    window.generationStarting();
     try {
         run.generate(sink);
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include "engine/generation/rp_report_run.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -23,10 +24,15 @@ TfrmScriptStart::TfrmScriptStart(TRpReportRun& run, QWidget* parent) : QDialog(p
     connect(buttons, &QDialogButtonBox::rejected, this, &TfrmScriptStart::cancel);
     layout->addWidget(buttons);
 
-    // The window appears from the event turns of the running script.
+    // The window appears from the event turns of the running script. While the script
+    // waits on a window of its own (a dialog it shows), the person answers that first.
     m_showTimer = new QTimer(this);
     m_showTimer->setSingleShot(true);
     connect(m_showTimer, &QTimer::timeout, this, [this] {
+        if (QApplication::activeModalWidget()) {
+            m_showTimer->start(kShowDelay);
+            return;
+        }
         show();
         raise();
         activateWindow();

@@ -26,17 +26,21 @@
 
 namespace {
 
-// From the 60th record on, the detail band's script never returns; it marks the band's
-// Tag when it starts looping.
-const char* const kLoopingDetail = "Dim n\n"
-                                   "Sub Detail_BeforePrint\n"
-                                   "  n = n + 1\n"
-                                   "  If n > 60 Then\n"
-                                   "    Detail.Tag = 7\n"
-                                   "    Do\n"
-                                   "    Loop\n"
-                                   "  End If\n"
-                                   "End Sub\n";
+// From record `from` on, the detail band's script never returns; it marks the band's Tag
+// when it starts looping.
+QString loopingDetail(int from)
+{
+    return QStringLiteral("Dim n\n"
+                          "Sub Detail_BeforePrint\n"
+                          "  n = n + 1\n"
+                          "  If n >= %1 Then\n"
+                          "    Detail.Tag = 7\n"
+                          "    Do\n"
+                          "    Loop\n"
+                          "  End If\n"
+                          "End Sub\n")
+        .arg(from);
+}
 constexpr int kLoopingMark = 7;
 
 template <class Window>
@@ -65,7 +69,7 @@ protected:
         PreviewTest::TearDown();
     }
 
-    void setScript(const char* text) { document->scriptHolder()->memo()->setText(QLatin1String(text)); }
+    void setScript(const QString& text) { document->scriptHolder()->memo()->setText(text); }
 
     // What every stopped run leaves behind.
     void expectDocumentBackInDesign()
@@ -94,43 +98,57 @@ protected:
 
 TEST_F(ScriptCancelTest, CancelInThePreviewStopsABandScriptThatNeverReturnsAndKeepsThePagesMade)
 {
-    setScript(kLoopingDetail);
-    int pagesWhenCancelled = 0;
-    int pagesAfterwards = 0;
-    bool repaintedWhileLooping = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        TfrmPreview* preview = visibleWindow<TfrmPreview>();
-        if (!preview)
-            return;
-        auto* cancel = preview->findChild<QAbstractButton*>(QStringLiteral("CancelGeneration"));
-        if (pagesWhenCancelled == 0) {
-            if (!detailScriptLooping())
+    struct Case {
+        int loopFrom;     // the record the script starts looping at
+        int pagesBefore;  // pages made at least before it loops
+    };
+    for (const Case c : {Case{60, 2}, Case{1, 0}}) {
+        SCOPED_TRACE(c.loopFrom);
+        setScript(loopingDetail(c.loopFrom));
+        detailBand()->setTag(0);
+        datasetOpenings = 0;
+        bool cancelled = false;
+        bool cancelOffered = false;
+        int pagesWhenCancelled = -1;
+        int pagesAfterwards = -1;
+        QString statusAfterwards;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TfrmPreview* preview = visibleWindow<TfrmPreview>();
+            if (!preview)
                 return;
-            repaintedWhileLooping = cancel->isVisible();
-            pagesWhenCancelled = preview->pageCount();
-            click(*preview, QStringLiteral("CancelGeneration"));
-            return;
-        }
-        if (!preview->action(QStringLiteral("SaveReport"))->isEnabled())
-            return; // the generation has not ended yet
-        poll.stop();
-        pagesAfterwards = preview->pageCount();
-        press(*preview, Qt::Key_PageDown);
-        EXPECT_EQ(preview->statusText(), QStringLiteral("Page 2 of %1").arg(pagesAfterwards));
-        press(*preview, Qt::Key_Escape);
-    });
-    poll.start(20);
+            if (!cancelled) {
+                if (!detailScriptLooping())
+                    return;
+                cancelled = true;
+                cancelOffered = preview->findChild<QAbstractButton*>(QStringLiteral("CancelGeneration"))->isVisible();
+                pagesWhenCancelled = preview->pageCount();
+                click(*preview, QStringLiteral("CancelGeneration"));
+                return;
+            }
+            if (preview->findChild<QAbstractButton*>(QStringLiteral("CancelGeneration"))->isVisible())
+                return; // the generation has not ended yet
+            poll.stop();
+            pagesAfterwards = preview->pageCount();
+            press(*preview, Qt::Key_End);
+            statusAfterwards = preview->statusText();
+            press(*preview, Qt::Key_Escape);
+        });
+        poll.start(20);
 
-    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+        EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
 
-    EXPECT_TRUE(repaintedWhileLooping) << "the preview answered while the script looped";
-    EXPECT_GE(pagesWhenCancelled, 2);
-    // The pages made so far stay; the page in progress is closed, and no more are made.
-    EXPECT_GE(pagesAfterwards, pagesWhenCancelled);
-    EXPECT_LE(pagesAfterwards, pagesWhenCancelled + 1);
-    EXPECT_EQ(datasetOpenings, 1);
-    expectDocumentBackInDesign();
+        EXPECT_TRUE(cancelOffered) << "the preview offered Cancel while the script looped";
+        EXPECT_GE(pagesWhenCancelled, c.pagesBefore);
+        // The pages made so far stay and can be paged through; the page in progress is
+        // closed, and no more are made.
+        EXPECT_GE(pagesAfterwards, pagesWhenCancelled);
+        EXPECT_LE(pagesAfterwards, pagesWhenCancelled + 1);
+        if (pagesAfterwards > 0)
+            EXPECT_EQ(statusAfterwards, QStringLiteral("Page %1 of %1").arg(pagesAfterwards));
+        EXPECT_EQ(datasetOpenings, 1);
+        expectDocumentBackInDesign();
+    }
 }
 
 TEST_F(ScriptCancelTest, CancelWhileTheScriptStartsTheRunStopsItBeforeAnythingOpens)
@@ -148,7 +166,7 @@ TEST_F(ScriptCancelTest, CancelWhileTheScriptStartsTheRunStopsItBeforeAnythingOp
     preferences().setupPrint = true;
     preferences().setUpPreview = false;
     for (const Case& c : cases) {
-        setScript(c.script);
+        setScript(QLatin1String(c.script));
         bool previewShown = false;
         bool dialogShown = false;
         answerDialogs([&](QDialog&) {
@@ -182,7 +200,7 @@ TEST_F(ScriptCancelTest, CancelInThePrintingProgressWindowStopsABandScriptThatNe
     PreferencesGuard keep;
     preferences().setupPrint = true;
     report->setShowProgress(true);
-    setScript(kLoopingDetail);
+    setScript(loopingDetail(60));
     answerDialogs([&](QDialog& dialog) {
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
         if (!print)
