@@ -225,7 +225,7 @@ int TfrmPreview::pageCount() const
 
 bool TfrmPreview::generating() const
 {
-    return m_sink.state() == TRpPrinterState::Busy;
+    return m_generationStarting || m_sink.state() == TRpPrinterState::Busy;
 }
 
 void TfrmPreview::showPage(int number)
@@ -296,8 +296,15 @@ void TfrmPreview::updateCommands()
     m_cancelButton->setVisible(busy);
 }
 
+void TfrmPreview::generationStarting()
+{
+    m_generationStarting = true;
+    updateCommands();
+}
+
 void TfrmPreview::generationEnded()
 {
+    m_generationStarting = false;
     if (m_page == 0 && pageCount() > 0) {
         showPage(1);
         applyZoomMode();

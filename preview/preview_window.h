@@ -46,6 +46,9 @@ public:
     QString statusText() const;
     QString progressText() const;
 
+    // Generation is about to start: Cancel is offered from now on, also before the first
+    // record or page (a report script may take long there).
+    void generationStarting();
     // Generation is over (finished, cancelled or failed): printing and saving are offered.
     void generationEnded();
 
@@ -95,6 +98,7 @@ private:
     QLabel* m_pageLabel = nullptr;
     int m_page = 0;
     int m_shownProgress = 0;
+    bool m_generationStarting = false;
     ZoomMode m_zoomMode = ZoomMode::Fit;
     QString m_printerName;
     previewdialogs::ReportEdit m_reportEdit;

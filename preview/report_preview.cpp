@@ -51,6 +51,7 @@ void previewReport(TRpReportRun& run, QWidget* parent, const previewdialogs::Rep
     window.setReportEdit(edit);
     showWindow(window);
     run.raisePreviewShown();
+    window.generationStarting();
     try {
         run.generate(sink);
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include "document/vel_data_module_link.h"
 #include "document/vel_design.h"
 #include "preview/report_preview.h"
+#include "preview/script_start_window.h"
 #include "engine/rp_report.h"
 
 #include <QApplication>
@@ -91,10 +92,17 @@ bool askPrinterFirst(TRpRunMode mode)
     return mode == TRpRunMode::Preview ? preferences().setUpPreview : preferences().setupPrint;
 }
 
+// The before-run hooks, with a window that lets a person stop a script that takes long.
+bool startRun(TRpReportRun& run, QWidget* parent)
+{
+    TfrmScriptStart window(run, parent);
+    return run.start();
+}
+
 void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool)>& suspendUpdates,
                const previewdialogs::ReportEdit& edit)
 {
-    if (!run.start())
+    if (!startRun(run, parent))
         return;
     const bool askPrinter = askPrinterFirst(run.mode());
     std::unique_ptr<QPrinter> printer;

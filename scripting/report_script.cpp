@@ -2,6 +2,7 @@
 
 #include "data/data_notices.h"
 #include "document/vel_memo.h"
+#include "engine/generation/rp_event_turn.h"
 #include "engine/generation/rp_report_run.h"
 #include "engine/rp_report.h"
 #include "engine/sink/rp_printer.h"
@@ -53,7 +54,8 @@ bool beforeRun(TReport& report, const TReportScriptSettings& settings)
     for (TControl* control : report.controls())
         msghandlers::create(control, script);
     const vbs::Variant go = script->callFunction(QStringLiteral("InitializeReport"));
-    if (go.type() == vbs::VarType::Boolean && !go.boolValue()) {
+    const bool refused = go.type() == vbs::VarType::Boolean && !go.boolValue();
+    if (refused || script->stopped()) {
         afterRun(report);
         return false;
     }
@@ -109,11 +111,22 @@ bool TReportScriptRun::begin()
 
 namespace reportscript {
 
+TReportScriptSettings designerRunSettings(TReport& report)
+{
+    TReportScriptSettings settings;
+    settings.stopRequested = [target = QPointer<TReport>(&report)] {
+        rpevents::letEventsRun();
+        const TRpReportRun* run = target ? TRpReportRun::active(*target) : nullptr;
+        return run && run->cancelRequested();
+    };
+    return settings;
+}
+
 void installRunHook()
 {
     static const bool installed = [] {
         TRpRunHook hook;
-        hook.beforeRun = [](TReport& report, TRpRunMode) { return beforeRun(report); };
+        hook.beforeRun = [](TReport& report, TRpRunMode) { return beforeRun(report, designerRunSettings(report)); };
         hook.afterRun = [](TReport& report, TRpRunMode) { afterRun(report); };
         rprunhooks::add(std::move(hook));
         return true;

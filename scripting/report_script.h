@@ -28,9 +28,9 @@ struct TReportScriptSettings {
 
 namespace reportscript {
 
-// The before-run hook: false when the script's InitializeReport answered False (the
-// run must not take place; everything is already cleaned up). True otherwise, also for
-// a report without a script.
+// The before-run hook: false when the script's InitializeReport answered False or was
+// stopped (the run must not take place; everything is already cleaned up). True
+// otherwise, also for a report without a script.
 bool beforeRun(TReport& report, const TReportScriptSettings& settings = {});
 // The after-run hook: lets pending events run, then destroys the report's script host,
 // which restores the handlers. Harmless when there is none.
@@ -40,6 +40,10 @@ TRpScript* runningScript(TReport& report);
 
 // Raises the report's AfterPrint and AfterPreview events from the page sink.
 void connectSinkEvents(TReport& report, TRpPrinter& sink);
+
+// How a designer run's script behaves: while it runs, the events keep turning (the
+// windows repaint, the run's Cancel can be pressed), and the run's cancel stops it.
+TReportScriptSettings designerRunSettings(TReport& report);
 
 // Makes every designer run (preview and print) load, bind and release the report's script
 // through the run hooks; script errors go to the application's exception display. Once.

@@ -87,8 +87,13 @@ vbs::DispatchPtr TRpScript::findNamedObject(const QString& name) const
 void TRpScript::setInterruptCheck(std::function<bool()> check)
 {
     m_interruptCheck = std::move(check);
-    if (m_engine)
-        m_engine->setInterruptCheck(m_interruptCheck);
+}
+
+bool TRpScript::interruptRequested()
+{
+    if (m_interruptCheck && m_interruptCheck())
+        m_stopping = true;
+    return m_stopping;
 }
 
 bool TRpScript::startEngine()
@@ -101,13 +106,16 @@ bool TRpScript::startEngine()
         datanotices::showMessage(prompt);
         return 1;
     });
-    if (m_interruptCheck)
-        m_engine->setInterruptCheck(m_interruptCheck);
+    m_engine->setInterruptCheck([this] { return interruptRequested(); });
     for (const TRpDispatchList* list : {&globalObjects(), &m_namedObjects}) {
         for (const TRpDispatchList::Entry& entry : list->entries())
             m_engine->addNamedObject(entry.name, entry.object, entry.globalMembers);
     }
     const bool parsed = m_engine->parse(m_text);
+    if (m_stopped) {
+        disable();
+        return false;
+    }
     raisePendingError();
     if (!parsed) {
         clearNamedObjects();
@@ -138,6 +146,8 @@ vbs::Variant TRpScript::runProcedure(const QString& name, const vbs::Arguments& 
         ++m_callDepth;
         m_engine->call(name, args, &result);
         --m_callDepth;
+        if (m_stopped)
+            disable();
     }
     raisePendingError();
     if (m_callDepth == 0)
@@ -159,6 +169,10 @@ void TRpScript::callProcedure(const QString& name)
 
 void TRpScript::recordError(const vbs::ScriptError& error)
 {
+    if (error.number == vbs::ErrInterrupted && m_stopping) {
+        m_stopped = true;
+        return;
+    }
     TRpScriptError recorded;
     recorded.code = error.number;
     recorded.source = error.source;
@@ -185,10 +199,15 @@ void TRpScript::raisePendingError()
     const ERpScriptError error(
         scriptmessages::scriptError(m_lastError->description, m_lastError->line, m_lastError->lineText));
     m_lastError.reset();
+    disable();
+    showError(error.message());
+}
+
+void TRpScript::disable()
+{
     // An empty text closes the engine; every later call of this script does nothing.
     m_text.clear();
     closeEngine();
-    showError(error.message());
 }
 
 void TRpScript::showError(const QString& message) const

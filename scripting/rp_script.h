@@ -97,13 +97,20 @@ public:
     std::function<void(TRpScript&)> onError;
     // Where error messages go; the application's exception display by default.
     void setErrorDisplay(std::function<void(const QString& message)> display) { m_errorDisplay = std::move(display); }
-    // Polled while the script runs; true stops it with "Script interrupted".
+    // Polled while the script runs (every few thousand steps); true stops the running call
+    // at once. A stop is no script error: nothing is shown, and the script is disabled
+    // for the rest of its life, like after an error.
     void setInterruptCheck(std::function<bool()> check);
+    // True once a call was stopped by the interrupt check.
+    bool stopped() const { return m_stopped; }
     // Shows a message through the error display.
     void showError(const QString& message) const;
 
 private:
     void recordError(const vbs::ScriptError& error);
+    bool interruptRequested();
+    // Empties the text, so every later call does nothing.
+    void disable();
 
     QString m_text;
     TRpDispatchList m_namedObjects;
@@ -115,4 +122,6 @@ private:
     int m_errorCount = 0;
     std::function<void(const QString&)> m_errorDisplay;
     std::function<bool()> m_interruptCheck;
+    bool m_stopping = false;
+    bool m_stopped = false;
 };

@@ -22,6 +22,11 @@ QString classNotCreated(const QString& name)
     return QStringLiteral("Class not created %1").arg(name);
 }
 
+QString noScriptSet()
+{
+    return QStringLiteral("No Script SET");
+}
+
 QString fieldsReadOnly()
 {
     return QStringLiteral("Can't set fields value. The Fields are readonly.");

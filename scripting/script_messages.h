@@ -11,6 +11,8 @@ QString duplicateDispatch(const QString& name);
 QString dispatchNotFound(const QString& name);
 QString classNotCreated(const QString& name);
 QString fieldsReadOnly();
+// A control's event names a procedure, but no script was given to its invoker.
+QString noScriptSet();
 QString parameterNotFound(const QString& name);
 QString dataAccessReadOnly(const QString& member);
 QString objectGone();

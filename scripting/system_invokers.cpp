@@ -12,6 +12,7 @@
 #include "scripting/rp_vcl_dispatch.h"
 #include "scripting/script_messages.h"
 #include "scripting/vbscript/conversion.h"
+#include "scripting/win_control.h"
 
 namespace {
 
@@ -156,6 +157,25 @@ bool TParamsInvoke::execute(const QString& name, const vbs::Arguments& args, vbs
     return true;
 }
 
+TControlInvoke::TControlInvoke(QObject* target)
+    : TInvoke(target), m_hooks(qobject_cast<TClickableControl*>(target) ? TControlEventHooks::of(target) : nullptr)
+{
+}
+
+QString TControlInvoke::eventProcedure(TControlEventHooks::Event event) const
+{
+    return m_hooks ? m_hooks->procedure(event) : QString();
+}
+
+void TControlInvoke::setEventProcedure(TControlEventHooks::Event event, const QString& name)
+{
+    if (!m_hooks)
+        return;
+    m_hooks->setProcedure(event, name);
+    if (script())
+        m_hooks->setScript(script());
+}
+
 bool TControlInvoke::hasName(const QString& name) const
 {
     return name == QLatin1String("setbounds") || TInvoke::hasName(name);
@@ -163,8 +183,11 @@ bool TControlInvoke::hasName(const QString& name) const
 
 bool TControlInvoke::execute(const QString& name, const vbs::Arguments& args, vbs::Variant& result)
 {
-    if (TInvoke::execute(name, args, result))
+    if (TInvoke::execute(name, args, result)) {
+        if (name == QLatin1String("set_script") && m_hooks)
+            m_hooks->setScript(script());
         return true;
+    }
     if (name != QLatin1String("setbounds"))
         return false;
     auto* control = qobject_cast<TControl*>(liveTarget());
@@ -219,5 +242,6 @@ void registerSystemInvokers()
     invokers::registerInvoker<TParams, TParamsInvoke>();
     invokers::registerInvoker<TStrings, TStringsInvoke>();
     invokers::registerInvoker<TControl, TControlInvoke>();
+    invokers::registerInvoker<TWinControl, TWinControlInvoke>();
     invokers::registerInvoker<TVelGlobal, TVelGlobalInvoke>();
 }

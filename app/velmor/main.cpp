@@ -8,6 +8,7 @@
 #include "document/document_messages.h"
 #include "document/vel_application.h"
 #include "scripting/report_script.h"
+#include "scripting/ui/script_windows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     datanotices::setBeep([] { QApplication::beep(); });
     // Every preview and print runs the report's script.
     reportscript::installRunHook();
+    scriptwindows::registerClasses();
 
     QPointer<TfrmStartUp> startUp = new TfrmStartUp;
     startUp->show();

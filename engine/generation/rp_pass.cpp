@@ -8,13 +8,12 @@
 #include "engine/expr/expr_evaluator.h"
 #include "engine/export/rp_export_filter.h"
 #include "engine/generation/rp_controller.h"
+#include "engine/generation/rp_event_turn.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_printable.h"
 #include "engine/rp_report.h"
 #include "engine/sink/rp_printer.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSet>
 
 #include <cmath>
@@ -24,8 +23,6 @@ namespace {
 // A band that refuses to finish would break columns for ever; past this many
 // continuations the pass gives up with an error.
 constexpr int kMaxBandContinuations = 10000;
-// Pending events are let through at most this often (milliseconds).
-constexpr int kYieldInterval = 10;
 
 QString noRoomForBand(const TRpCustomBand* band)
 {
@@ -335,11 +332,7 @@ void TRpPass::setConstant(const QString& name, int value)
 
 void TRpPass::yieldToEvents()
 {
-    static QElapsedTimer timer;
-    if (timer.isValid() && timer.elapsed() < kYieldInterval)
-        return;
-    timer.start();
-    QCoreApplication::processEvents();
+    rpevents::letEventsRun();
 }
 
 void TRpPass::setNotifyTarget(TRpCustomBand* band, TRpCustomController* controller)

@@ -4,6 +4,8 @@
 #include "engine/rp_report.h"
 #include "engine/sink/rp_printer.h"
 
+#include <QHash>
+
 #include <map>
 
 namespace {
@@ -18,6 +20,12 @@ int& nextHandle()
 {
     static int handle = 0;
     return handle;
+}
+
+QHash<const TReport*, TRpReportRun*>& activeRuns()
+{
+    static QHash<const TReport*, TRpReportRun*> runs;
+    return runs;
 }
 
 bool eventsAllowed(const TReport& report)
@@ -54,10 +62,12 @@ QList<const TRpRunHook*> installed()
 TRpReportRun::TRpReportRun(TReport& report, QList<TComponent*> dataModules, TRpRunMode mode)
     : m_report(report), m_mode(mode), m_session(report, std::move(dataModules))
 {
+    activeRuns().insert(&m_report, this);
 }
 
 TRpReportRun::~TRpReportRun()
 {
+    activeRuns().remove(&m_report);
     if (!m_started)
         return;
     for (const TRpRunHook* hook : rprunhooks::installed()) {
@@ -73,7 +83,24 @@ bool TRpReportRun::start()
         if (hook->beforeRun && !hook->beforeRun(m_report, m_mode))
             return false;
     }
-    return true;
+    return !cancelRequested();
+}
+
+void TRpReportRun::cancel()
+{
+    m_cancelRequested = true;
+    if (m_sink)
+        m_sink->cancel();
+}
+
+bool TRpReportRun::cancelRequested() const
+{
+    return m_cancelRequested || (m_sink && m_sink->cancelled());
+}
+
+TRpReportRun* TRpReportRun::active(const TReport& report)
+{
+    return activeRuns().value(&report);
 }
 
 bool TRpReportRun::askParameters()
@@ -119,6 +146,11 @@ TRpPassOutcome TRpReportRun::generate(TRpPrinter& sink)
     };
     TRpPassOptions options;
     options.sink = &sink;
+    m_sink = &sink;
+    struct SinkReset {
+        TRpPrinter*& sink;
+        ~SinkReset() { sink = nullptr; }
+    } reset{m_sink};
     return runPass(std::move(options));
 }
 
@@ -132,6 +164,9 @@ TRpPassOutcome TRpReportRun::exportTo(TRpExportFilter& filter)
 TRpPassOutcome TRpReportRun::runPass(TRpPassOptions options)
 {
     m_session.fillPassOptions(options);
+    options.stopRequested = [this, stop = std::move(options.stopRequested)] {
+        return m_cancelRequested || (stop && stop());
+    };
     TRpPass pass(m_report, std::move(options));
     return pass.run();
 }

@@ -58,7 +58,8 @@ public:
     TRpRunMode mode() const { return m_mode; }
     TRpRunSession& session() { return m_session; }
 
-    // The before-run hooks in turn; false as soon as one refuses.
+    // The before-run hooks in turn; false as soon as one refuses or the run was cancelled
+    // while they ran (a report script that took too long).
     bool start();
     // The parameter prompt of the installed hooks; false when it was cancelled.
     bool askParameters();
@@ -75,6 +76,14 @@ public:
     // A counting pass that feeds the filter.
     TRpPassOutcome exportTo(TRpExportFilter& filter);
 
+    // Stops the run as the Cancel of its window does: the pass ends at its next record
+    // and a running report script at its next step. The pages made so far stay.
+    void cancel();
+    // True once cancel() was called or the sink being generated into was cancelled.
+    bool cancelRequested() const;
+    // The run in progress for the report, or null.
+    static TRpReportRun* active(const TReport& report);
+
     // The report's Tag bit that marks a label report.
     static constexpr int kLabelReportTag = 8;
 
@@ -85,4 +94,7 @@ private:
     TRpRunMode m_mode;
     TRpRunSession m_session;
     bool m_started = false;
+    bool m_cancelRequested = false;
+    // The sink of the pass that is generating, while it generates.
+    TRpPrinter* m_sink = nullptr;
 };

@@ -1,0 +1,19 @@
+#include "scripting/ui/script_windows.h"
+
+#include "core/class_registry.h"
+#include "scripting/ui/ok_cancel_window.h"
+#include "scripting/ui/script_dialog_controls.h"
+
+namespace scriptwindows {
+
+void registerClasses()
+{
+    static const bool registered = [] {
+        TClassRegistry::instance().registerClasses<TfrmVelOkCancel, TCheckBox, TEdit, TLabel, TRadioGroup>(QString());
+        invokers::registerInvoker<TfrmVelOkCancel, TfrmVelOkCancelInvoke>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+} // namespace scriptwindows
