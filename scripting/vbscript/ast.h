@@ -126,7 +126,11 @@ struct BinaryExpr : Expr {
     quint8 literals = NoLiteral;
     int chainLength = 1; // binary operators on the longest path down from this one
     ExprPtr left, right;
-    mutable OperandPlace leftPlace, rightPlace; // set with the evaluator
+    // Set with the evaluator: where each operand is read in place, and the operands without
+    // their parentheses.
+    mutable OperandPlace leftPlace, rightPlace;
+    mutable const Expr* leftOperand = nullptr;
+    mutable const Expr* rightOperand = nullptr;
 };
 
 struct NewExpr : Expr {

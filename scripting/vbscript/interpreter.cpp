@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace vbs {
 
@@ -861,9 +862,19 @@ Q_ALWAYS_INLINE Variant binaryResult(const BinaryExpr& b, const Variant& left, c
     return applyBinary(Op, left, right, b.literals);
 }
 
-// Where an operand can be read in place, if it can.
-OperandPlace placeOf(const Expr& e)
+// An operator's operand without the parentheses around it, which change nothing there.
+const Expr& withoutParens(const Expr& operand)
 {
+    const Expr* e = &operand;
+    while (e->kind == ExprKind::Paren)
+        e = static_cast<const ParenExpr*>(e)->inner.get();
+    return *e;
+}
+
+// Where an operand can be read in place, if it can.
+OperandPlace placeOf(const Expr& operand)
+{
+    const Expr& e = withoutParens(operand);
     OperandPlace place;
     if (e.kind == ExprKind::Literal) {
         place.kind = OperandPlace::Literal;
@@ -908,10 +919,10 @@ Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr& e, Frame& f)
         if (const Variant* leftSlot = operandIn(b.leftPlace, f, self.globals))
             return binaryResult<Op>(b, *leftSlot, *rightSlot);
     }
-    const Variant left = self.eval(*b.left, f);
+    const Variant left = self.eval(*b.leftOperand, f);
     if (rightSlot && (rightSlot = operandIn(b.rightPlace, f, self.globals)))
         return binaryResult<Op>(b, left, *rightSlot);
-    const Variant right = self.eval(*b.right, f);
+    const Variant right = self.eval(*b.rightOperand, f);
     return binaryResult<Op>(b, left, right);
 }
 
@@ -1060,6 +1071,8 @@ void Interpreter::bindEvaluator(const Expr& e)
         const auto& b = static_cast<const BinaryExpr&>(e);
         b.leftPlace = placeOf(*b.left);
         b.rightPlace = placeOf(*b.right);
+        b.leftOperand = &withoutParens(*b.left);
+        b.rightOperand = &withoutParens(*b.right);
         evaluator = binaryEvaluator(b.op);
         break;
     }
@@ -1076,7 +1089,9 @@ Variant Interpreter::evalNode(Interpreter& self, const Expr& e, Frame& f)
     case ExprKind::Name: return self.evalName(static_cast<const NameExpr&>(e), f, InvokePropertyGet | InvokeMethod);
     case ExprKind::Member: return self.evalMember(static_cast<const MemberExpr&>(e), f, InvokePropertyGet | InvokeMethod);
     case ExprKind::Index: return self.evalIndex(static_cast<const IndexExpr&>(e), f);
-    case ExprKind::Binary: return binaryEvaluator(static_cast<const BinaryExpr&>(e).op)(self, e, f);
+    case ExprKind::Binary: // bound to its operator's routine on its first run
+        bindEvaluator(e);
+        return e.evaluate(self, e, f);
     case ExprKind::Unary: {
         const auto& u = static_cast<const UnaryExpr&>(e);
         const Variant operand = self.eval(*u.operand, f);
@@ -1526,6 +1541,17 @@ Interpreter::Flow Interpreter::execIf(const IfStmt& s, Frame& f)
     return execBlock(s.elseBlock, f);
 }
 
+// Case n for a whole-number subject and literal, decided in place; none for other tests.
+static std::optional<bool> wholeNumberCaseMatches(const CaseTest& test, const Variant& subject)
+{
+    if (test.kind != CaseTest::Value || test.value->kind != ExprKind::Literal || !subject.isIntegralType())
+        return std::nullopt;
+    const Variant& value = static_cast<const LiteralExpr&>(*test.value).value;
+    if (!value.isIntegralType())
+        return std::nullopt;
+    return subject.integralValue() == value.integralValue();
+}
+
 bool Interpreter::caseMatches(const CaseTest& test, const Variant& subject, Frame& f)
 {
     // A literal is compared in place; anything else is computed.
@@ -1559,10 +1585,13 @@ Interpreter::Flow Interpreter::execSelect(const SelectStmt& s, Frame& f)
     Variant subject = eval(*s.subject, f);
     if (subject.isObject())
         subject = plainValue(subject);
-    for (const auto& branch : s.cases)
-        for (const CaseTest& test : branch.tests)
-            if (caseMatches(test, subject, f))
+    for (const auto& branch : s.cases) {
+        for (const CaseTest& test : branch.tests) {
+            const std::optional<bool> decided = wholeNumberCaseMatches(test, subject);
+            if (decided ? *decided : caseMatches(test, subject, f))
                 return execBlock(branch.body, f);
+        }
+    }
     return execBlock(s.elseBlock, f);
 }
 
