@@ -25,10 +25,17 @@ struct Node {
 
 enum class ExprKind : quint8 { Literal, Name, Member, Index, Unary, Binary, New, Me, Paren };
 
+class Interpreter;
+struct Expr;
+// The routine that computes one node, chosen for it from its resolved form the first time it
+// runs, so that later runs go straight to the code for that kind of node.
+using Evaluator = Variant (*)(Interpreter&, const Expr&, Frame&);
+
 struct Expr : Node {
     explicit Expr(ExprKind k) : kind(k) {}
     virtual ~Expr() = default;
     ExprKind kind;
+    mutable Evaluator evaluate = nullptr;
 };
 using ExprPtr = std::unique_ptr<Expr>;
 using ExprList = std::vector<ExprPtr>;
@@ -85,6 +92,10 @@ struct MemberExpr : Expr {
     // Member of a script class looked up last time; reused while the class is the same.
     mutable const ClassDef* cachedClass = nullptr;
     mutable int cachedMember = -1;
+    // Member id a host object gave for the name last time, kept while it is the same object.
+    mutable std::weak_ptr<void> cachedHost;
+    mutable const void* cachedHostAddress = nullptr;
+    mutable int cachedHostMember = -1;
 };
 
 // A call or index applied to the result of another expression: f(1)(2).
@@ -102,12 +113,24 @@ struct UnaryExpr : Expr {
     ExprPtr operand;
 };
 
+// Where an operand that can be read in place lives: a literal, a local or a module variable.
+struct OperandPlace {
+    enum Kind : quint8 { Computed, Literal, Local, Global } kind = Computed;
+    int slot = -1;
+    const Variant* literal = nullptr;
+};
+
 struct BinaryExpr : Expr {
     BinaryExpr() : Expr(ExprKind::Binary) {}
     BinaryOp op = BinaryOp::Add;
     quint8 literals = NoLiteral;
     int chainLength = 1; // binary operators on the longest path down from this one
     ExprPtr left, right;
+    // Set with the evaluator: where each operand is read in place, and the operands without
+    // their parentheses.
+    mutable OperandPlace leftPlace, rightPlace;
+    mutable const Expr* leftOperand = nullptr;
+    mutable const Expr* rightOperand = nullptr;
 };
 
 struct NewExpr : Expr {
@@ -130,10 +153,17 @@ enum class StmtKind : quint8 {
     Assign, Call, Dim, ReDim, If, Select, For, ForEach, Do, Exit, With, OnError, Erase, Const,
 };
 
+// How a statement ends: normally, or by leaving its loop or procedure.
+enum class Flow : quint8 { Normal, ExitFor, ExitDo, ExitProcedure };
+struct Stmt;
+// The routine that runs one statement, chosen for it the first time it runs.
+using Executor = Flow (*)(Interpreter&, const Stmt&, Frame&);
+
 struct Stmt : Node {
     explicit Stmt(StmtKind k) : kind(k) {}
     virtual ~Stmt() = default;
     StmtKind kind;
+    mutable Executor execute = nullptr;
 };
 using StmtPtr = std::unique_ptr<Stmt>;
 using Block = std::vector<StmtPtr>;
@@ -281,8 +311,10 @@ struct Procedure {
     // Undeclared names used in the body: each occurrence is still looked up among global
     // members first, and falls back to this shared slot.
     QHash<QString, int> implicitLocals;
-    // Frames kept for reuse so that a call allocates nothing in the common case.
-    std::vector<std::unique_ptr<Frame>> framePool;
+    // Frames of this procedure, reused by later calls so that a call allocates nothing in the
+    // common case: calls end in the reverse order they began, so the first framesInUse run now.
+    std::vector<std::unique_ptr<Frame>> frames;
+    size_t framesInUse = 0;
 
     bool returnsValue() const { return kind == ProcKind::Function || kind == ProcKind::PropertyGet; }
 };

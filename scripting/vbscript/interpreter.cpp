@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace vbs {
 
@@ -38,7 +39,7 @@ bool isWholeOrDouble(VarType type)
     return type == VarType::Integer || type == VarType::Long || type == VarType::Double;
 }
 
-double asDouble(const Variant& value)
+Q_ALWAYS_INLINE double asDouble(const Variant& value)
 {
     return value.type() == VarType::Double ? value.doubleValue() : static_cast<double>(value.integralValue());
 }
@@ -54,30 +55,18 @@ Q_ALWAYS_INLINE Variant wholeResult(qint64 r, bool bothInteger)
     return Variant::fromDouble(static_cast<double>(r));
 }
 
-// A plain local or module variable or a literal that holds no object, read in place;
-// none for anything else.
-Q_ALWAYS_INLINE const Variant* operandSlot(const Expr& e, Frame& f, GlobalScope& globals)
-{
-    const Variant* slot = nullptr;
-    if (e.kind == ExprKind::Literal) {
-        slot = &static_cast<const LiteralExpr&>(e).value;
-    } else if (e.kind == ExprKind::Name) {
-        const auto& n = static_cast<const NameExpr&>(e);
-        if (n.args.empty() && !n.hasParens && n.ref == NameRef::Local)
-            slot = f.refs[n.slot];
-        else if (n.args.empty() && !n.hasParens && n.ref == NameRef::Global)
-            slot = &globals.values[n.slot];
-    }
-    // An object is copied: its default member may run code that empties the variable.
-    return slot && !slot->isObject() ? slot : nullptr;
-}
-
 // The truth of a condition; Null counts as False.
 bool conditionTruth(const Variant& value)
 {
     if (value.type() == VarType::Boolean)
         return value.boolValue();
     return !value.isNull() && toBool(value);
+}
+
+// A local or module variable that may hold an array, found in place.
+bool isArrayVariableRef(NameRef ref)
+{
+    return ref == NameRef::Local || ref == NameRef::ReturnValue || ref == NameRef::Global;
 }
 
 bool isPlainVariableRef(NameRef ref)
@@ -108,6 +97,32 @@ struct WithScope {
 };
 
 } // namespace
+
+// An argument list lent by the interpreter for one member call and given back afterwards,
+// so that calls reuse its storage instead of allocating.
+class ArgumentLease {
+public:
+    explicit ArgumentLease(Interpreter& interpreter) : pool_(interpreter.argumentPool_)
+    {
+        if (!pool_.empty()) {
+            args_ = std::move(pool_.back());
+            pool_.pop_back();
+        }
+    }
+    ~ArgumentLease()
+    {
+        args_.clear();
+        if (pool_.size() < 16)
+            pool_.push_back(std::move(args_));
+    }
+    ArgumentLease(const ArgumentLease&) = delete;
+    ArgumentLease& operator=(const ArgumentLease&) = delete;
+    Arguments& args() { return args_; }
+
+private:
+    std::vector<Arguments>& pool_;
+    Arguments args_;
+};
 
 struct CallDepthGuard {
     Interpreter& interpreter;
@@ -186,7 +201,7 @@ void Interpreter::leaveToHost()
         stackBase_ = nullptr;
 }
 
-void Interpreter::enterCall()
+Q_ALWAYS_INLINE void Interpreter::enterCall()
 {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
     const bool stackExhausted = stackBase_ && std::llabs(stackBase_ - here) > limits::stackBudgetBytes;
@@ -307,39 +322,40 @@ void Interpreter::executeText(const QString& text, bool global)
 
 // ---- frames and calls ------------------------------------------------------------------
 
-Frame* Interpreter::acquireFrame(Procedure& procedure)
+// The parameters' references are set by the caller, one by one.
+Q_ALWAYS_INLINE Frame* Interpreter::acquireFrame(Procedure& procedure)
 {
-    Frame* frame = nullptr;
-    if (!procedure.framePool.empty()) {
-        frame = procedure.framePool.back().release();
-        procedure.framePool.pop_back();
-    } else {
-        frame = new Frame;
-        frame->procedure = &procedure;
+    if (procedure.framesInUse == procedure.frames.size()) {
+        procedure.frames.push_back(std::make_unique<Frame>());
+        procedure.frames.back()->procedure = &procedure;
     }
+    Frame* frame = procedure.frames[procedure.framesInUse++].get();
     const size_t count = static_cast<size_t>(procedure.localCount);
     if (frame->storage.size() != count) {
         frame->storage.assign(count, Variant());
         frame->refs.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            frame->refs[i] = &frame->storage[i];
     }
-    for (size_t i = 0; i < count; ++i)
-        frame->refs[i] = &frame->storage[i];
     return frame;
 }
 
 void Interpreter::releaseFrame(Procedure& procedure, Frame* frame)
 {
-    std::unique_ptr<Frame> owned(frame);
-    // Locals may hold the last reference to an object whose Class_Terminate runs now;
-    // each is emptied before its old value is released.
+    // Locals may hold the last reference to an object whose Class_Terminate runs now (and
+    // may call this procedure again, on the next frame); each is emptied before its old
+    // value is released.
     for (Variant& local : frame->storage)
         local = Variant();
-    frame->withObjects.clear();
+    if (!frame->withObjects.empty())
+        frame->withObjects.clear();
     frame->resumeNext = false;
     DispatchPtr me = std::move(frame->meHold);
     frame->me = nullptr;
-    if (procedure.framePool.size() < 8)
-        procedure.framePool.push_back(std::move(owned));
+    --procedure.framesInUse;
+    // Frames left over from deep recursion are not all kept.
+    if (procedure.frames.size() > procedure.framesInUse + 64)
+        procedure.frames.resize(procedure.framesInUse + 64);
     me.reset();
 }
 
@@ -370,12 +386,13 @@ Variant Interpreter::callScript(Procedure& procedure, ClassInstance* me, const E
     } release{*this, procedure, frame};
     for (size_t i = 0; i < args.size(); ++i) {
         const Parameter& param = procedure.params[i];
-        if (!param.byVal) {
+        if (!param.byVal && args[i]->kind == ExprKind::Name) {
             if (Variant* ref = variableRef(*args[i], caller)) {
                 frame->refs[i] = ref;
                 continue;
             }
         }
+        frame->refs[i] = &frame->storage[i];
         frame->storage[i] = eval(*args[i], caller);
     }
     frame->me = me;
@@ -395,8 +412,10 @@ Variant Interpreter::callProcedure(Procedure& procedure, ClassInstance* me, cons
         Frame* frame;
         ~Release() { self.releaseFrame(procedure, frame); }
     } release{*this, procedure, frame};
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        frame->refs[i] = &frame->storage[i];
         frame->storage[i] = args[i];
+    }
     frame->me = me;
     if (me)
         frame->meHold = me->weak_from_this().lock();
@@ -658,7 +677,30 @@ Variant Interpreter::invokeMember(const Variant& target, const QString& name, co
             raise(ErrNoSuchMember, name);
         return invokeClassMember(*instance, index, flags, args, f.me == instance);
     }
+    if (cacheFrom)
+        return invokeHostMember(*object, target, *cacheFrom, flags, args);
     return invokeDispatch(*object, name, flags, args);
+}
+
+// A member of a host object, by the id the object gave for the name at this place before
+// when it is the same object (an object's ids do not change while it lives).
+Variant Interpreter::invokeHostMember(Dispatch& object, const Variant& target, const MemberExpr& m, int flags,
+                                      Arguments& args)
+{
+    if (!target.holdsObject(m.cachedHost, m.cachedHostAddress)) {
+        int memberId = 0;
+        if (object.getIdOfName(m.name, memberId) != HResult::Ok)
+            raiseDispatchFailure(HResult::UnknownName, ExceptionInfo(), m.name);
+        m.cachedHost = target.weakObject();
+        m.cachedHostAddress = &object;
+        m.cachedHostMember = memberId;
+    }
+    Variant result;
+    ExceptionInfo exception;
+    const HResult answer = object.invoke(m.cachedHostMember, flags, args, result, exception);
+    if (answer != HResult::Ok)
+        raiseDispatchFailure(answer, exception, m.name);
+    return result;
 }
 
 Variant Interpreter::evalMember(const MemberExpr& m, Frame& f, int flags)
@@ -678,7 +720,10 @@ Variant Interpreter::evalMember(const MemberExpr& m, Frame& f, int flags)
                 return callScript(*member.method, instance, m.args, f);
         }
     }
-    Arguments args = evalArgs(m.args, f);
+    ArgumentLease lease(*this);
+    Arguments& args = lease.args();
+    for (const ExprPtr& arg : m.args)
+        args.push_back(eval(*arg, f));
     return invokeMember(target, m.name, m.lower, flags, args, f, &m);
 }
 
@@ -756,102 +801,300 @@ void Interpreter::initializeFields(ClassInstance& object)
 
 // ---- expressions -----------------------------------------------------------------------
 
-// The value of a binary operator on its operands' values.
-static Variant binaryResult(const BinaryExpr& b, const Variant& left, const Variant& right)
+namespace {
+
+// The value of a binary operator on its operands' values. Each operator has its own copy,
+// which keeps only the paths that operator can take.
+template <BinaryOp Op>
+Q_ALWAYS_INLINE Variant binaryResult(const BinaryExpr& b, const Variant& left, const Variant& right)
 {
-    // Integer and Long operands take a short path for the common operators.
+    constexpr bool arithmeticOrComparison = Op != BinaryOp::Power && Op != BinaryOp::Concat && Op < BinaryOp::Is;
     const VarType lt = left.type(), rt = right.type();
-    if ((lt == VarType::Integer || lt == VarType::Long) && (rt == VarType::Integer || rt == VarType::Long)) {
-        const qint64 x = left.integralValue(), y = right.integralValue();
-        const bool bothInteger = lt == VarType::Integer && rt == VarType::Integer;
-        if (bool truth = false; numericComparison(b.op, x, y, truth))
-            return Variant::fromBool(truth);
-        switch (b.op) {
-        case BinaryOp::Add: return wholeResult(x + y, bothInteger);
-        case BinaryOp::Subtract: return wholeResult(x - y, bothInteger);
-        case BinaryOp::Multiply: return wholeResult(x * y, bothInteger);
-        case BinaryOp::Mod:
-            if (y != 0)
-                return wholeResult(x % y, bothInteger);
-            break;
-        case BinaryOp::IntDivide:
-            if (y != 0)
-                return wholeResult(x / y, bothInteger);
-            break;
-        case BinaryOp::Divide:
-            if (y != 0)
-                return Variant::fromDouble(static_cast<double>(x) / static_cast<double>(y));
-            break;
-        default: break;
+    if constexpr (arithmeticOrComparison) {
+        // Integer and Long operands take a short path.
+        if ((lt == VarType::Integer || lt == VarType::Long) && (rt == VarType::Integer || rt == VarType::Long)) {
+            const qint64 x = left.integralValue(), y = right.integralValue();
+            const bool bothInteger = lt == VarType::Integer && rt == VarType::Integer;
+            if (bool truth = false; numericComparison(Op, x, y, truth))
+                return Variant::fromBool(truth);
+            switch (Op) {
+            case BinaryOp::Add: return wholeResult(x + y, bothInteger);
+            case BinaryOp::Subtract: return wholeResult(x - y, bothInteger);
+            case BinaryOp::Multiply: return wholeResult(x * y, bothInteger);
+            case BinaryOp::Mod:
+                if (y != 0)
+                    return wholeResult(x % y, bothInteger);
+                break;
+            case BinaryOp::IntDivide:
+                if (y != 0)
+                    return wholeResult(x / y, bothInteger);
+                break;
+            case BinaryOp::Divide:
+                if (y != 0)
+                    return Variant::fromDouble(static_cast<double>(x) / static_cast<double>(y));
+                break;
+            default: break;
+            }
+        }
+        // Double with Double, Integer or Long: computed in double precision; results that
+        // are not finite and division by zero take the general rules, which raise the errors.
+        if (isWholeOrDouble(lt) && isWholeOrDouble(rt)) {
+            const double x = asDouble(left), y = asDouble(right);
+            if (bool truth = false; numericComparison(Op, x, y, truth))
+                return Variant::fromBool(truth);
+            double r = HUGE_VAL;
+            switch (Op) {
+            case BinaryOp::Add: r = x + y; break;
+            case BinaryOp::Subtract: r = x - y; break;
+            case BinaryOp::Multiply: r = x * y; break;
+            case BinaryOp::Divide: r = y != 0 ? x / y : HUGE_VAL; break;
+            default: break;
+            }
+            if (std::isfinite(r))
+                return Variant::fromDouble(r);
         }
     }
-    // Double with Double, Integer or Long: computed in double precision; results that are
-    // not finite and division by zero take the general rules, which raise the errors.
-    if (isWholeOrDouble(lt) && isWholeOrDouble(rt)) {
-        const double x = asDouble(left), y = asDouble(right);
-        if (bool truth = false; numericComparison(b.op, x, y, truth))
-            return Variant::fromBool(truth);
-        double r = 0;
-        switch (b.op) {
-        case BinaryOp::Add: r = x + y; break;
-        case BinaryOp::Subtract: r = x - y; break;
-        case BinaryOp::Multiply: r = x * y; break;
-        case BinaryOp::Divide: r = y != 0 ? x / y : HUGE_VAL; break;
-        default: r = HUGE_VAL; break;
-        }
-        if (std::isfinite(r))
-            return Variant::fromDouble(r);
+    if constexpr (Op == BinaryOp::Concat) {
+        if (lt == VarType::String && rt == VarType::String
+            && left.stringValue().size() + right.stringValue().size() <= limits::maxStringLength)
+            return Variant::fromString(left.stringValue() + right.stringValue());
     }
-    if (b.op == BinaryOp::Concat && lt == VarType::String && rt == VarType::String
-        && left.stringValue().size() + right.stringValue().size() <= limits::maxStringLength)
-        return Variant::fromString(left.stringValue() + right.stringValue());
-    return applyBinary(b.op, left, right, b.literals);
+    return applyBinary(Op, left, right, b.literals);
 }
 
-Variant Interpreter::evalBinary(const BinaryExpr& b, Frame& f)
+// An operator's operand without the parentheses around it, which change nothing there.
+const Expr& withoutParens(const Expr& operand)
+{
+    const Expr* e = &operand;
+    while (e->kind == ExprKind::Paren)
+        e = static_cast<const ParenExpr*>(e)->inner.get();
+    return *e;
+}
+
+// Where an operand can be read in place, if it can.
+OperandPlace placeOf(const Expr& operand)
+{
+    const Expr& e = withoutParens(operand);
+    OperandPlace place;
+    if (e.kind == ExprKind::Literal) {
+        place.kind = OperandPlace::Literal;
+        place.literal = &static_cast<const LiteralExpr&>(e).value;
+    } else if (e.kind == ExprKind::Name) {
+        const auto& n = static_cast<const NameExpr&>(e);
+        if (n.args.empty() && !n.hasParens && (n.ref == NameRef::Local || n.ref == NameRef::Global)) {
+            place.kind = n.ref == NameRef::Local ? OperandPlace::Local : OperandPlace::Global;
+            place.slot = n.slot;
+        }
+    }
+    return place;
+}
+
+// A variable or literal that holds no object, read in place; none for anything else (an
+// object is copied: its default member may run code that empties the variable).
+Q_ALWAYS_INLINE const Variant* operandIn(const OperandPlace& place, Frame& f, GlobalScope& globals)
+{
+    const Variant* slot = nullptr;
+    switch (place.kind) {
+    case OperandPlace::Literal: slot = place.literal; break;
+    case OperandPlace::Local: slot = f.refs[place.slot]; break;
+    case OperandPlace::Global: slot = &globals.values[place.slot]; break;
+    case OperandPlace::Computed: return nullptr;
+    }
+    return slot->isObject() ? nullptr : slot;
+}
+
+} // namespace
+
+template <BinaryOp Op>
+Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr& e, Frame& f)
 {
     // Variables and literals that hold no object are read in place. When the right operand
     // is anything else (a call that could change the left variable, say), the left one is
     // copied first so that it keeps the value it had; evaluating the left operand may in
     // turn change the right variable, which is therefore looked at only afterwards.
-    const Variant* rightSlot = operandSlot(*b.right, f, globals);
+    // And/Or evaluate both sides, as the language does; only the result is combined.
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Variant* rightSlot = operandIn(b.rightPlace, f, self.globals);
     if (rightSlot) {
-        if (const Variant* leftSlot = operandSlot(*b.left, f, globals))
-            return binaryResult(b, *leftSlot, *rightSlot);
+        if (const Variant* leftSlot = operandIn(b.leftPlace, f, self.globals))
+            return binaryResult<Op>(b, *leftSlot, *rightSlot);
     }
-    const Variant left = eval(*b.left, f);
-    if (rightSlot && (rightSlot = operandSlot(*b.right, f, globals)))
-        return binaryResult(b, left, *rightSlot);
-    const Variant right = eval(*b.right, f);
-    return binaryResult(b, left, right);
+    const Variant left = self.eval(*b.leftOperand, f);
+    if (rightSlot && (rightSlot = operandIn(b.rightPlace, f, self.globals)))
+        return binaryResult<Op>(b, left, *rightSlot);
+    const Variant right = self.eval(*b.rightOperand, f);
+    return binaryResult<Op>(b, left, right);
 }
 
-Variant Interpreter::eval(const Expr& e, Frame& f)
+Evaluator Interpreter::binaryEvaluator(BinaryOp op)
+{
+    switch (op) {
+    case BinaryOp::Power: return &evalBinaryNode<BinaryOp::Power>;
+    case BinaryOp::Multiply: return &evalBinaryNode<BinaryOp::Multiply>;
+    case BinaryOp::Divide: return &evalBinaryNode<BinaryOp::Divide>;
+    case BinaryOp::IntDivide: return &evalBinaryNode<BinaryOp::IntDivide>;
+    case BinaryOp::Mod: return &evalBinaryNode<BinaryOp::Mod>;
+    case BinaryOp::Add: return &evalBinaryNode<BinaryOp::Add>;
+    case BinaryOp::Subtract: return &evalBinaryNode<BinaryOp::Subtract>;
+    case BinaryOp::Concat: return &evalBinaryNode<BinaryOp::Concat>;
+    case BinaryOp::Equal: return &evalBinaryNode<BinaryOp::Equal>;
+    case BinaryOp::NotEqual: return &evalBinaryNode<BinaryOp::NotEqual>;
+    case BinaryOp::Less: return &evalBinaryNode<BinaryOp::Less>;
+    case BinaryOp::Greater: return &evalBinaryNode<BinaryOp::Greater>;
+    case BinaryOp::LessEqual: return &evalBinaryNode<BinaryOp::LessEqual>;
+    case BinaryOp::GreaterEqual: return &evalBinaryNode<BinaryOp::GreaterEqual>;
+    case BinaryOp::Is: return &evalBinaryNode<BinaryOp::Is>;
+    case BinaryOp::And: return &evalBinaryNode<BinaryOp::And>;
+    case BinaryOp::Or: return &evalBinaryNode<BinaryOp::Or>;
+    case BinaryOp::Xor: return &evalBinaryNode<BinaryOp::Xor>;
+    case BinaryOp::Eqv: return &evalBinaryNode<BinaryOp::Eqv>;
+    case BinaryOp::Imp: return &evalBinaryNode<BinaryOp::Imp>;
+    }
+    return &evalBinaryNode<BinaryOp::Add>; // not reached: every operator is listed
+}
+
+Variant Interpreter::evalLiteralNode(Interpreter&, const Expr& e, Frame&)
+{
+    return static_cast<const LiteralExpr&>(e).value;
+}
+
+Variant Interpreter::evalLocalNode(Interpreter&, const Expr& e, Frame& f)
+{
+    return *f.refs[static_cast<const NameExpr&>(e).slot];
+}
+
+Variant Interpreter::evalGlobalNode(Interpreter& self, const Expr& e, Frame&)
+{
+    return self.globals.values[static_cast<const NameExpr&>(e).slot];
+}
+
+Variant Interpreter::evalFieldNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& n = static_cast<const NameExpr&>(e);
+    if (f.me)
+        return f.me->fields[n.slot];
+    return self.evalName(n, f, InvokePropertyGet | InvokeMethod);
+}
+
+Variant* Interpreter::variableSlot(const NameExpr& n, Frame& f)
+{
+    return n.ref == NameRef::Global ? &globals.values[n.slot] : f.refs[n.slot];
+}
+
+qint32 Interpreter::indexValue(const Expr& e, Frame& f)
+{
+    const Variant index = eval(e, f);
+    return index.isIntegralType() ? index.integralValue() : toLong(index);
+}
+
+namespace {
+
+// The element of a one-dimensional array at an index; none when the index is out of range
+// or the array has other dimensions.
+template <typename Array>
+auto* elementAt(Array* data, qint32 index)
+{
+    const bool inRange = data && data->upperBounds.size() == 1 && index >= 0 && index <= data->upperBounds[0];
+    return inRange ? &data->elements[static_cast<size_t>(index)] : nullptr;
+}
+
+} // namespace
+
+// a(i) for a local or module variable a with one index.
+Variant Interpreter::evalElementNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& n = static_cast<const NameExpr&>(e);
+    if (!self.variableSlot(n, f)->isArray())
+        return self.evalName(n, f, InvokePropertyGet | InvokeMethod);
+    const qint32 index = self.indexValue(*n.args[0], f);
+    // The index may have been computed by code that changed the variable.
+    const Variant* element = elementAt(self.variableSlot(n, f)->array(), index);
+    if (!element)
+        raise(ErrSubscript);
+    return *element;
+}
+
+// The truth of an If or Do condition. A comparison of two whole-number variables or
+// literals is decided without making a value; Null counts as False.
+Q_ALWAYS_INLINE bool Interpreter::condition(const Expr& e, Frame& f)
+{
+    if (!e.evaluate)
+        bindEvaluator(e);
+    if (e.kind == ExprKind::Binary && static_cast<const BinaryExpr&>(e).leftPlace.kind != OperandPlace::Computed
+        && static_cast<const BinaryExpr&>(e).rightPlace.kind != OperandPlace::Computed) {
+        const auto& b = static_cast<const BinaryExpr&>(e);
+        const Variant* right = operandIn(b.rightPlace, f, globals);
+        const Variant* left = right ? operandIn(b.leftPlace, f, globals) : nullptr;
+        auto wholeNumber = [](const Variant* v) { return v->type() == VarType::Integer || v->type() == VarType::Long; };
+        if (left && wholeNumber(left) && wholeNumber(right)) {
+            if (bool truth = false; numericComparison(b.op, left->integralValue(), right->integralValue(), truth))
+                return truth;
+        }
+    }
+    return conditionTruth(e.evaluate(*this, e, f));
+}
+
+// (x) computes x; the parentheses matter only for how an argument is passed.
+Variant Interpreter::evalParenNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    return self.eval(*static_cast<const ParenExpr&>(e).inner, f);
+}
+
+Variant Interpreter::evalProcedureNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& n = static_cast<const NameExpr&>(e);
+    return self.callScript(*n.procedure, nullptr, n.args, f);
+}
+
+void Interpreter::bindEvaluator(const Expr& e)
+{
+    Evaluator evaluator = &evalNode;
+    switch (e.kind) {
+    case ExprKind::Literal: evaluator = &evalLiteralNode; break;
+    case ExprKind::Name: {
+        const auto& n = static_cast<const NameExpr&>(e);
+        const bool plain = n.args.empty() && !n.hasParens;
+        if (plain && (n.ref == NameRef::Local || n.ref == NameRef::ReturnValue))
+            evaluator = &evalLocalNode;
+        else if (plain && n.ref == NameRef::Global)
+            evaluator = &evalGlobalNode;
+        else if (plain && n.ref == NameRef::Field)
+            evaluator = &evalFieldNode;
+        else if (n.ref == NameRef::Procedure)
+            evaluator = &evalProcedureNode;
+        else if (n.args.size() == 1 && isArrayVariableRef(n.ref))
+            evaluator = &evalElementNode;
+        break;
+    }
+    case ExprKind::Paren: evaluator = &evalParenNode; break;
+    case ExprKind::Binary: {
+        const auto& b = static_cast<const BinaryExpr&>(e);
+        b.leftPlace = placeOf(*b.left);
+        b.rightPlace = placeOf(*b.right);
+        b.leftOperand = &withoutParens(*b.left);
+        b.rightOperand = &withoutParens(*b.right);
+        evaluator = binaryEvaluator(b.op);
+        break;
+    }
+    default: break;
+    }
+    e.evaluate = evaluator;
+}
+
+// Nodes without a routine of their own.
+Variant Interpreter::evalNode(Interpreter& self, const Expr& e, Frame& f)
 {
     switch (e.kind) {
     case ExprKind::Literal: return static_cast<const LiteralExpr&>(e).value;
-    case ExprKind::Name: {
-        const auto& n = static_cast<const NameExpr&>(e);
-        if (n.args.empty() && !n.hasParens) { // plain variables, the most common case
-            if (n.ref == NameRef::Local)
-                return *f.refs[n.slot];
-            if (n.ref == NameRef::Global)
-                return globals.values[n.slot];
-            if (n.ref == NameRef::Field && f.me)
-                return f.me->fields[n.slot];
-        }
-        return evalName(n, f, InvokePropertyGet | InvokeMethod);
-    }
-    case ExprKind::Member: return evalMember(static_cast<const MemberExpr&>(e), f, InvokePropertyGet | InvokeMethod);
-    case ExprKind::Index: return evalIndex(static_cast<const IndexExpr&>(e), f);
-    case ExprKind::Binary: {
-        const auto& b = static_cast<const BinaryExpr&>(e);
-        // And/Or evaluate both sides, as the language does; only the result is combined.
-        return evalBinary(b, f);
-    }
+    case ExprKind::Name: return self.evalName(static_cast<const NameExpr&>(e), f, InvokePropertyGet | InvokeMethod);
+    case ExprKind::Member: return self.evalMember(static_cast<const MemberExpr&>(e), f, InvokePropertyGet | InvokeMethod);
+    case ExprKind::Index: return self.evalIndex(static_cast<const IndexExpr&>(e), f);
+    case ExprKind::Binary: // bound to its operator's routine on its first run
+        bindEvaluator(e);
+        return e.evaluate(self, e, f);
     case ExprKind::Unary: {
         const auto& u = static_cast<const UnaryExpr&>(e);
-        const Variant operand = eval(*u.operand, f);
+        const Variant operand = self.eval(*u.operand, f);
         switch (u.op) {
         case UnaryOp::Negate: return negate(operand);
         case UnaryOp::Not: return logicalNot(operand);
@@ -859,13 +1102,13 @@ Variant Interpreter::eval(const Expr& e, Frame& f)
         }
         return operand;
     }
-    case ExprKind::New: return evalNew(static_cast<const NewExpr&>(e));
+    case ExprKind::New: return self.evalNew(static_cast<const NewExpr&>(e));
     case ExprKind::Me:
         if (!f.me)
             raise(ErrInvalidMe);
         return f.meHold ? Variant::fromObject(f.meHold) : Variant::nothing();
     case ExprKind::Paren: {
-        const Variant value = eval(*static_cast<const ParenExpr&>(e).inner, f);
+        const Variant value = self.eval(*static_cast<const ParenExpr&>(e).inner, f);
         return value;
     }
     }
@@ -874,23 +1117,15 @@ Variant Interpreter::eval(const Expr& e, Frame& f)
 
 // ---- statements ------------------------------------------------------------------------
 
-Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
-{
-    for (const StmtPtr& s : block) {
-        const Flow flow = exec(*s, f);
-        if (flow != Flow::Normal)
-            return flow;
-    }
-    return Flow::Normal;
-}
-
-Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
+Q_ALWAYS_INLINE Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
 {
     step();
     currentLine_ = s.line;
     currentColumn_ = s.column;
     try {
-        return execStatement(s, f);
+        if (!s.execute)
+            bindExecutor(s);
+        return s.execute(*this, s, f);
     } catch (ScriptError& error) {
         if (!error.hasPosition())
             error.setPosition(s.line, s.column);
@@ -906,6 +1141,16 @@ Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
         err_->set(error);
         return Flow::Normal;
     }
+}
+
+Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
+{
+    for (const StmtPtr& s : block) {
+        const Flow flow = exec(*s, f);
+        if (flow != Flow::Normal)
+            return flow;
+    }
+    return Flow::Normal;
 }
 
 Interpreter::Flow Interpreter::execStatement(const Stmt& s, Frame& f)
@@ -940,9 +1185,106 @@ Interpreter::Flow Interpreter::execStatement(const Stmt& s, Frame& f)
     return Flow::Normal;
 }
 
+void Interpreter::bindExecutor(const Stmt& s)
+{
+    Executor executor = &execStatementNode;
+    switch (s.kind) {
+    case StmtKind::Assign: {
+        const auto& a = static_cast<const AssignStmt&>(s);
+        executor = &execAssignNode;
+        if (a.target->kind == ExprKind::Name && !a.isSet) {
+            const auto& n = static_cast<const NameExpr&>(*a.target);
+            if (n.args.empty() && !n.isConst && (n.ref == NameRef::Local || n.ref == NameRef::ReturnValue))
+                executor = &execAssignLocalNode;
+            else if (n.args.size() == 1 && !n.isConst && isArrayVariableRef(n.ref))
+                executor = &execAssignElementNode;
+        }
+        break;
+    }
+    case StmtKind::Call: executor = &execCallNode; break;
+    case StmtKind::If: executor = &execIfNode; break;
+    case StmtKind::For: executor = &execForNode; break;
+    case StmtKind::Do: executor = &execDoNode; break;
+    case StmtKind::Select: executor = &execSelectNode; break;
+    default: break;
+    }
+    s.execute = executor;
+}
+
+Interpreter::Flow Interpreter::execStatementNode(Interpreter& self, const Stmt& s, Frame& f)
+{
+    return self.execStatement(s, f);
+}
+
+// x = value, for a local variable x.
+Interpreter::Flow Interpreter::execAssignLocalNode(Interpreter& self, const Stmt& s, Frame& f)
+{
+    const auto& a = static_cast<const AssignStmt&>(s);
+    Variant value = self.eval(*a.value, f);
+    if (!value.isObject())
+        *f.refs[static_cast<const NameExpr&>(*a.target).slot] = std::move(value);
+    else
+        self.assignValue(a, std::move(value), f);
+    return Flow::Normal;
+}
+
+// a(i) = value, for a local or module array a with one index.
+Interpreter::Flow Interpreter::execAssignElementNode(Interpreter& self, const Stmt& s, Frame& f)
+{
+    const auto& a = static_cast<const AssignStmt&>(s);
+    const auto& n = static_cast<const NameExpr&>(*a.target);
+    Variant value = self.eval(*a.value, f);
+    if (value.isObject() || !self.variableSlot(n, f)->isArray()) {
+        self.assignValue(a, std::move(value), f);
+        return Flow::Normal;
+    }
+    const qint32 index = self.indexValue(*n.args[0], f);
+    Variant* element = elementAt(self.variableSlot(n, f)->mutableArray(), index);
+    if (!element)
+        raise(ErrSubscript);
+    *element = std::move(value);
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execAssignNode(Interpreter& self, const Stmt& s, Frame& f)
+{
+    self.execAssign(static_cast<const AssignStmt&>(s), f);
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execIfNode(Interpreter& self, const Stmt& s, Frame& f)
+{
+    return self.execIf(static_cast<const IfStmt&>(s), f);
+}
+
+Interpreter::Flow Interpreter::execForNode(Interpreter& self, const Stmt& s, Frame& f)
+{
+    return self.execFor(static_cast<const ForStmt&>(s), f);
+}
+
+Interpreter::Flow Interpreter::execDoNode(Interpreter& self, const Stmt& s, Frame& f)
+{
+    return self.execDo(static_cast<const DoStmt&>(s), f);
+}
+
+Interpreter::Flow Interpreter::execSelectNode(Interpreter& self, const Stmt& s, Frame& f)
+{
+    return self.execSelect(static_cast<const SelectStmt&>(s), f);
+}
+
+Interpreter::Flow Interpreter::execCallNode(Interpreter& self, const Stmt& s, Frame& f)
+{
+    self.execCall(static_cast<const CallStmt&>(s), f);
+    return Flow::Normal;
+}
+
 void Interpreter::execAssign(const AssignStmt& s, Frame& f)
 {
-    Variant value = eval(*s.value, f);
+    assignValue(s, eval(*s.value, f), f);
+}
+
+void Interpreter::assignValue(const AssignStmt& s, Variant value, Frame& f)
+{
     if (s.target->kind == ExprKind::Name && !value.isObject()) { // x = plain value
         const auto& n = static_cast<const NameExpr&>(*s.target);
         if (n.args.empty() && !n.isConst && !s.isSet) {
@@ -1062,7 +1404,10 @@ void Interpreter::assignTo(const Expr& target, Variant value, bool isSet, Frame&
         const Variant object = memberObject(m, f);
         if (!object.isObject() || object.isNothing())
             raise(ErrObjectRequired, objectName(m));
-        Arguments args = evalArgs(m.args, f);
+        ArgumentLease lease(*this);
+        Arguments& args = lease.args();
+        for (const ExprPtr& arg : m.args)
+            args.push_back(eval(*arg, f));
         args.push_back(std::move(value));
         invokeMember(object, m.name, m.lower, putFlag, args, f, &m);
         return;
@@ -1190,16 +1535,30 @@ void Interpreter::execErase(const EraseStmt& s, Frame& f)
 Interpreter::Flow Interpreter::execIf(const IfStmt& s, Frame& f)
 {
     for (size_t i = 0; i < s.conditions.size(); ++i) {
-        if (conditionTruth(eval(*s.conditions[i], f)))
+        if (condition(*s.conditions[i], f))
             return execBlock(s.blocks[i], f);
     }
     return execBlock(s.elseBlock, f);
 }
 
+// Case n for a whole-number subject and literal, decided in place; none for other tests.
+static std::optional<bool> wholeNumberCaseMatches(const CaseTest& test, const Variant& subject)
+{
+    if (test.kind != CaseTest::Value || test.value->kind != ExprKind::Literal || !subject.isIntegralType())
+        return std::nullopt;
+    const Variant& value = static_cast<const LiteralExpr&>(*test.value).value;
+    if (!value.isIntegralType())
+        return std::nullopt;
+    return subject.integralValue() == value.integralValue();
+}
+
 bool Interpreter::caseMatches(const CaseTest& test, const Variant& subject, Frame& f)
 {
-    const Variant value = eval(*test.value, f);
-    const quint8 literal = test.value->kind == ExprKind::Literal ? RightLiteral : NoLiteral;
+    // A literal is compared in place; anything else is computed.
+    const bool isLiteral = test.value->kind == ExprKind::Literal;
+    const Variant computed = isLiteral ? Variant() : eval(*test.value, f);
+    const Variant& value = isLiteral ? static_cast<const LiteralExpr&>(*test.value).value : computed;
+    const quint8 literal = isLiteral ? RightLiteral : NoLiteral;
     switch (test.kind) {
     case CaseTest::Value: {
         if (subject.isIntegralType() && value.isIntegralType())
@@ -1226,10 +1585,13 @@ Interpreter::Flow Interpreter::execSelect(const SelectStmt& s, Frame& f)
     Variant subject = eval(*s.subject, f);
     if (subject.isObject())
         subject = plainValue(subject);
-    for (const auto& branch : s.cases)
-        for (const CaseTest& test : branch.tests)
-            if (caseMatches(test, subject, f))
+    for (const auto& branch : s.cases) {
+        for (const CaseTest& test : branch.tests) {
+            const std::optional<bool> decided = wholeNumberCaseMatches(test, subject);
+            if (decided ? *decided : caseMatches(test, subject, f))
                 return execBlock(branch.body, f);
+        }
+    }
     return execBlock(s.elseBlock, f);
 }
 
@@ -1332,7 +1694,7 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt& s, Frame& f)
 Interpreter::Flow Interpreter::execDo(const DoStmt& s, Frame& f)
 {
     auto conditionHolds = [&]() {
-        const bool truth = conditionTruth(eval(*s.condition, f));
+        const bool truth = condition(*s.condition, f);
         return s.until ? !truth : truth;
     };
     for (;;) {

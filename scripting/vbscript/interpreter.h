@@ -76,15 +76,29 @@ public:
     void clearState();
 
 private:
-    enum class Flow : quint8 { Normal, ExitFor, ExitDo, ExitProcedure };
+    using Flow = vbs::Flow;
     using ArgBuffer = QVarLengthArray<Variant, 8>;
 
-    // evaluation
-    Variant eval(const Expr& e, Frame& f);
+    // evaluation: each node runs through the routine bound to it on its first run
+    Variant eval(const Expr& e, Frame& f)
+    {
+        if (!e.evaluate)
+            bindEvaluator(e);
+        return e.evaluate(*this, e, f);
+    }
+    static void bindEvaluator(const Expr& e);
+    static Evaluator binaryEvaluator(BinaryOp op);
+    template <BinaryOp Op>
+    static Variant evalBinaryNode(Interpreter& self, const Expr& e, Frame& f);
+    static Variant evalLiteralNode(Interpreter& self, const Expr& e, Frame& f);
+    static Variant evalLocalNode(Interpreter& self, const Expr& e, Frame& f);
+    static Variant evalGlobalNode(Interpreter& self, const Expr& e, Frame& f);
+    static Variant evalFieldNode(Interpreter& self, const Expr& e, Frame& f);
+    static Variant evalProcedureNode(Interpreter& self, const Expr& e, Frame& f);
+    static Variant evalNode(Interpreter& self, const Expr& e, Frame& f);
     Variant evalName(const NameExpr& n, Frame& f, int flags);
     Variant evalMember(const MemberExpr& m, Frame& f, int flags);
     Variant evalIndex(const IndexExpr& e, Frame& f);
-    Variant evalBinary(const BinaryExpr& b, Frame& f);
     Variant evalNew(const NewExpr& e);
     Variant callBuiltin(const NameExpr& n, Frame& f);
     Variant callScript(Procedure& procedure, ClassInstance* me, const ExprList& args, Frame& caller);
@@ -94,6 +108,9 @@ private:
     Variant invokeMember(const Variant& target, const QString& name, const QString& lower, int flags, Arguments& args,
                          Frame& f, const MemberExpr* cacheFrom);
     Variant memberObject(const MemberExpr& m, Frame& f);
+    Variant invokeHostMember(Dispatch& object, const Variant& target, const MemberExpr& m, int flags, Arguments& args);
+    friend class ArgumentLease;
+    std::vector<Arguments> argumentPool_; // argument lists kept for reuse by member calls
     Arguments evalArgs(const ExprList& args, Frame& f);
     Variant* variableRef(const Expr& e, Frame& f); // a plain variable, or none
     Variant* nameSlot(const NameExpr& n, Frame& f);
@@ -106,7 +123,23 @@ private:
     Flow execBlock(const Block& block, Frame& f);
     Flow exec(const Stmt& s, Frame& f);
     Flow execStatement(const Stmt& s, Frame& f);
+    static void bindExecutor(const Stmt& s);
+    static Flow execStatementNode(Interpreter& self, const Stmt& s, Frame& f);
+    static Flow execAssignLocalNode(Interpreter& self, const Stmt& s, Frame& f);
+    static Flow execAssignNode(Interpreter& self, const Stmt& s, Frame& f);
+    static Flow execIfNode(Interpreter& self, const Stmt& s, Frame& f);
+    static Flow execForNode(Interpreter& self, const Stmt& s, Frame& f);
+    static Flow execDoNode(Interpreter& self, const Stmt& s, Frame& f);
+    static Flow execSelectNode(Interpreter& self, const Stmt& s, Frame& f);
+    static Flow execCallNode(Interpreter& self, const Stmt& s, Frame& f);
+    static Variant evalParenNode(Interpreter& self, const Expr& e, Frame& f);
+    static Variant evalElementNode(Interpreter& self, const Expr& e, Frame& f);
+    static Flow execAssignElementNode(Interpreter& self, const Stmt& s, Frame& f);
+    Variant* variableSlot(const NameExpr& n, Frame& f); // a local or module variable
+    qint32 indexValue(const Expr& e, Frame& f);
+    bool condition(const Expr& e, Frame& f);
     void execAssign(const AssignStmt& s, Frame& f);
+    void assignValue(const AssignStmt& s, Variant value, Frame& f);
     void assignTo(const Expr& target, Variant value, bool isSet, Frame& f);
     void assignName(const NameExpr& n, Variant value, bool isSet, Frame& f);
     void execCall(const CallStmt& s, Frame& f);

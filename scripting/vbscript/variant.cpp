@@ -7,69 +7,6 @@
 
 namespace vbs {
 
-Variant Variant::null()
-{
-    Variant v;
-    v.type_ = VarType::Null;
-    return v;
-}
-
-Variant Variant::fromBool(bool value)
-{
-    Variant v;
-    v.type_ = VarType::Boolean;
-    v.v_.b = value;
-    return v;
-}
-
-Variant Variant::fromByte(quint8 value)
-{
-    Variant v;
-    v.type_ = VarType::Byte;
-    v.v_.byte = value;
-    return v;
-}
-
-Variant Variant::fromInteger(qint16 value)
-{
-    Variant v;
-    v.type_ = VarType::Integer;
-    v.v_.i16 = value;
-    return v;
-}
-
-Variant Variant::fromLong(qint32 value)
-{
-    Variant v;
-    v.type_ = VarType::Long;
-    v.v_.i32 = value;
-    return v;
-}
-
-Variant Variant::fromSingle(float value)
-{
-    Variant v;
-    v.type_ = VarType::Single;
-    v.v_.f32 = value;
-    return v;
-}
-
-Variant Variant::fromDouble(double value)
-{
-    Variant v;
-    v.type_ = VarType::Double;
-    v.v_.f64 = value;
-    return v;
-}
-
-Variant Variant::fromCurrency(qint64 tenThousandths)
-{
-    Variant v;
-    v.type_ = VarType::Currency;
-    v.v_.cy = tenThousandths;
-    return v;
-}
-
 Variant Variant::fromDate(double serial)
 {
     Variant v;

@@ -76,14 +76,20 @@ public:
             releasePayload();
     }
 
-    static Variant null();
-    static Variant fromBool(bool value);
-    static Variant fromByte(quint8 value);
-    static Variant fromInteger(qint16 value);
-    static Variant fromLong(qint32 value);
-    static Variant fromSingle(float value);
-    static Variant fromDouble(double value);
-    static Variant fromCurrency(qint64 tenThousandths);
+    // Numbers are built in place, without a call: arithmetic makes one per operator.
+    static Variant null() { return withType(VarType::Null); }
+    static Variant fromBool(bool value) { Variant v = withType(VarType::Boolean); v.v_.b = value; return v; }
+    static Variant fromByte(quint8 value) { Variant v = withType(VarType::Byte); v.v_.byte = value; return v; }
+    static Variant fromInteger(qint16 value) { Variant v = withType(VarType::Integer); v.v_.i16 = value; return v; }
+    static Variant fromLong(qint32 value) { Variant v = withType(VarType::Long); v.v_.i32 = value; return v; }
+    static Variant fromSingle(float value) { Variant v = withType(VarType::Single); v.v_.f32 = value; return v; }
+    static Variant fromDouble(double value) { Variant v = withType(VarType::Double); v.v_.f64 = value; return v; }
+    static Variant fromCurrency(qint64 tenThousandths)
+    {
+        Variant v = withType(VarType::Currency);
+        v.v_.cy = tenThousandths;
+        return v;
+    }
     static Variant fromDate(double serial);
     static Variant fromString(const QString& value);
     static Variant fromString(QString&& value);
@@ -119,6 +125,13 @@ public:
     DispatchPtr object() const;
     Dispatch* objectPointer() const { return type_ == VarType::Object ? static_cast<Dispatch*>(ref_.get()) : nullptr; }
     const ArrayData* array() const { return type_ == VarType::Array ? static_cast<const ArrayData*>(ref_.get()) : nullptr; }
+    // A reference to the object that does not keep it alive, and whether this value holds
+    // that same object: a remembered object never matches another one made at its address.
+    std::weak_ptr<void> weakObject() const { return type_ == VarType::Object ? std::weak_ptr<void>(ref_) : std::weak_ptr<void>(); }
+    bool holdsObject(const std::weak_ptr<void>& weak, const void* address) const
+    {
+        return type_ == VarType::Object && ref_ && ref_.get() == address && !ref_.owner_before(weak) && !weak.owner_before(ref_);
+    }
     // The array for writing; copies it first when another variable shares it.
     ArrayData* mutableArray();
     // The value of an integral type as a 32-bit integer (Byte, Integer, Long, Boolean).
@@ -134,6 +147,12 @@ public:
     }
 
 private:
+    static Variant withType(VarType type)
+    {
+        Variant v;
+        v.type_ = type;
+        return v;
+    }
     bool holdsRef() const { return type_ == VarType::Object || type_ == VarType::Array; }
     bool ownsPayload() const { return type_ == VarType::String || holdsRef(); }
     static const QString& emptyString();
