@@ -1,6 +1,7 @@
 #include "controls/caption_glyphs.h"
 
 #include "engine/text/glyph_layout.h"
+#include "engine/text/resolution_device.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -55,24 +56,7 @@ public:
     const TextItemProbe& probe() const { return m_probe; }
 
 protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return m_dpi;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        case PdmDepth:
-            return 32;
-        default:
-            return 100000;
-        }
-    }
+    int metric(PaintDeviceMetric metric) const override { return rpResolutionMetric(metric, m_dpi, 100000); }
 
 private:
     int m_dpi;
