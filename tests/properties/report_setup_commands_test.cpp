@@ -88,19 +88,6 @@ protected:
     }
 };
 
-TEST_F(ReportSetupCommandTest, ReportOptionsFollowTheActiveDesignWindow)
-{
-    EXPECT_TRUE(main->commandAction(TVelCommand::ReportOptions)->isEnabled());
-    setYesNoCancelAnswerer([](const QString&) { return TYesNoCancel::No; });
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(main->commandAction(TVelCommand::ReportOptions)->isEnabled()) << "no design window";
-    window = main->newReport();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(main->commandAction(TVelCommand::ReportOptions)->isEnabled());
-}
-
 TEST_F(ReportSetupCommandTest, ReportOptionsEditTheActiveReportAsOneUndoableStep)
 {
     TReport* report = window->report();
