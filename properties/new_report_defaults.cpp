@@ -7,6 +7,9 @@
 #include "properties/prop_writes.h"
 #include "properties/report_setup_window.h"
 
+#include <QScreen>
+#include <QWidget>
+
 TNewReportDefaults::TNewReportDefaults(QObject* parent)
     : QObject(parent), m_window(std::make_unique<TfrmReportSetUp>())
 {
@@ -31,15 +34,15 @@ void TNewReportDefaults::initialiseOnce()
     m_window->loadDefaults(readDefaultReportSettings(userSettings(), units, margin));
 }
 
-// The window keeps no parent, since it outlives every window that shows it; it is only
-// placed over the caller.
+// The window keeps no parent, since it outlives every window that shows it; it comes up
+// in the middle of the caller's screen (the main window is only a strip at its top).
 void TNewReportDefaults::showWindow(QWidget* caller)
 {
     initialiseOnce();
     m_shown = true;
-    if (caller) {
+    if (QScreen* screen = caller ? caller->screen() : nullptr) {
         m_window->adjustSize();
-        m_window->move(caller->window()->geometry().center() - m_window->rect().center());
+        m_window->move(screen->availableGeometry().center() - m_window->rect().center());
     }
     m_window->exec();
 }
