@@ -28,6 +28,8 @@
 #include "document/vel_data_module.h"
 #include "document/vel_design.h"
 #include "preview/report_preview.h"
+#include "properties/new_report_defaults.h"
+#include "properties/report_setup_window.h"
 #include "preview/run_command.h"
 #include "engine/rp_report.h"
 #include "workspace/command_icons.h"
@@ -64,7 +66,7 @@ constexpr int kAutoHideStrip = 4;
 // Commands whose windows are not part of the program yet: they stay disabled.
 constexpr TVelCommand kUnavailableCommands[] = {
     TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::ReportInspector,
-    TVelCommand::ReportOptions, TVelCommand::NewReportSettings, TVelCommand::EtiketRepository,
+    TVelCommand::EtiketRepository,
     TVelCommand::Contents,
 };
 
@@ -72,6 +74,7 @@ constexpr TVelCommand kUnavailableCommands[] = {
 constexpr TVelCommand kDocumentCommands[] = {
     TVelCommand::Save, TVelCommand::SaveAs, TVelCommand::SaveAsForm, TVelCommand::Close,
     TVelCommand::Preview, TVelCommand::Print, TVelCommand::ZoomIn, TVelCommand::ZoomOut,
+    TVelCommand::ReportOptions,
 };
 
 bool isUnavailable(TVelCommand command)
@@ -109,6 +112,8 @@ TfrmVelmor::TfrmVelmor(QWidget* parent)
     setObjectName(QStringLiteral("frmVelmor"));
     setAcceptDrops(true);
     m_undoGroup = new QUndoGroup(this);
+    m_newReportDefaults = std::make_unique<TNewReportDefaults>();
+    connect(m_newReportDefaults.get(), &TNewReportDefaults::helpRequested, this, &TfrmVelmor::showHelpTopic);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -158,6 +163,7 @@ TfrmVelmor::TfrmVelmor(QWidget* parent)
 TfrmVelmor::~TfrmVelmor()
 {
     saveSettings();
+    m_newReportDefaults.reset();
     delete std::exchange(m_controlEditors, nullptr);
     const QList<QPointer<TVelDesignWindow>> windows = m_windows;
     for (const QPointer<TVelDesignWindow>& window : windows)
@@ -238,6 +244,8 @@ void TfrmVelmor::connectCommands()
     on(TVelCommand::SpeedBar, [this] { showSpeedBarEditor(); });
     on(TVelCommand::Palette, [this] { showPaletteConfiguration(); });
     on(TVelCommand::Configuration, [this] { showConfiguration(); });
+    on(TVelCommand::ReportOptions, [this] { showReportOptions(); });
+    on(TVelCommand::NewReportSettings, [this] { m_newReportDefaults->showWindow(this); });
     on(TVelCommand::WindowList, [this] { showWindowList(); });
     on(TVelCommand::AssociateFiles, [this] { showFileAssociation(); });
     on(TVelCommand::About, [this] { showAbout(); });
@@ -592,6 +600,7 @@ TVelDesignWindow* TfrmVelmor::newReport()
 {
     auto* window = new TVelDesignWindow(nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    m_newReportDefaults->applyTo(*window->report());
     designWindowOpened(window);
     window->placeWindow();
     bringToFront(window);
@@ -811,6 +820,7 @@ void TfrmVelmor::closeEvent(QCloseEvent* event)
         return;
     }
     saveSettings();
+    m_newReportDefaults->save();
     if (m_alignmentPalette)
         m_alignmentPalette->close();
     event->accept();
@@ -898,6 +908,17 @@ void TfrmVelmor::showConfiguration()
     connect(&window, &TfrmConfiguration::autoHideChanged, this, &TfrmVelmor::applyStayOnTop);
     connect(&window, &TfrmConfiguration::helpRequested, this, &TfrmVelmor::showHelpTopic);
     window.exec();
+}
+
+// The active report's page, font and frame, changed as one undoable edit.
+void TfrmVelmor::showReportOptions()
+{
+    QPointer<TVelDesignWindow> window = m_active;
+    if (!window)
+        return;
+    if (TfrmReportSetUp::editReport(*window->report(), this) && window)
+        window->refreshView();
+    refreshCommands();
 }
 
 void TfrmVelmor::showWindowList()

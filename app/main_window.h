@@ -18,10 +18,13 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QUndoGroup;
 class TLanguage;
+class TNewReportDefaults;
 class TVelComponentPalette;
 class TVelDataModule;
 enum class TRpRunMode;
@@ -129,6 +132,7 @@ private:
     void showSpeedBarEditor();
     void showPaletteConfiguration();
     void showConfiguration();
+    void showReportOptions();
     void showWindowList();
     void showFileAssociation();
     void showAbout();
@@ -146,6 +150,8 @@ private:
     QUndoGroup* m_undoGroup = nullptr;
     QPointer<TfrmAlignment> m_alignmentPalette;
     TControlEditorHost* m_controlEditors = nullptr;
+    // The report setup window holding the defaults for new reports.
+    std::unique_ptr<TNewReportDefaults> m_newReportDefaults;
 
     QList<QPointer<TVelDesignWindow>> m_windows;
     QPointer<TVelDesignWindow> m_active;

@@ -2,6 +2,7 @@
 
 #include "core/ident_maps.h"
 #include "core/property_access.h"
+#include "core/settings/preferences.h"
 #include "engine/rp_report.h"
 #include "engine/rp_types.h"
 #include "properties/dialog_button.h"
@@ -97,14 +98,21 @@ TfrmReportSetUp::TfrmReportSetUp(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Report setup"));
     QPushButton* ok = dialogButton(QStringLiteral("&Ok"), QStringLiteral("btnOk"), this);
     ok->setToolTip(QStringLiteral("Accept these settings"));
-    QPushButton* cancel = dialogButton(QStringLiteral("&Cancel"), QStringLiteral("btnCancel"), this);
-    cancel->setToolTip(QStringLiteral("Cancel the settings"));
+    m_cancel = dialogButton(QStringLiteral("&Cancel"), QStringLiteral("btnCancel"), this);
+    m_cancel->setToolTip(QStringLiteral("Cancel the settings"));
+    m_help = dialogButton(QStringLiteral("&Help"), QStringLiteral("btnHelp"), this);
+    m_help->setToolTip(QStringLiteral("Help about this screen"));
+    m_help->hide();
     // The focus moves to the button first, so that a box being edited is tidied.
     connect(ok, &QPushButton::clicked, this, [this, ok] {
         ok->setFocus();
         accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancel->setFocus();
+        reject();
+    });
+    connect(m_help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpContext); });
 
     auto* grid = new QGridLayout;
     grid->addWidget(buildPaperGroup(), 0, 0, 2, 1);
@@ -116,7 +124,8 @@ TfrmReportSetUp::TfrmReportSetUp(QWidget* parent) : QDialog(parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_help);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -167,6 +176,7 @@ QWidget* TfrmReportSetUp::buildPaperGroup()
         if (const std::optional<QString> name = idents::toIdent(u"TFontCharset", value))
             m_charset->addItem(*name);
     }
+    connect(m_charset, &QComboBox::textActivated, this, &TfrmReportSetUp::charsetChosen);
     auto* form = new QFormLayout(box);
     form->addRow(m_paperSize);
     form->addRow(QStringLiteral("&Width"), m_width);
@@ -297,12 +307,10 @@ void TfrmReportSetUp::showFrameColor()
 void TfrmReportSetUp::loadFromReport(TReport& report)
 {
     m_charset->setCurrentText(text(report, "Font.Charset"));
-    m_units->blockSignals(true);
-    m_units->setCurrentText(text(report, "Units"));
-    m_units->blockSignals(false);
-    m_previousUnit = m_units->currentText();
+    selectUnits(text(report, "Units"));
     const int paper = props::enumValue(props::get(&report, u"Page.PaperSize"));
     m_paperSize->setCurrentIndex(m_paperSize->findData(paper));
+    m_unlistedPaperSize.clear();
     m_width->setText(formatted(props::get(&report, u"Page.Width").toDouble()));
     m_length->setText(formatted(props::get(&report, u"Page.Length").toDouble()));
     m_orientation->setCurrentText(text(report, "Page.Orientation") == QLatin1String("poLandscape")
@@ -333,7 +341,7 @@ void TfrmReportSetUp::applyToReport(TReport& report, TVelPropWrites& writes) con
 {
     const auto number = [](const QLineEdit* box) { return QString::number(numberIn(box), 'g', 15); };
     writes.setText(&report, QStringLiteral("Units"), m_units->currentText());
-    const int paper = m_paperSize->currentData().toInt();
+    const int paper = m_paperSize->currentIndex() >= 0 ? m_paperSize->currentData().toInt() : -1;
     if (paper >= 0)
         writes.setValue(&report, QStringLiteral("Page.PaperSize"),
                         props::enumVariant(props::resolve(&report, u"Page.PaperSize").property, paper));
@@ -354,7 +362,8 @@ void TfrmReportSetUp::applyToReport(TReport& report, TVelPropWrites& writes) con
     bool sizeOk = false;
     const int size = m_fontSize->currentText().toInt(&sizeOk);
     writes.setText(&report, QStringLiteral("Font.Size"), QString::number(sizeOk ? size : 0));
-    writes.setText(&report, QStringLiteral("Font.Charset"), m_charset->currentText());
+    writes.setText(&report, QStringLiteral("Font.Charset"),
+                   m_forDefaults ? preferences().defaultCharSet : m_charset->currentText());
     writes.setValue(&report, QStringLiteral("Frame.DrawTop"), m_frameTop->isChecked());
     writes.setValue(&report, QStringLiteral("Frame.DrawBottom"), m_frameBottom->isChecked());
     writes.setValue(&report, QStringLiteral("Frame.DrawLeft"), m_frameLeft->isChecked());
@@ -398,4 +407,82 @@ bool TfrmReportSetUp::editReport(TReport& report, QWidget* caller)
     window.applyToReport(report, writes);
     choosers::documentEdit()(QStringLiteral("Report setup"), writes);
     return true;
+}
+
+void TfrmReportSetUp::selectUnits(const QString& unit)
+{
+    m_units->blockSignals(true);
+    m_units->setCurrentText(unit);
+    m_units->blockSignals(false);
+    m_previousUnit = m_units->currentText();
+}
+
+void TfrmReportSetUp::charsetChosen(const QString& identifier)
+{
+    if (m_forDefaults)
+        preferences().defaultCharSet = identifier;
+}
+
+void TfrmReportSetUp::useForNewReportDefaults()
+{
+    m_forDefaults = true;
+    setWindowTitle(QStringLiteral("Default for new reports setup"));
+    m_cancel->hide();
+    m_help->show();
+}
+
+void TfrmReportSetUp::loadDefaults(const DefaultReportSettings& d)
+{
+    m_charset->setCurrentText(preferences().defaultCharSet);
+    selectUnits(d.units);
+    const int paper = m_paperSize->findText(d.paperSize, Qt::MatchFixedString);
+    m_paperSize->setCurrentIndex(paper);
+    m_unlistedPaperSize = paper < 0 ? d.paperSize : QString();
+    m_orientation->setCurrentText(d.orientation);
+    m_width->setText(d.width);
+    m_length->setText(d.length);
+    m_top->setText(d.top);
+    m_bottom->setText(d.bottom);
+    m_left->setText(d.left);
+    m_right->setText(d.right);
+    m_columns->setValue(d.columns);
+    m_space->setText(d.space);
+    m_fontName->setCurrentText(d.fontName);
+    m_fontSize->setCurrentText(d.fontSize);
+    m_frameTop->setChecked(d.frameTop);
+    m_frameBottom->setChecked(d.frameBottom);
+    m_frameLeft->setChecked(d.frameLeft);
+    m_frameRight->setChecked(d.frameRight);
+    m_color = TColor(d.frameColor);
+    showFrameColor();
+    m_frameWidth->setValue(d.frameWidth);
+    m_firstHeader->setChecked(d.firstHeader);
+    m_lastFooter->setChecked(d.lastFooter);
+}
+
+DefaultReportSettings TfrmReportSetUp::defaults() const
+{
+    DefaultReportSettings d;
+    d.paperSize = m_paperSize->currentIndex() >= 0 ? m_paperSize->currentText() : m_unlistedPaperSize;
+    d.orientation = m_orientation->currentText();
+    d.units = m_units->currentText();
+    d.width = m_width->text();
+    d.length = m_length->text();
+    d.top = m_top->text();
+    d.bottom = m_bottom->text();
+    d.left = m_left->text();
+    d.right = m_right->text();
+    d.columns = m_columns->value();
+    d.space = m_space->text();
+    d.fontName = m_fontName->currentText();
+    d.fontSize = m_fontSize->currentText();
+    d.frameTop = m_frameTop->isChecked();
+    d.frameBottom = m_frameBottom->isChecked();
+    d.frameLeft = m_frameLeft->isChecked();
+    d.frameRight = m_frameRight->isChecked();
+    d.frameColor = m_color.value();
+    d.frameWidth = m_frameWidth->value();
+    d.firstHeader = m_firstHeader->isChecked();
+    d.lastFooter = m_lastFooter->isChecked();
+    return d;
 }

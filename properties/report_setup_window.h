@@ -3,15 +3,21 @@
 // frame, and the first-header, last-footer and starting-label options. It is filled from
 // the report and, on OK, records its values as property writes for the report, so the
 // caller applies them as one undoable edit.
+//
+// In its role for new reports the window holds the defaults every new report is given:
+// it is filled from, and read back into, DefaultReportSettings, has no Cancel but a Help
+// button, and gives reports the program's default character set.
 #pragma once
 
 #include "core/color.h"
+#include "core/settings/default_report_settings.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QToolButton;
 class TReport;
@@ -20,7 +26,15 @@ class TVelPropWrites;
 class TfrmReportSetUp : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1032;
+
     explicit TfrmReportSetUp(QWidget* parent = nullptr);
+
+    // Turns the window into the holder of the defaults for new reports.
+    void useForNewReportDefaults();
+    bool isForNewReportDefaults() const { return m_forDefaults; }
+    void loadDefaults(const DefaultReportSettings& defaults);
+    DefaultReportSettings defaults() const;
 
     void loadFromReport(TReport& report);
     // Records the window's values for the report, in the units chosen in the window.
@@ -33,6 +47,9 @@ public:
     // The names of the paper sizes in paper-size order ("Default size" ... "Custom Size").
     static const QStringList& paperSizeNames();
 
+signals:
+    void helpRequested(int context);
+
 private:
     QWidget* buildPaperGroup();
     QWidget* buildFontGroup();
@@ -43,6 +60,8 @@ private:
     QLineEdit* numberBox(const QString& name, const QString& hint);
     void unitsChanged();
     void showFrameColor();
+    void selectUnits(const QString& unit);
+    void charsetChosen(const QString& identifier);
 
     QComboBox* m_paperSize = nullptr;
     QComboBox* m_orientation = nullptr;
@@ -67,6 +86,11 @@ private:
     QCheckBox* m_firstHeader = nullptr;
     QCheckBox* m_lastFooter = nullptr;
     QCheckBox* m_startingLabel = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_help = nullptr;
     TColor m_color;
     QString m_previousUnit;
+    // A paper size text of the defaults that names no entry of the list; kept as it is.
+    QString m_unlistedPaperSize;
+    bool m_forDefaults = false;
 };

@@ -141,12 +141,12 @@ protected:
 
 constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save,    TVelCommand::SaveAs,  TVelCommand::SaveAsForm,
                                              TVelCommand::Close,   TVelCommand::Preview, TVelCommand::Print,
-                                             TVelCommand::ZoomIn,  TVelCommand::ZoomOut};
+                                             TVelCommand::ZoomIn,  TVelCommand::ZoomOut, TVelCommand::ReportOptions};
 constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
                                               TVelCommand::SendToBack, TVelCommand::BringToFront};
 constexpr TVelCommand kNotYetAvailable[] = {
     TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::ReportInspector,
-    TVelCommand::ReportOptions, TVelCommand::NewReportSettings, TVelCommand::EtiketRepository, TVelCommand::Contents};
+    TVelCommand::EtiketRepository, TVelCommand::Contents};
 
 } // namespace
 
@@ -159,6 +159,7 @@ TEST_F(MainWindowTest, CommandsFollowTheActiveDocumentAndItsSelection)
         EXPECT_FALSE(enabled(command)) << velMenuCommand(command).name;
     EXPECT_TRUE(enabled(TVelCommand::New));
     EXPECT_TRUE(enabled(TVelCommand::Open));
+    EXPECT_TRUE(enabled(TVelCommand::NewReportSettings)) << "needs no document";
     EXPECT_FALSE(enabled(TVelCommand::Reopen));
 
     TVelDesignWindow* design = window->openFile(report(QStringLiteral("one.vrp")));
