@@ -71,7 +71,7 @@ State capture(QObject* object, const QStringList& paths)
         QString error;
         const QString text = props::getText(object, path, &error);
         if (error.isEmpty())
-            state.append({path, text});
+            state.values.append({path, text});
     }
     return state;
 }
