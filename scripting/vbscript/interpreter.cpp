@@ -617,12 +617,27 @@ Variant Interpreter::evalName(const NameExpr& n, Frame& f, int flags)
     return Variant();
 }
 
+// The variable an argument names when it is a plain local or module variable already run
+// once (its routine bound); none otherwise.
+const Variant* Interpreter::plainVariableOf(const Expr& e, Frame& f)
+{
+    if (e.evaluate == &evalLocalNode)
+        return f.refs[static_cast<const NameExpr&>(e).slot];
+    if (e.evaluate == &evalGlobalNode)
+        return &globals.values[static_cast<const NameExpr&>(e).slot];
+    return nullptr;
+}
+
 Variant Interpreter::callBuiltin(const NameExpr& n, Frame& f)
 {
     const Builtin& builtin = *n.builtin;
     const int count = static_cast<int>(n.args.size());
     if (count < builtin.minArgs || (builtin.maxArgs >= 0 && count > builtin.maxArgs))
         raise(ErrWrongArguments, QString::fromLatin1(builtin.name));
+    if (count == 1 && builtin.readsArrayBounds) {
+        if (const Variant* variable = plainVariableOf(*n.args[0], f); variable && variable->isArray())
+            return builtin.function(*this, variable, 1);
+    }
     ArgBuffer args;
     args.reserve(count);
     for (const ExprPtr& arg : n.args)
@@ -884,16 +899,53 @@ OperandPlace placeOf(const Expr& operand)
         if (n.args.empty() && !n.hasParens && (n.ref == NameRef::Local || n.ref == NameRef::Global)) {
             place.kind = n.ref == NameRef::Local ? OperandPlace::Local : OperandPlace::Global;
             place.slot = n.slot;
+        } else if (n.args.size() == 1 && (n.ref == NameRef::Local || n.ref == NameRef::Global)) {
+            const OperandPlace index = placeOf(*n.args[0]);
+            if (index.kind == OperandPlace::Local) {
+                place.element = n.ref == NameRef::Local ? OperandPlace::LocalArray : OperandPlace::GlobalArray;
+                place.slot = n.slot;
+                place.indexSlot = index.slot;
+            }
         }
     }
     return place;
 }
 
-// A variable or literal that holds no object, read in place; none for anything else (an
-// object is copied: its default member may run code that empties the variable).
+// The element of a one-dimensional array at an index; none when the index is out of range
+// or the array has other dimensions.
+template <typename Array>
+auto* elementAt(Array* data, qint32 index)
+{
+    const bool inRange = data && data->upperBounds.size() == 1 && index >= 0 && index <= data->upperBounds[0];
+    return inRange ? &data->elements[static_cast<size_t>(index)] : nullptr;
+}
+
+// The element of an array variable at the index in a local variable, when the index is a
+// whole number.
+Q_ALWAYS_INLINE const Variant* elementIn(const Variant& variable, const Variant& index)
+{
+    return index.isIntegralType() ? elementAt(variable.array(), index.integralValue()) : nullptr;
+}
+
+bool isElement(const OperandPlace& place)
+{
+    return place.element != OperandPlace::NoElement;
+}
+
+// A variable or literal that holds no object, read in place, and with Elements an array
+// element too; none for anything else (an object is copied: its default member may run
+// code that empties the variable).
+template <bool Elements = false>
 Q_ALWAYS_INLINE const Variant* operandIn(const OperandPlace& place, Frame& f, GlobalScope& globals)
 {
     const Variant* slot = nullptr;
+    if constexpr (Elements) {
+        if (place.element != OperandPlace::NoElement) {
+            const Variant& array = place.element == OperandPlace::LocalArray ? *f.refs[place.slot] : globals.values[place.slot];
+            slot = elementIn(array, *f.refs[place.indexSlot]);
+            return !slot || slot->isObject() ? nullptr : slot;
+        }
+    }
     switch (place.kind) {
     case OperandPlace::Literal: slot = place.literal; break;
     case OperandPlace::Local: slot = f.refs[place.slot]; break;
@@ -905,7 +957,7 @@ Q_ALWAYS_INLINE const Variant* operandIn(const OperandPlace& place, Frame& f, Gl
 
 } // namespace
 
-template <BinaryOp Op>
+template <BinaryOp Op, bool Elements>
 Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr& e, Frame& f)
 {
     // Variables and literals that hold no object are read in place. When the right operand
@@ -914,43 +966,44 @@ Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr& e, Frame& f)
     // turn change the right variable, which is therefore looked at only afterwards.
     // And/Or evaluate both sides, as the language does; only the result is combined.
     const auto& b = static_cast<const BinaryExpr&>(e);
-    const Variant* rightSlot = operandIn(b.rightPlace, f, self.globals);
+    const Variant* rightSlot = operandIn<Elements>(b.rightPlace, f, self.globals);
     if (rightSlot) {
-        if (const Variant* leftSlot = operandIn(b.leftPlace, f, self.globals))
+        if (const Variant* leftSlot = operandIn<Elements>(b.leftPlace, f, self.globals))
             return binaryResult<Op>(b, *leftSlot, *rightSlot);
     }
     const Variant left = self.eval(*b.leftOperand, f);
-    if (rightSlot && (rightSlot = operandIn(b.rightPlace, f, self.globals)))
+    if (rightSlot && (rightSlot = operandIn<Elements>(b.rightPlace, f, self.globals)))
         return binaryResult<Op>(b, left, *rightSlot);
     const Variant right = self.eval(*b.rightOperand, f);
     return binaryResult<Op>(b, left, right);
 }
 
+template <bool Elements>
 Evaluator Interpreter::binaryEvaluator(BinaryOp op)
 {
     switch (op) {
-    case BinaryOp::Power: return &evalBinaryNode<BinaryOp::Power>;
-    case BinaryOp::Multiply: return &evalBinaryNode<BinaryOp::Multiply>;
-    case BinaryOp::Divide: return &evalBinaryNode<BinaryOp::Divide>;
-    case BinaryOp::IntDivide: return &evalBinaryNode<BinaryOp::IntDivide>;
-    case BinaryOp::Mod: return &evalBinaryNode<BinaryOp::Mod>;
-    case BinaryOp::Add: return &evalBinaryNode<BinaryOp::Add>;
-    case BinaryOp::Subtract: return &evalBinaryNode<BinaryOp::Subtract>;
-    case BinaryOp::Concat: return &evalBinaryNode<BinaryOp::Concat>;
-    case BinaryOp::Equal: return &evalBinaryNode<BinaryOp::Equal>;
-    case BinaryOp::NotEqual: return &evalBinaryNode<BinaryOp::NotEqual>;
-    case BinaryOp::Less: return &evalBinaryNode<BinaryOp::Less>;
-    case BinaryOp::Greater: return &evalBinaryNode<BinaryOp::Greater>;
-    case BinaryOp::LessEqual: return &evalBinaryNode<BinaryOp::LessEqual>;
-    case BinaryOp::GreaterEqual: return &evalBinaryNode<BinaryOp::GreaterEqual>;
-    case BinaryOp::Is: return &evalBinaryNode<BinaryOp::Is>;
-    case BinaryOp::And: return &evalBinaryNode<BinaryOp::And>;
-    case BinaryOp::Or: return &evalBinaryNode<BinaryOp::Or>;
-    case BinaryOp::Xor: return &evalBinaryNode<BinaryOp::Xor>;
-    case BinaryOp::Eqv: return &evalBinaryNode<BinaryOp::Eqv>;
-    case BinaryOp::Imp: return &evalBinaryNode<BinaryOp::Imp>;
+    case BinaryOp::Power: return &evalBinaryNode<BinaryOp::Power, Elements>;
+    case BinaryOp::Multiply: return &evalBinaryNode<BinaryOp::Multiply, Elements>;
+    case BinaryOp::Divide: return &evalBinaryNode<BinaryOp::Divide, Elements>;
+    case BinaryOp::IntDivide: return &evalBinaryNode<BinaryOp::IntDivide, Elements>;
+    case BinaryOp::Mod: return &evalBinaryNode<BinaryOp::Mod, Elements>;
+    case BinaryOp::Add: return &evalBinaryNode<BinaryOp::Add, Elements>;
+    case BinaryOp::Subtract: return &evalBinaryNode<BinaryOp::Subtract, Elements>;
+    case BinaryOp::Concat: return &evalBinaryNode<BinaryOp::Concat, Elements>;
+    case BinaryOp::Equal: return &evalBinaryNode<BinaryOp::Equal, Elements>;
+    case BinaryOp::NotEqual: return &evalBinaryNode<BinaryOp::NotEqual, Elements>;
+    case BinaryOp::Less: return &evalBinaryNode<BinaryOp::Less, Elements>;
+    case BinaryOp::Greater: return &evalBinaryNode<BinaryOp::Greater, Elements>;
+    case BinaryOp::LessEqual: return &evalBinaryNode<BinaryOp::LessEqual, Elements>;
+    case BinaryOp::GreaterEqual: return &evalBinaryNode<BinaryOp::GreaterEqual, Elements>;
+    case BinaryOp::Is: return &evalBinaryNode<BinaryOp::Is, Elements>;
+    case BinaryOp::And: return &evalBinaryNode<BinaryOp::And, Elements>;
+    case BinaryOp::Or: return &evalBinaryNode<BinaryOp::Or, Elements>;
+    case BinaryOp::Xor: return &evalBinaryNode<BinaryOp::Xor, Elements>;
+    case BinaryOp::Eqv: return &evalBinaryNode<BinaryOp::Eqv, Elements>;
+    case BinaryOp::Imp: return &evalBinaryNode<BinaryOp::Imp, Elements>;
     }
-    return &evalBinaryNode<BinaryOp::Add>; // not reached: every operator is listed
+    return &evalBinaryNode<BinaryOp::Add, Elements>; // not reached: every operator is listed
 }
 
 Variant Interpreter::evalLiteralNode(Interpreter&, const Expr& e, Frame&)
@@ -976,29 +1029,22 @@ Variant Interpreter::evalFieldNode(Interpreter& self, const Expr& e, Frame& f)
     return self.evalName(n, f, InvokePropertyGet | InvokeMethod);
 }
 
-Variant* Interpreter::variableSlot(const NameExpr& n, Frame& f)
+Q_ALWAYS_INLINE Variant* Interpreter::variableSlot(const NameExpr& n, Frame& f)
 {
     return n.ref == NameRef::Global ? &globals.values[n.slot] : f.refs[n.slot];
 }
 
-qint32 Interpreter::indexValue(const Expr& e, Frame& f)
+// An index written as a local variable holding a whole number is read where it is.
+Q_ALWAYS_INLINE qint32 Interpreter::indexValue(const Expr& e, Frame& f)
 {
+    if (e.evaluate == &evalLocalNode) {
+        const Variant& local = *f.refs[static_cast<const NameExpr&>(e).slot];
+        if (local.isIntegralType())
+            return local.integralValue();
+    }
     const Variant index = eval(e, f);
     return index.isIntegralType() ? index.integralValue() : toLong(index);
 }
-
-namespace {
-
-// The element of a one-dimensional array at an index; none when the index is out of range
-// or the array has other dimensions.
-template <typename Array>
-auto* elementAt(Array* data, qint32 index)
-{
-    const bool inRange = data && data->upperBounds.size() == 1 && index >= 0 && index <= data->upperBounds[0];
-    return inRange ? &data->elements[static_cast<size_t>(index)] : nullptr;
-}
-
-} // namespace
 
 // a(i) for a local or module variable a with one index.
 Variant Interpreter::evalElementNode(Interpreter& self, const Expr& e, Frame& f)
@@ -1073,7 +1119,12 @@ void Interpreter::bindEvaluator(const Expr& e)
         b.rightPlace = placeOf(*b.right);
         b.leftOperand = &withoutParens(*b.left);
         b.rightOperand = &withoutParens(*b.right);
-        evaluator = binaryEvaluator(b.op);
+        // Array elements read in place take their own copy of the operator's routine, so
+        // that the other operators do not pay for looking at them.
+        if (isElement(b.leftPlace) || isElement(b.rightPlace))
+            evaluator = binaryEvaluator<true>(b.op);
+        else
+            evaluator = binaryEvaluator<false>(b.op);
         break;
     }
     default: break;
@@ -1491,6 +1542,19 @@ void Interpreter::execDim(const DimStmt& s, Frame& f)
     }
 }
 
+// The first count elements of an array variable's array, moved into elements when no other
+// variable shares that array (it is replaced next), copied otherwise.
+static void keepElements(Variant& variable, std::vector<Variant>& elements, size_t count)
+{
+    if (variable.holdsOnlyReference()) {
+        std::vector<Variant>& old = variable.mutableArray()->elements;
+        std::move(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count), elements.begin());
+    } else {
+        const std::vector<Variant>& old = variable.array()->elements;
+        std::copy(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count), elements.begin());
+    }
+}
+
 void Interpreter::execReDim(const ReDimStmt& s, Frame& f)
 {
     for (const auto& item : s.items) {
@@ -1510,8 +1574,7 @@ void Interpreter::execReDim(const ReDimStmt& s, Frame& f)
                     if (old.upperBounds[d] != array->upperBounds[d])
                         raise(ErrSubscript);
                 const size_t keep = std::min(old.elements.size(), array->elements.size());
-                for (size_t i = 0; i < keep; ++i)
-                    array->elements[i] = old.elements[i];
+                keepElements(*slot, array->elements, keep);
             }
         }
         *slot = Variant::fromArray(std::move(array));

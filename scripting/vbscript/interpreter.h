@@ -87,8 +87,9 @@ private:
         return e.evaluate(*this, e, f);
     }
     static void bindEvaluator(const Expr& e);
+    template <bool Elements>
     static Evaluator binaryEvaluator(BinaryOp op);
-    template <BinaryOp Op>
+    template <BinaryOp Op, bool Elements>
     static Variant evalBinaryNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLiteralNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLocalNode(Interpreter& self, const Expr& e, Frame& f);
@@ -137,6 +138,7 @@ private:
     static Flow execAssignElementNode(Interpreter& self, const Stmt& s, Frame& f);
     Variant* variableSlot(const NameExpr& n, Frame& f); // a local or module variable
     qint32 indexValue(const Expr& e, Frame& f);
+    const Variant* plainVariableOf(const Expr& e, Frame& f);
     bool condition(const Expr& e, Frame& f);
     void execAssign(const AssignStmt& s, Frame& f);
     void assignValue(const AssignStmt& s, Variant value, Frame& f);
