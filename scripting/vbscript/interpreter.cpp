@@ -957,53 +957,60 @@ Q_ALWAYS_INLINE const Variant* operandIn(const OperandPlace& place, Frame& f, Gl
 
 } // namespace
 
-template <BinaryOp Op, bool Elements>
-Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr& e, Frame& f)
+// Variables and literals that hold no object are read in place. When the right operand is
+// anything else (a call that could change the left variable, say), the left one is copied
+// first so that it keeps the value it had; evaluating the left operand may in turn change
+// the right variable, which is therefore looked at only afterwards. And/Or evaluate both
+// sides, as the language does; only the result is combined.
+// Two variables or literals take a routine small enough to need no saved registers, which
+// hands anything but two values without objects to the general one.
+template <BinaryOp Op, Interpreter::OperandReading Reading>
+Q_NEVER_INLINE Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr& e, Frame& f)
 {
-    // Variables and literals that hold no object are read in place. When the right operand
-    // is anything else (a call that could change the left variable, say), the left one is
-    // copied first so that it keeps the value it had; evaluating the left operand may in
-    // turn change the right variable, which is therefore looked at only afterwards.
-    // And/Or evaluate both sides, as the language does; only the result is combined.
+    constexpr bool elements = Reading == OperandReading::Elements;
     const auto& b = static_cast<const BinaryExpr&>(e);
-    const Variant* rightSlot = operandIn<Elements>(b.rightPlace, f, self.globals);
+    const Variant* rightSlot = operandIn<elements>(b.rightPlace, f, self.globals);
     if (rightSlot) {
-        if (const Variant* leftSlot = operandIn<Elements>(b.leftPlace, f, self.globals))
+        if (const Variant* leftSlot = operandIn<elements>(b.leftPlace, f, self.globals))
             return binaryResult<Op>(b, *leftSlot, *rightSlot);
     }
-    const Variant left = self.eval(*b.leftOperand, f);
-    if (rightSlot && (rightSlot = operandIn<Elements>(b.rightPlace, f, self.globals)))
-        return binaryResult<Op>(b, left, *rightSlot);
-    const Variant right = self.eval(*b.rightOperand, f);
-    return binaryResult<Op>(b, left, right);
+    if constexpr (Reading == OperandReading::Placed) {
+        return evalBinaryNode<Op, OperandReading::Computed>(self, e, f);
+    } else {
+        const Variant left = self.eval(*b.leftOperand, f);
+        if (rightSlot && (rightSlot = operandIn<elements>(b.rightPlace, f, self.globals)))
+            return binaryResult<Op>(b, left, *rightSlot);
+        const Variant right = self.eval(*b.rightOperand, f);
+        return binaryResult<Op>(b, left, right);
+    }
 }
 
-template <bool Elements>
+template <Interpreter::OperandReading Reading>
 Evaluator Interpreter::binaryEvaluator(BinaryOp op)
 {
     switch (op) {
-    case BinaryOp::Power: return &evalBinaryNode<BinaryOp::Power, Elements>;
-    case BinaryOp::Multiply: return &evalBinaryNode<BinaryOp::Multiply, Elements>;
-    case BinaryOp::Divide: return &evalBinaryNode<BinaryOp::Divide, Elements>;
-    case BinaryOp::IntDivide: return &evalBinaryNode<BinaryOp::IntDivide, Elements>;
-    case BinaryOp::Mod: return &evalBinaryNode<BinaryOp::Mod, Elements>;
-    case BinaryOp::Add: return &evalBinaryNode<BinaryOp::Add, Elements>;
-    case BinaryOp::Subtract: return &evalBinaryNode<BinaryOp::Subtract, Elements>;
-    case BinaryOp::Concat: return &evalBinaryNode<BinaryOp::Concat, Elements>;
-    case BinaryOp::Equal: return &evalBinaryNode<BinaryOp::Equal, Elements>;
-    case BinaryOp::NotEqual: return &evalBinaryNode<BinaryOp::NotEqual, Elements>;
-    case BinaryOp::Less: return &evalBinaryNode<BinaryOp::Less, Elements>;
-    case BinaryOp::Greater: return &evalBinaryNode<BinaryOp::Greater, Elements>;
-    case BinaryOp::LessEqual: return &evalBinaryNode<BinaryOp::LessEqual, Elements>;
-    case BinaryOp::GreaterEqual: return &evalBinaryNode<BinaryOp::GreaterEqual, Elements>;
-    case BinaryOp::Is: return &evalBinaryNode<BinaryOp::Is, Elements>;
-    case BinaryOp::And: return &evalBinaryNode<BinaryOp::And, Elements>;
-    case BinaryOp::Or: return &evalBinaryNode<BinaryOp::Or, Elements>;
-    case BinaryOp::Xor: return &evalBinaryNode<BinaryOp::Xor, Elements>;
-    case BinaryOp::Eqv: return &evalBinaryNode<BinaryOp::Eqv, Elements>;
-    case BinaryOp::Imp: return &evalBinaryNode<BinaryOp::Imp, Elements>;
+    case BinaryOp::Power: return &evalBinaryNode<BinaryOp::Power, Reading>;
+    case BinaryOp::Multiply: return &evalBinaryNode<BinaryOp::Multiply, Reading>;
+    case BinaryOp::Divide: return &evalBinaryNode<BinaryOp::Divide, Reading>;
+    case BinaryOp::IntDivide: return &evalBinaryNode<BinaryOp::IntDivide, Reading>;
+    case BinaryOp::Mod: return &evalBinaryNode<BinaryOp::Mod, Reading>;
+    case BinaryOp::Add: return &evalBinaryNode<BinaryOp::Add, Reading>;
+    case BinaryOp::Subtract: return &evalBinaryNode<BinaryOp::Subtract, Reading>;
+    case BinaryOp::Concat: return &evalBinaryNode<BinaryOp::Concat, Reading>;
+    case BinaryOp::Equal: return &evalBinaryNode<BinaryOp::Equal, Reading>;
+    case BinaryOp::NotEqual: return &evalBinaryNode<BinaryOp::NotEqual, Reading>;
+    case BinaryOp::Less: return &evalBinaryNode<BinaryOp::Less, Reading>;
+    case BinaryOp::Greater: return &evalBinaryNode<BinaryOp::Greater, Reading>;
+    case BinaryOp::LessEqual: return &evalBinaryNode<BinaryOp::LessEqual, Reading>;
+    case BinaryOp::GreaterEqual: return &evalBinaryNode<BinaryOp::GreaterEqual, Reading>;
+    case BinaryOp::Is: return &evalBinaryNode<BinaryOp::Is, Reading>;
+    case BinaryOp::And: return &evalBinaryNode<BinaryOp::And, Reading>;
+    case BinaryOp::Or: return &evalBinaryNode<BinaryOp::Or, Reading>;
+    case BinaryOp::Xor: return &evalBinaryNode<BinaryOp::Xor, Reading>;
+    case BinaryOp::Eqv: return &evalBinaryNode<BinaryOp::Eqv, Reading>;
+    case BinaryOp::Imp: return &evalBinaryNode<BinaryOp::Imp, Reading>;
     }
-    return &evalBinaryNode<BinaryOp::Add, Elements>; // not reached: every operator is listed
+    return &evalBinaryNode<BinaryOp::Add, Reading>; // not reached: every operator is listed
 }
 
 Variant Interpreter::evalLiteralNode(Interpreter&, const Expr& e, Frame&)
@@ -1122,9 +1129,11 @@ void Interpreter::bindEvaluator(const Expr& e)
         // Array elements read in place take their own copy of the operator's routine, so
         // that the other operators do not pay for looking at them.
         if (isElement(b.leftPlace) || isElement(b.rightPlace))
-            evaluator = binaryEvaluator<true>(b.op);
+            evaluator = binaryEvaluator<OperandReading::Elements>(b.op);
+        else if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed)
+            evaluator = binaryEvaluator<OperandReading::Placed>(b.op);
         else
-            evaluator = binaryEvaluator<false>(b.op);
+            evaluator = binaryEvaluator<OperandReading::Computed>(b.op);
         break;
     }
     default: break;

@@ -87,9 +87,12 @@ private:
         return e.evaluate(*this, e, f);
     }
     static void bindEvaluator(const Expr& e);
-    template <bool Elements>
+    // How a binary operator's routine reads its operands: both variables or literals, any
+    // expressions, or any expressions where array elements too are read in place.
+    enum class OperandReading { Placed, Computed, Elements };
+    template <OperandReading Reading>
     static Evaluator binaryEvaluator(BinaryOp op);
-    template <BinaryOp Op, bool Elements>
+    template <BinaryOp Op, OperandReading Reading>
     static Variant evalBinaryNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLiteralNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLocalNode(Interpreter& self, const Expr& e, Frame& f);
