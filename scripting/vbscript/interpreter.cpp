@@ -977,6 +977,10 @@ Q_NEVER_INLINE Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr
     if constexpr (Reading == OperandReading::Placed) {
         return evalBinaryNode<Op, OperandReading::Computed>(self, e, f);
     } else {
+        if (b.leftPlace.kind == OperandPlace::Literal) { // nothing can change it: read in place
+            const Variant right = self.eval(*b.rightOperand, f);
+            return binaryResult<Op>(b, *b.leftPlace.literal, right);
+        }
         const Variant left = self.eval(*b.leftOperand, f);
         if (rightSlot && (rightSlot = operandIn<elements>(b.rightPlace, f, self.globals)))
             return binaryResult<Op>(b, left, *rightSlot);
