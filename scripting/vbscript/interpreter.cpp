@@ -1071,24 +1071,54 @@ Variant Interpreter::evalElementNode(Interpreter& self, const Expr& e, Frame& f)
     return *element;
 }
 
+namespace {
+
+bool isWholeNumber(const Variant& v)
+{
+    return v.type() == VarType::Integer || v.type() == VarType::Long;
+}
+
+bool isComparison(BinaryOp op)
+{
+    return op >= BinaryOp::Equal && op <= BinaryOp::GreaterEqual;
+}
+
+} // namespace
+
 // The truth of an If or Do condition. A comparison of two whole-number variables or
-// literals is decided without making a value; Null counts as False.
+// literals, or of a computed whole number with a literal one, is decided without making a
+// value; Null counts as False.
 Q_ALWAYS_INLINE bool Interpreter::condition(const Expr& e, Frame& f)
 {
     if (!e.evaluate)
         bindEvaluator(e);
-    if (e.kind == ExprKind::Binary && static_cast<const BinaryExpr&>(e).leftPlace.kind != OperandPlace::Computed
-        && static_cast<const BinaryExpr&>(e).rightPlace.kind != OperandPlace::Computed) {
+    if (e.kind == ExprKind::Binary) {
         const auto& b = static_cast<const BinaryExpr&>(e);
-        const Variant* right = operandIn(b.rightPlace, f, globals);
-        const Variant* left = right ? operandIn(b.leftPlace, f, globals) : nullptr;
-        auto wholeNumber = [](const Variant* v) { return v->type() == VarType::Integer || v->type() == VarType::Long; };
-        if (left && wholeNumber(left) && wholeNumber(right)) {
-            if (bool truth = false; numericComparison(b.op, left->integralValue(), right->integralValue(), truth))
-                return truth;
+        if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed) {
+            const Variant* right = operandIn(b.rightPlace, f, globals);
+            const Variant* left = right ? operandIn(b.leftPlace, f, globals) : nullptr;
+            if (left && isWholeNumber(*left) && isWholeNumber(*right)) {
+                if (bool truth = false; numericComparison(b.op, left->integralValue(), right->integralValue(), truth))
+                    return truth;
+            }
+        } else if (b.rightPlace.kind == OperandPlace::Literal && isComparison(b.op)) {
+            return comparedWithLiteral(b, f);
         }
     }
     return conditionTruth(e.evaluate(*this, e, f));
+}
+
+// A computed operand compared with a literal, as a condition.
+bool Interpreter::comparedWithLiteral(const BinaryExpr& b, Frame& f)
+{
+    const Variant left = eval(*b.leftOperand, f);
+    const Variant& right = *b.rightPlace.literal;
+    if (isWholeNumber(left) && isWholeNumber(right)) {
+        bool truth = false;
+        numericComparison(b.op, left.integralValue(), right.integralValue(), truth);
+        return truth;
+    }
+    return conditionTruth(applyBinary(b.op, left, right, b.literals));
 }
 
 // (x) computes x; the parentheses matter only for how an argument is passed.

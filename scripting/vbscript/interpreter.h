@@ -142,6 +142,7 @@ private:
     Variant* variableSlot(const NameExpr& n, Frame& f); // a local or module variable
     qint32 indexValue(const Expr& e, Frame& f);
     const Variant* plainVariableOf(const Expr& e, Frame& f);
+    bool comparedWithLiteral(const BinaryExpr& b, Frame& f);
     bool condition(const Expr& e, Frame& f);
     void execAssign(const AssignStmt& s, Frame& f);
     void assignValue(const AssignStmt& s, Variant value, Frame& f);
