@@ -1554,6 +1554,12 @@ void Interpreter::execCall(const CallStmt& s, Frame& f)
 
 std::shared_ptr<ArrayData> Interpreter::newArray(const ExprList& dims, Frame& f)
 {
+    return ArrayData::create(arrayBounds(dims, f));
+}
+
+// The upper bounds an array declaration's dimensions give.
+std::vector<qint32> Interpreter::arrayBounds(const ExprList& dims, Frame& f)
+{
     std::vector<qint32> bounds;
     qint64 total = 1;
     for (const ExprPtr& dim : dims) {
@@ -1567,8 +1573,7 @@ std::shared_ptr<ArrayData> Interpreter::newArray(const ExprList& dims, Frame& f)
     }
     if (dims.size() > 60)
         raise(ErrSubscript);
-    auto array = ArrayData::create(bounds);
-    return array;
+    return bounds;
 }
 
 void Interpreter::execDim(const DimStmt& s, Frame& f)
@@ -1598,6 +1603,26 @@ static void keepElements(Variant& variable, std::vector<Variant>& elements, size
     }
 }
 
+// ReDim Preserve that only adds elements to an array no other variable shares: the array
+// grows where it is (the bounds differ in the last dimension only, whose index varies
+// slowest, so the old elements keep their places). Whether it did.
+static bool grewInPlace(Variant& variable, std::vector<qint32>& bounds)
+{
+    if (!variable.holdsOnlyReference())
+        return false;
+    ArrayData& data = *variable.mutableArray();
+    if (bounds.back() < data.upperBounds.back())
+        return false; // dropping elements may release objects: they go with the old array
+    std::swap(data.upperBounds, bounds);
+    try {
+        data.elements.resize(static_cast<size_t>(data.elementCount()));
+    } catch (...) { // the array stays as it was
+        std::swap(data.upperBounds, bounds);
+        throw;
+    }
+    return true;
+}
+
 void Interpreter::execReDim(const ReDimStmt& s, Frame& f)
 {
     for (const auto& item : s.items) {
@@ -1607,20 +1632,22 @@ void Interpreter::execReDim(const ReDimStmt& s, Frame& f)
             raise(ErrIllegalAssignment, name.name);
         if (slot->isArray() && slot->array()->fixedSize)
             raise(ErrArrayFixed);
-        auto array = newArray(item.dims, f);
-        if (s.preserve && slot->isArray()) {
+        std::vector<qint32> bounds = arrayBounds(item.dims, f);
+        if (s.preserve && slot->isArray() && !slot->array()->upperBounds.empty()) {
             const ArrayData& old = *slot->array();
-            if (!old.upperBounds.empty()) {
-                if (old.upperBounds.size() != array->upperBounds.size())
+            if (old.upperBounds.size() != bounds.size())
+                raise(ErrSubscript);
+            for (size_t d = 0; d + 1 < old.upperBounds.size(); ++d)
+                if (old.upperBounds[d] != bounds[d])
                     raise(ErrSubscript);
-                for (size_t d = 0; d + 1 < old.upperBounds.size(); ++d)
-                    if (old.upperBounds[d] != array->upperBounds[d])
-                        raise(ErrSubscript);
-                const size_t keep = std::min(old.elements.size(), array->elements.size());
-                keepElements(*slot, array->elements, keep);
-            }
+            if (grewInPlace(*slot, bounds))
+                continue;
+            auto array = ArrayData::create(bounds);
+            keepElements(*slot, array->elements, std::min(old.elements.size(), array->elements.size()));
+            *slot = Variant::fromArray(std::move(array));
+            continue;
         }
-        *slot = Variant::fromArray(std::move(array));
+        *slot = Variant::fromArray(ArrayData::create(bounds));
     }
 }
 

@@ -161,6 +161,7 @@ private:
     Flow execWith(const WithStmt& s, Frame& f);
     bool caseMatches(const CaseTest& test, const Variant& subject, Frame& f);
     std::shared_ptr<ArrayData> newArray(const ExprList& dims, Frame& f);
+    std::vector<qint32> arrayBounds(const ExprList& dims, Frame& f);
 
     void runProgram(Program& program, Frame& frame);
     void initializeFields(ClassInstance& object);
