@@ -373,6 +373,14 @@ Variant Interpreter::runProcedure(Procedure& procedure, Frame& frame)
     return procedure.resultSlot >= 0 ? std::move(*frame.refs[procedure.resultSlot]) : Variant();
 }
 
+// The caller's local variable a plain name stands for, found without a call; none for
+// other names, which variableRef looks at.
+static Q_ALWAYS_INLINE Variant* localVariableOf(const NameExpr& n, Frame& caller)
+{
+    const bool local = n.ref == NameRef::Local || n.ref == NameRef::ReturnValue;
+    return local && n.args.empty() && !n.hasParens && !n.isConst ? caller.refs[n.slot] : nullptr;
+}
+
 Variant Interpreter::callScript(Procedure& procedure, ClassInstance* me, const ExprList& args, Frame& caller)
 {
     if (args.size() != procedure.params.size())
@@ -387,6 +395,10 @@ Variant Interpreter::callScript(Procedure& procedure, ClassInstance* me, const E
     for (size_t i = 0; i < args.size(); ++i) {
         const Parameter& param = procedure.params[i];
         if (!param.byVal && args[i]->kind == ExprKind::Name) {
+            if (Variant* ref = localVariableOf(static_cast<const NameExpr&>(*args[i]), caller)) {
+                frame->refs[i] = ref;
+                continue;
+            }
             if (Variant* ref = variableRef(*args[i], caller)) {
                 frame->refs[i] = ref;
                 continue;
