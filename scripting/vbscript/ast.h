@@ -114,9 +114,13 @@ struct UnaryExpr : Expr {
 };
 
 // Where an operand that can be read in place lives: a literal, a local or a module variable.
+// An element of a local or module array variable at an index held in a local variable is
+// read in place too, by the operators bound for that; its kind stays Computed.
 struct OperandPlace {
     enum Kind : quint8 { Computed, Literal, Local, Global } kind = Computed;
+    enum ElementOf : quint8 { NoElement, LocalArray, GlobalArray } element = NoElement;
     int slot = -1;
+    int indexSlot = -1; // the index's local variable, for an element
     const Variant* literal = nullptr;
 };
 

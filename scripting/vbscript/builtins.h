@@ -18,6 +18,9 @@ struct Builtin {
     BuiltinFunction function;
     int minArgs;
     int maxArgs; // -1: any number
+    // Looks only at an array argument's bounds and runs no script code: a lone array
+    // variable is then passed as it stands instead of as a copy.
+    bool readsArrayBounds = false;
 };
 
 // Looks a function up by its lower-case name.

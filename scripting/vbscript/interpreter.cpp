@@ -373,6 +373,14 @@ Variant Interpreter::runProcedure(Procedure& procedure, Frame& frame)
     return procedure.resultSlot >= 0 ? std::move(*frame.refs[procedure.resultSlot]) : Variant();
 }
 
+// The caller's local variable a plain name stands for, found without a call; none for
+// other names, which variableRef looks at.
+static Q_ALWAYS_INLINE Variant* localVariableOf(const NameExpr& n, Frame& caller)
+{
+    const bool local = n.ref == NameRef::Local || n.ref == NameRef::ReturnValue;
+    return local && n.args.empty() && !n.hasParens && !n.isConst ? caller.refs[n.slot] : nullptr;
+}
+
 Variant Interpreter::callScript(Procedure& procedure, ClassInstance* me, const ExprList& args, Frame& caller)
 {
     if (args.size() != procedure.params.size())
@@ -387,6 +395,10 @@ Variant Interpreter::callScript(Procedure& procedure, ClassInstance* me, const E
     for (size_t i = 0; i < args.size(); ++i) {
         const Parameter& param = procedure.params[i];
         if (!param.byVal && args[i]->kind == ExprKind::Name) {
+            if (Variant* ref = localVariableOf(static_cast<const NameExpr&>(*args[i]), caller)) {
+                frame->refs[i] = ref;
+                continue;
+            }
             if (Variant* ref = variableRef(*args[i], caller)) {
                 frame->refs[i] = ref;
                 continue;
@@ -617,12 +629,27 @@ Variant Interpreter::evalName(const NameExpr& n, Frame& f, int flags)
     return Variant();
 }
 
+// The variable an argument names when it is a plain local or module variable already run
+// once (its routine bound); none otherwise.
+const Variant* Interpreter::plainVariableOf(const Expr& e, Frame& f)
+{
+    if (e.evaluate == &evalLocalNode)
+        return f.refs[static_cast<const NameExpr&>(e).slot];
+    if (e.evaluate == &evalGlobalNode)
+        return &globals.values[static_cast<const NameExpr&>(e).slot];
+    return nullptr;
+}
+
 Variant Interpreter::callBuiltin(const NameExpr& n, Frame& f)
 {
     const Builtin& builtin = *n.builtin;
     const int count = static_cast<int>(n.args.size());
     if (count < builtin.minArgs || (builtin.maxArgs >= 0 && count > builtin.maxArgs))
         raise(ErrWrongArguments, QString::fromLatin1(builtin.name));
+    if (count == 1 && builtin.readsArrayBounds) {
+        if (const Variant* variable = plainVariableOf(*n.args[0], f); variable && variable->isArray())
+            return builtin.function(*this, variable, 1);
+    }
     ArgBuffer args;
     args.reserve(count);
     for (const ExprPtr& arg : n.args)
@@ -884,16 +911,53 @@ OperandPlace placeOf(const Expr& operand)
         if (n.args.empty() && !n.hasParens && (n.ref == NameRef::Local || n.ref == NameRef::Global)) {
             place.kind = n.ref == NameRef::Local ? OperandPlace::Local : OperandPlace::Global;
             place.slot = n.slot;
+        } else if (n.args.size() == 1 && (n.ref == NameRef::Local || n.ref == NameRef::Global)) {
+            const OperandPlace index = placeOf(*n.args[0]);
+            if (index.kind == OperandPlace::Local) {
+                place.element = n.ref == NameRef::Local ? OperandPlace::LocalArray : OperandPlace::GlobalArray;
+                place.slot = n.slot;
+                place.indexSlot = index.slot;
+            }
         }
     }
     return place;
 }
 
-// A variable or literal that holds no object, read in place; none for anything else (an
-// object is copied: its default member may run code that empties the variable).
+// The element of a one-dimensional array at an index; none when the index is out of range
+// or the array has other dimensions.
+template <typename Array>
+auto* elementAt(Array* data, qint32 index)
+{
+    const bool inRange = data && data->upperBounds.size() == 1 && index >= 0 && index <= data->upperBounds[0];
+    return inRange ? &data->elements[static_cast<size_t>(index)] : nullptr;
+}
+
+// The element of an array variable at the index in a local variable, when the index is a
+// whole number.
+Q_ALWAYS_INLINE const Variant* elementIn(const Variant& variable, const Variant& index)
+{
+    return index.isIntegralType() ? elementAt(variable.array(), index.integralValue()) : nullptr;
+}
+
+bool isElement(const OperandPlace& place)
+{
+    return place.element != OperandPlace::NoElement;
+}
+
+// A variable or literal that holds no object, read in place, and with Elements an array
+// element too; none for anything else (an object is copied: its default member may run
+// code that empties the variable).
+template <bool Elements = false>
 Q_ALWAYS_INLINE const Variant* operandIn(const OperandPlace& place, Frame& f, GlobalScope& globals)
 {
     const Variant* slot = nullptr;
+    if constexpr (Elements) {
+        if (place.element != OperandPlace::NoElement) {
+            const Variant& array = place.element == OperandPlace::LocalArray ? *f.refs[place.slot] : globals.values[place.slot];
+            slot = elementIn(array, *f.refs[place.indexSlot]);
+            return !slot || slot->isObject() ? nullptr : slot;
+        }
+    }
     switch (place.kind) {
     case OperandPlace::Literal: slot = place.literal; break;
     case OperandPlace::Local: slot = f.refs[place.slot]; break;
@@ -905,52 +969,64 @@ Q_ALWAYS_INLINE const Variant* operandIn(const OperandPlace& place, Frame& f, Gl
 
 } // namespace
 
-template <BinaryOp Op>
-Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr& e, Frame& f)
+// Variables and literals that hold no object are read in place. When the right operand is
+// anything else (a call that could change the left variable, say), the left one is copied
+// first so that it keeps the value it had; evaluating the left operand may in turn change
+// the right variable, which is therefore looked at only afterwards. And/Or evaluate both
+// sides, as the language does; only the result is combined.
+// Two variables or literals take a routine small enough to need no saved registers, which
+// hands anything but two values without objects to the general one.
+template <BinaryOp Op, Interpreter::OperandReading Reading>
+Q_NEVER_INLINE Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr& e, Frame& f)
 {
-    // Variables and literals that hold no object are read in place. When the right operand
-    // is anything else (a call that could change the left variable, say), the left one is
-    // copied first so that it keeps the value it had; evaluating the left operand may in
-    // turn change the right variable, which is therefore looked at only afterwards.
-    // And/Or evaluate both sides, as the language does; only the result is combined.
+    constexpr bool elements = Reading == OperandReading::Elements;
     const auto& b = static_cast<const BinaryExpr&>(e);
-    const Variant* rightSlot = operandIn(b.rightPlace, f, self.globals);
+    const Variant* rightSlot = operandIn<elements>(b.rightPlace, f, self.globals);
     if (rightSlot) {
-        if (const Variant* leftSlot = operandIn(b.leftPlace, f, self.globals))
+        if (const Variant* leftSlot = operandIn<elements>(b.leftPlace, f, self.globals))
             return binaryResult<Op>(b, *leftSlot, *rightSlot);
     }
-    const Variant left = self.eval(*b.leftOperand, f);
-    if (rightSlot && (rightSlot = operandIn(b.rightPlace, f, self.globals)))
-        return binaryResult<Op>(b, left, *rightSlot);
-    const Variant right = self.eval(*b.rightOperand, f);
-    return binaryResult<Op>(b, left, right);
+    if constexpr (Reading == OperandReading::Placed) {
+        return evalBinaryNode<Op, OperandReading::Computed>(self, e, f);
+    } else {
+        if (b.leftPlace.kind == OperandPlace::Literal) { // nothing can change it: read in place
+            const Variant right = self.eval(*b.rightOperand, f);
+            return binaryResult<Op>(b, *b.leftPlace.literal, right);
+        }
+        const Variant left = self.eval(*b.leftOperand, f);
+        if (rightSlot && (rightSlot = operandIn<elements>(b.rightPlace, f, self.globals)))
+            return binaryResult<Op>(b, left, *rightSlot);
+        const Variant right = self.eval(*b.rightOperand, f);
+        return binaryResult<Op>(b, left, right);
+    }
 }
 
+template <Interpreter::OperandReading Reading>
 Evaluator Interpreter::binaryEvaluator(BinaryOp op)
 {
     switch (op) {
-    case BinaryOp::Power: return &evalBinaryNode<BinaryOp::Power>;
-    case BinaryOp::Multiply: return &evalBinaryNode<BinaryOp::Multiply>;
-    case BinaryOp::Divide: return &evalBinaryNode<BinaryOp::Divide>;
-    case BinaryOp::IntDivide: return &evalBinaryNode<BinaryOp::IntDivide>;
-    case BinaryOp::Mod: return &evalBinaryNode<BinaryOp::Mod>;
-    case BinaryOp::Add: return &evalBinaryNode<BinaryOp::Add>;
-    case BinaryOp::Subtract: return &evalBinaryNode<BinaryOp::Subtract>;
-    case BinaryOp::Concat: return &evalBinaryNode<BinaryOp::Concat>;
-    case BinaryOp::Equal: return &evalBinaryNode<BinaryOp::Equal>;
-    case BinaryOp::NotEqual: return &evalBinaryNode<BinaryOp::NotEqual>;
-    case BinaryOp::Less: return &evalBinaryNode<BinaryOp::Less>;
-    case BinaryOp::Greater: return &evalBinaryNode<BinaryOp::Greater>;
-    case BinaryOp::LessEqual: return &evalBinaryNode<BinaryOp::LessEqual>;
-    case BinaryOp::GreaterEqual: return &evalBinaryNode<BinaryOp::GreaterEqual>;
-    case BinaryOp::Is: return &evalBinaryNode<BinaryOp::Is>;
-    case BinaryOp::And: return &evalBinaryNode<BinaryOp::And>;
-    case BinaryOp::Or: return &evalBinaryNode<BinaryOp::Or>;
-    case BinaryOp::Xor: return &evalBinaryNode<BinaryOp::Xor>;
-    case BinaryOp::Eqv: return &evalBinaryNode<BinaryOp::Eqv>;
-    case BinaryOp::Imp: return &evalBinaryNode<BinaryOp::Imp>;
+    case BinaryOp::Power: return &evalBinaryNode<BinaryOp::Power, Reading>;
+    case BinaryOp::Multiply: return &evalBinaryNode<BinaryOp::Multiply, Reading>;
+    case BinaryOp::Divide: return &evalBinaryNode<BinaryOp::Divide, Reading>;
+    case BinaryOp::IntDivide: return &evalBinaryNode<BinaryOp::IntDivide, Reading>;
+    case BinaryOp::Mod: return &evalBinaryNode<BinaryOp::Mod, Reading>;
+    case BinaryOp::Add: return &evalBinaryNode<BinaryOp::Add, Reading>;
+    case BinaryOp::Subtract: return &evalBinaryNode<BinaryOp::Subtract, Reading>;
+    case BinaryOp::Concat: return &evalBinaryNode<BinaryOp::Concat, Reading>;
+    case BinaryOp::Equal: return &evalBinaryNode<BinaryOp::Equal, Reading>;
+    case BinaryOp::NotEqual: return &evalBinaryNode<BinaryOp::NotEqual, Reading>;
+    case BinaryOp::Less: return &evalBinaryNode<BinaryOp::Less, Reading>;
+    case BinaryOp::Greater: return &evalBinaryNode<BinaryOp::Greater, Reading>;
+    case BinaryOp::LessEqual: return &evalBinaryNode<BinaryOp::LessEqual, Reading>;
+    case BinaryOp::GreaterEqual: return &evalBinaryNode<BinaryOp::GreaterEqual, Reading>;
+    case BinaryOp::Is: return &evalBinaryNode<BinaryOp::Is, Reading>;
+    case BinaryOp::And: return &evalBinaryNode<BinaryOp::And, Reading>;
+    case BinaryOp::Or: return &evalBinaryNode<BinaryOp::Or, Reading>;
+    case BinaryOp::Xor: return &evalBinaryNode<BinaryOp::Xor, Reading>;
+    case BinaryOp::Eqv: return &evalBinaryNode<BinaryOp::Eqv, Reading>;
+    case BinaryOp::Imp: return &evalBinaryNode<BinaryOp::Imp, Reading>;
     }
-    return &evalBinaryNode<BinaryOp::Add>; // not reached: every operator is listed
+    return &evalBinaryNode<BinaryOp::Add, Reading>; // not reached: every operator is listed
 }
 
 Variant Interpreter::evalLiteralNode(Interpreter&, const Expr& e, Frame&)
@@ -976,29 +1052,22 @@ Variant Interpreter::evalFieldNode(Interpreter& self, const Expr& e, Frame& f)
     return self.evalName(n, f, InvokePropertyGet | InvokeMethod);
 }
 
-Variant* Interpreter::variableSlot(const NameExpr& n, Frame& f)
+Q_ALWAYS_INLINE Variant* Interpreter::variableSlot(const NameExpr& n, Frame& f)
 {
     return n.ref == NameRef::Global ? &globals.values[n.slot] : f.refs[n.slot];
 }
 
-qint32 Interpreter::indexValue(const Expr& e, Frame& f)
+// An index written as a local variable holding a whole number is read where it is.
+Q_ALWAYS_INLINE qint32 Interpreter::indexValue(const Expr& e, Frame& f)
 {
+    if (e.evaluate == &evalLocalNode) {
+        const Variant& local = *f.refs[static_cast<const NameExpr&>(e).slot];
+        if (local.isIntegralType())
+            return local.integralValue();
+    }
     const Variant index = eval(e, f);
     return index.isIntegralType() ? index.integralValue() : toLong(index);
 }
-
-namespace {
-
-// The element of a one-dimensional array at an index; none when the index is out of range
-// or the array has other dimensions.
-template <typename Array>
-auto* elementAt(Array* data, qint32 index)
-{
-    const bool inRange = data && data->upperBounds.size() == 1 && index >= 0 && index <= data->upperBounds[0];
-    return inRange ? &data->elements[static_cast<size_t>(index)] : nullptr;
-}
-
-} // namespace
 
 // a(i) for a local or module variable a with one index.
 Variant Interpreter::evalElementNode(Interpreter& self, const Expr& e, Frame& f)
@@ -1014,24 +1083,54 @@ Variant Interpreter::evalElementNode(Interpreter& self, const Expr& e, Frame& f)
     return *element;
 }
 
+namespace {
+
+bool isWholeNumber(const Variant& v)
+{
+    return v.type() == VarType::Integer || v.type() == VarType::Long;
+}
+
+bool isComparison(BinaryOp op)
+{
+    return op >= BinaryOp::Equal && op <= BinaryOp::GreaterEqual;
+}
+
+} // namespace
+
 // The truth of an If or Do condition. A comparison of two whole-number variables or
-// literals is decided without making a value; Null counts as False.
+// literals, or of a computed whole number with a literal one, is decided without making a
+// value; Null counts as False.
 Q_ALWAYS_INLINE bool Interpreter::condition(const Expr& e, Frame& f)
 {
     if (!e.evaluate)
         bindEvaluator(e);
-    if (e.kind == ExprKind::Binary && static_cast<const BinaryExpr&>(e).leftPlace.kind != OperandPlace::Computed
-        && static_cast<const BinaryExpr&>(e).rightPlace.kind != OperandPlace::Computed) {
+    if (e.kind == ExprKind::Binary) {
         const auto& b = static_cast<const BinaryExpr&>(e);
-        const Variant* right = operandIn(b.rightPlace, f, globals);
-        const Variant* left = right ? operandIn(b.leftPlace, f, globals) : nullptr;
-        auto wholeNumber = [](const Variant* v) { return v->type() == VarType::Integer || v->type() == VarType::Long; };
-        if (left && wholeNumber(left) && wholeNumber(right)) {
-            if (bool truth = false; numericComparison(b.op, left->integralValue(), right->integralValue(), truth))
-                return truth;
+        if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed) {
+            const Variant* right = operandIn(b.rightPlace, f, globals);
+            const Variant* left = right ? operandIn(b.leftPlace, f, globals) : nullptr;
+            if (left && isWholeNumber(*left) && isWholeNumber(*right)) {
+                if (bool truth = false; numericComparison(b.op, left->integralValue(), right->integralValue(), truth))
+                    return truth;
+            }
+        } else if (b.rightPlace.kind == OperandPlace::Literal && isComparison(b.op)) {
+            return comparedWithLiteral(b, f);
         }
     }
     return conditionTruth(e.evaluate(*this, e, f));
+}
+
+// A computed operand compared with a literal, as a condition.
+bool Interpreter::comparedWithLiteral(const BinaryExpr& b, Frame& f)
+{
+    const Variant left = eval(*b.leftOperand, f);
+    const Variant& right = *b.rightPlace.literal;
+    if (isWholeNumber(left) && isWholeNumber(right)) {
+        bool truth = false;
+        numericComparison(b.op, left.integralValue(), right.integralValue(), truth);
+        return truth;
+    }
+    return conditionTruth(applyBinary(b.op, left, right, b.literals));
 }
 
 // (x) computes x; the parentheses matter only for how an argument is passed.
@@ -1073,7 +1172,14 @@ void Interpreter::bindEvaluator(const Expr& e)
         b.rightPlace = placeOf(*b.right);
         b.leftOperand = &withoutParens(*b.left);
         b.rightOperand = &withoutParens(*b.right);
-        evaluator = binaryEvaluator(b.op);
+        // Array elements read in place take their own copy of the operator's routine, so
+        // that the other operators do not pay for looking at them.
+        if (isElement(b.leftPlace) || isElement(b.rightPlace))
+            evaluator = binaryEvaluator<OperandReading::Elements>(b.op);
+        else if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed)
+            evaluator = binaryEvaluator<OperandReading::Placed>(b.op);
+        else
+            evaluator = binaryEvaluator<OperandReading::Computed>(b.op);
         break;
     }
     default: break;
@@ -1460,6 +1566,12 @@ void Interpreter::execCall(const CallStmt& s, Frame& f)
 
 std::shared_ptr<ArrayData> Interpreter::newArray(const ExprList& dims, Frame& f)
 {
+    return ArrayData::create(arrayBounds(dims, f));
+}
+
+// The upper bounds an array declaration's dimensions give.
+std::vector<qint32> Interpreter::arrayBounds(const ExprList& dims, Frame& f)
+{
     std::vector<qint32> bounds;
     qint64 total = 1;
     for (const ExprPtr& dim : dims) {
@@ -1473,8 +1585,7 @@ std::shared_ptr<ArrayData> Interpreter::newArray(const ExprList& dims, Frame& f)
     }
     if (dims.size() > 60)
         raise(ErrSubscript);
-    auto array = ArrayData::create(bounds);
-    return array;
+    return bounds;
 }
 
 void Interpreter::execDim(const DimStmt& s, Frame& f)
@@ -1491,6 +1602,39 @@ void Interpreter::execDim(const DimStmt& s, Frame& f)
     }
 }
 
+// The first count elements of an array variable's array, moved into elements when no other
+// variable shares that array (it is replaced next), copied otherwise.
+static void keepElements(Variant& variable, std::vector<Variant>& elements, size_t count)
+{
+    if (variable.holdsOnlyReference()) {
+        std::vector<Variant>& old = variable.mutableArray()->elements;
+        std::move(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count), elements.begin());
+    } else {
+        const std::vector<Variant>& old = variable.array()->elements;
+        std::copy(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count), elements.begin());
+    }
+}
+
+// ReDim Preserve that only adds elements to an array no other variable shares: the array
+// grows where it is (the bounds differ in the last dimension only, whose index varies
+// slowest, so the old elements keep their places). Whether it did.
+static bool grewInPlace(Variant& variable, std::vector<qint32>& bounds)
+{
+    if (!variable.holdsOnlyReference())
+        return false;
+    ArrayData& data = *variable.mutableArray();
+    if (bounds.back() < data.upperBounds.back())
+        return false; // dropping elements may release objects: they go with the old array
+    std::swap(data.upperBounds, bounds);
+    try {
+        data.elements.resize(static_cast<size_t>(data.elementCount()));
+    } catch (...) { // the array stays as it was
+        std::swap(data.upperBounds, bounds);
+        throw;
+    }
+    return true;
+}
+
 void Interpreter::execReDim(const ReDimStmt& s, Frame& f)
 {
     for (const auto& item : s.items) {
@@ -1500,21 +1644,22 @@ void Interpreter::execReDim(const ReDimStmt& s, Frame& f)
             raise(ErrIllegalAssignment, name.name);
         if (slot->isArray() && slot->array()->fixedSize)
             raise(ErrArrayFixed);
-        auto array = newArray(item.dims, f);
-        if (s.preserve && slot->isArray()) {
+        std::vector<qint32> bounds = arrayBounds(item.dims, f);
+        if (s.preserve && slot->isArray() && !slot->array()->upperBounds.empty()) {
             const ArrayData& old = *slot->array();
-            if (!old.upperBounds.empty()) {
-                if (old.upperBounds.size() != array->upperBounds.size())
+            if (old.upperBounds.size() != bounds.size())
+                raise(ErrSubscript);
+            for (size_t d = 0; d + 1 < old.upperBounds.size(); ++d)
+                if (old.upperBounds[d] != bounds[d])
                     raise(ErrSubscript);
-                for (size_t d = 0; d + 1 < old.upperBounds.size(); ++d)
-                    if (old.upperBounds[d] != array->upperBounds[d])
-                        raise(ErrSubscript);
-                const size_t keep = std::min(old.elements.size(), array->elements.size());
-                for (size_t i = 0; i < keep; ++i)
-                    array->elements[i] = old.elements[i];
-            }
+            if (grewInPlace(*slot, bounds))
+                continue;
+            auto array = ArrayData::create(bounds);
+            keepElements(*slot, array->elements, std::min(old.elements.size(), array->elements.size()));
+            *slot = Variant::fromArray(std::move(array));
+            continue;
         }
-        *slot = Variant::fromArray(std::move(array));
+        *slot = Variant::fromArray(ArrayData::create(bounds));
     }
 }
 

@@ -87,8 +87,12 @@ private:
         return e.evaluate(*this, e, f);
     }
     static void bindEvaluator(const Expr& e);
+    // How a binary operator's routine reads its operands: both variables or literals, any
+    // expressions, or any expressions where array elements too are read in place.
+    enum class OperandReading { Placed, Computed, Elements };
+    template <OperandReading Reading>
     static Evaluator binaryEvaluator(BinaryOp op);
-    template <BinaryOp Op>
+    template <BinaryOp Op, OperandReading Reading>
     static Variant evalBinaryNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLiteralNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLocalNode(Interpreter& self, const Expr& e, Frame& f);
@@ -137,6 +141,8 @@ private:
     static Flow execAssignElementNode(Interpreter& self, const Stmt& s, Frame& f);
     Variant* variableSlot(const NameExpr& n, Frame& f); // a local or module variable
     qint32 indexValue(const Expr& e, Frame& f);
+    const Variant* plainVariableOf(const Expr& e, Frame& f);
+    bool comparedWithLiteral(const BinaryExpr& b, Frame& f);
     bool condition(const Expr& e, Frame& f);
     void execAssign(const AssignStmt& s, Frame& f);
     void assignValue(const AssignStmt& s, Variant value, Frame& f);
@@ -155,6 +161,7 @@ private:
     Flow execWith(const WithStmt& s, Frame& f);
     bool caseMatches(const CaseTest& test, const Variant& subject, Frame& f);
     std::shared_ptr<ArrayData> newArray(const ExprList& dims, Frame& f);
+    std::vector<qint32> arrayBounds(const ExprList& dims, Frame& f);
 
     void runProgram(Program& program, Frame& frame);
     void initializeFields(ClassInstance& object);

@@ -83,8 +83,8 @@ Variant buildVersion(Interpreter&, const Variant*, int) { return Variant::fromLo
 
 const Builtin library[] = {
     {"Array", makeArray, 0, -1},
-    {"LBound", lBound, 1, 2},
-    {"UBound", uBound, 1, 2},
+    {"LBound", lBound, 1, 2, true},
+    {"UBound", uBound, 1, 2, true},
     {"Eval", eval, 1, 1},
     {"Execute", execute, 1, 1},
     {"ExecuteGlobal", executeGlobal, 1, 1},

@@ -107,6 +107,7 @@ public:
     bool isNothing() const { return type_ == VarType::Object && !ref_; }
     bool isArray() const { return type_ == VarType::Array; }
     bool holdsReference() const { return holdsRef() && ref_; }
+    bool holdsOnlyReference() const { return holdsRef() && ref_.use_count() == 1; } // nothing else shares it
     bool isNumericType() const;  // Byte, Integer, Long, Single, Double, Currency, Boolean, Date
     bool isIntegralType() const // Byte, Integer, Long, Boolean
     {
