@@ -110,30 +110,35 @@ void TControlEditorHost::applyControlEditor(TVelPropEditor* editor)
     TVelDesignWindow* window = m_active ? m_active() : nullptr;
     if (!window)
         return;
-    window->lockUpdates();
-    TVelPropWrites writes;
-    for (TControl* control : window->selection().controls()) {
-        QString property;
-        if (propeditors::findEditorProperty(control, editor, property))
-            propeditors::storeEditor(editor, control, property, writes);
-        if (!editor->multiEdit())
-            break;
-    }
-    if (writes.isRefused()) {
-        editor->showRefusal(writes.error());
-    } else {
-        editor->clearRefusal();
-        const quintptr mergeKey = editor->mergesEdits() ? reinterpret_cast<quintptr>(editor) : 0;
-        if (pushWrites(window, QStringLiteral("Change %1").arg(editor->defProperty()), writes, mergeKey)) {
-            // The other editors may show what the edit changed (a text box beside the
-            // builder button, a font beside ParentFont); the editor typed into keeps
-            // its caret.
-            if (TComponent* shown = propeditors::lastShownComponent())
-                propeditors::loadEditors(shown, m_panel, editor);
+    QList<TComponent*> edited;
+    for (TControl* control : window->selection().controls())
+        edited.append(control);
+    // Typing into an editor repaints only the controls it changes.
+    window->editInPlace(edited, [&] {
+        window->lockUpdates();
+        TVelPropWrites writes;
+        for (TControl* control : window->selection().controls()) {
+            QString property;
+            if (propeditors::findEditorProperty(control, editor, property))
+                propeditors::storeEditor(editor, control, property, writes);
+            if (!editor->multiEdit())
+                break;
         }
-    }
-    window->unlockUpdates();
-    window->refreshView();
+        if (writes.isRefused()) {
+            editor->showRefusal(writes.error());
+        } else {
+            editor->clearRefusal();
+            const quintptr mergeKey = editor->mergesEdits() ? reinterpret_cast<quintptr>(editor) : 0;
+            if (pushWrites(window, QStringLiteral("Change %1").arg(editor->defProperty()), writes, mergeKey)) {
+                // The other editors may show what the edit changed (a text box beside the
+                // builder button, a font beside ParentFont); the editor typed into keeps
+                // its caret.
+                if (TComponent* shown = propeditors::lastShownComponent())
+                    propeditors::loadEditors(shown, m_panel, editor);
+            }
+        }
+        window->unlockUpdates();
+    });
 }
 
 bool TControlEditorHost::pushWrites(TVelDesignWindow* window, const QString& text, const TVelPropWrites& writes,

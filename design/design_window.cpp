@@ -677,6 +677,37 @@ std::optional<QRect> TVelDesignWindow::areaOf(const QStringList& names) const
     return area;
 }
 
+namespace {
+
+QStringList namesOf(const QList<QPointer<TComponent>>& components)
+{
+    QStringList names;
+    for (const QPointer<TComponent>& component : components) {
+        if (component)
+            names.append(component->name());
+    }
+    return names;
+}
+
+} // namespace
+
+void TVelDesignWindow::editInPlace(const QList<TComponent*>& components, const std::function<void()>& edit)
+{
+    QList<QPointer<TComponent>> edited;
+    bool movesOthers = components.isEmpty();
+    for (TComponent* component : components) {
+        movesOthers = movesOthers || !component || component->inherits("TRpBaseHeader");
+        edited.append(component);
+    }
+    const std::optional<QRect> before = movesOthers ? std::nullopt : areaOf(namesOf(edited));
+    withChangedArea(before, edit);
+    const std::optional<QRect> after = before ? areaOf(namesOf(edited)) : std::nullopt;
+    if (after)
+        refreshArea(*after);
+    else
+        refreshView();
+}
+
 void TVelDesignWindow::withChangedArea(const std::optional<QRect>& area, const std::function<void()>& change)
 {
     const std::optional<QRect> outer = std::exchange(m_changedArea, area);

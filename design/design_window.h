@@ -100,6 +100,11 @@ public:
     // edit; an edit that changed nothing is not recorded.
     void editProperties(const QString& text, const QList<TComponent*>& components, const QStringList& paths,
                         const std::function<void()>& change);
+    // Runs `edit`, which changes properties of `components`, and repaints only what they
+    // covered before and cover after when nothing else can change with them (printable
+    // controls; a graphic table's header re-places the rows that follow it, and bands
+    // move what lies below them, so those repaint the whole picture).
+    void editInPlace(const QList<TComponent*>& components, const std::function<void()>& edit);
 
     // Screen updates are suspended while the lock is held (never below zero).
     void lockUpdates();

@@ -8,9 +8,12 @@
 #include "data/dataset_info.h"
 #include "data/table.h"
 
+#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSpinBox>
+
+#include <functional>
 
 namespace {
 
@@ -203,4 +206,39 @@ TEST_F(EditorTest, AChildBandsParentListHoldsEveryOtherBand)
     EXPECT_EQ(child->parentBand(), detail);
     window->undoStack()->undo();
     EXPECT_EQ(child->parentBand(), nullptr);
+}
+
+// Typing into the strip repaints only the controls it changes; what shows after each
+// edit is what a whole redraw shows.
+TEST_F(EditorTest, EditsTypedIntoTheStripShowWhatAWholeRedrawShows)
+{
+    TRpLabel* a = addLabel(QStringLiteral("A"), {10, 10, 80, 20});
+    TRpLabel* b = addLabel(QStringLiteral("B"), {100, 10, 80, 20});
+    QWidget* surface = window->surface();
+    const auto wholeRedraw = [&] {
+        window->refreshView();
+        return surface->grab().toImage();
+    };
+    wholeRedraw();
+    const std::function<void()> edits[] = {
+        [&] {
+            select({a});
+            typeInto(widget<QLineEdit>("propCaption", "edCaption"), QStringLiteral("Revenue"));
+            EXPECT_EQ(a->caption(), QStringLiteral("Revenue"));
+        },
+        [&] {
+            select({a, b});
+            clickButton("propFont", "Bold");
+        },
+        [&] { typeInto(widget<QLineEdit>("propCaption", "edCaption"), QStringLiteral("Costs")); },
+    };
+    int step = 0;
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(step++);
+        edit();
+        const QImage partly = surface->grab().toImage();
+        EXPECT_TRUE(partly == wholeRedraw());
+    }
+    EXPECT_EQ(a->caption(), QStringLiteral("Costs"));
+    EXPECT_EQ(b->caption(), QStringLiteral("Costs"));
 }
