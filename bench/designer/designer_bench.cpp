@@ -1,7 +1,8 @@
 // Designer benchmark, offscreen: a report of 1,000 labels on 20 bands. Prints the
 // median processor and wall time of opening and first painting it, of one mouse-move
 // step of a 100-control selection with its repaint, of select-all plus align-left, of
-// placing a label chosen on the palette with its first paint, and checks that 100
+// placing a label chosen on the palette with its first paint, of a caption edit typed
+// into the control editors with its repaint, and checks that 100
 // undo/redo round trips leave the saved file byte-identical.
 #include "design/design_geometry.h"
 #include "design/design_surface.h"
@@ -182,6 +183,21 @@ int main(int argc, char** argv)
     }
     setVelWorkspace(nullptr);
     report("placing a palette label + first paint", placing, 20);
+
+    // One keystroke in the caption editor: an undoable edit of the label's caption,
+    // repainted at once (the strip's own reload is measured by the properties bench).
+    auto* typed = qobject_cast<TRpLabel*>(controls.at(controls.size() / 2));
+    std::vector<Sample> typing;
+    for (int key = 0; key < 30; ++key) {
+        typing.push_back(measure([&] {
+            window.editInPlace({typed}, [&] {
+                window.editProperties(QStringLiteral("Change Caption"), {typed}, {QStringLiteral("Caption")},
+                                      [&] { typed->setCaption(typed->caption() + QLatin1Char('x')); });
+            });
+            surface->repaint();
+        }));
+    }
+    report("typing a caption character + repaint", typing, 16);
 
     window.saveToFile(path);
     const QByteArray saved = readAll(path);
