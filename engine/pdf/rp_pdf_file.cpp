@@ -16,7 +16,10 @@ constexpr size_t kFlushSize = 1 << 20;
 // Objects waiting for the writer thread: a few pages' worth.
 constexpr size_t kWriterQueueLength = 16;
 
-std::atomic<bool> g_backgroundWriting{true};
+// Measured on two cores, handing compression and output to a second thread made the
+// orders report no faster (2 to 25 percent slower), so files are written on the calling
+// thread unless asked otherwise.
+std::atomic<bool> g_backgroundWriting{false};
 
 } // namespace
 

@@ -28,8 +28,8 @@ public:
     TRpPdfFile();
     ~TRpPdfFile();
 
-    // Whether files opened from now on compress and write on a thread of their own (the
-    // default); the bytes written are the same either way.
+    // Whether files opened from now on compress and write on a thread of their own (off
+    // by default); the bytes written are the same either way.
     static void setBackgroundWriting(bool background);
     static bool backgroundWriting();
 

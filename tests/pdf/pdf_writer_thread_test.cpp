@@ -24,8 +24,10 @@ protected:
     void TearDown() override
     {
         qunsetenv("SOURCE_DATE_EPOCH");
-        TRpPdfFile::setBackgroundWriting(true);
+        TRpPdfFile::setBackgroundWriting(defaultWriting);
     }
+
+    const bool defaultWriting = TRpPdfFile::backgroundWriting();
 
     // A report-like document: lines of text in two faces, an image, rules and boxes
     // on every page, so that fonts, images and many content streams go through the writer.
