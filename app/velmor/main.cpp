@@ -8,7 +8,7 @@
 #include "document/document_messages.h"
 #include "document/vel_application.h"
 #include "scripting/report_script.h"
-#include "scripting/ui/script_windows.h"
+#include "script_windows/script_windows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -5,7 +5,7 @@
 #include "data/data_notices.h"
 #include "document/class_registration.h"
 #include "scripting/rp_script.h"
-#include "scripting/ui/script_windows.h"
+#include "script_windows/script_windows.h"
 #include "scripting/vbscript/conversion.h"
 
 #include <QAbstractScrollArea>

@@ -1,6 +1,6 @@
-#include "scripting/ui/ok_cancel_window.h"
+#include "script_windows/ok_cancel_window.h"
 
-#include "scripting/ui/script_dialog_controls.h"
+#include "script_windows/script_dialog_controls.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

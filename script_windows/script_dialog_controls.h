@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/strings.h"
-#include "scripting/ui/widget_control.h"
+#include "script_windows/widget_control.h"
 
 class QButtonGroup;
 class QCheckBox;

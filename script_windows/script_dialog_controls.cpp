@@ -1,4 +1,4 @@
-#include "scripting/ui/script_dialog_controls.h"
+#include "script_windows/script_dialog_controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "scripting/ui/script_windows.h"
+#include "script_windows/script_windows.h"
 
 #include "core/class_registry.h"
-#include "scripting/ui/ok_cancel_window.h"
-#include "scripting/ui/script_dialog_controls.h"
+#include "script_windows/ok_cancel_window.h"
+#include "script_windows/script_dialog_controls.h"
 
 namespace scriptwindows {
 
