@@ -2,6 +2,7 @@
 
 #include "core/mask_sections.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -322,19 +323,42 @@ private:
     const QLocale& m_locale;
 };
 
-// The value in a section's mask, or in the general format when the section is empty.
-QString formatInSection(const QString& text, double value, const QLocale& locale)
+// A mask split into its sections, each parsed.
+struct ParsedMask {
+    QStringList texts;
+    QList<Section> sections;
+};
+
+// Reports format thousands of values with the same few masks: each is parsed once.
+ParsedMask parsedMask(const QString& mask)
 {
-    if (text.isEmpty())
-        return formatFloatGeneral(value, locale);
-    return SectionFormatter(parseSection(text), locale).format(std::fabs(value));
+    thread_local QHash<QString, ParsedMask> known;
+    if (const auto found = known.constFind(mask); found != known.cend())
+        return *found;
+    ParsedMask parsed;
+    parsed.texts = rpmask::splitSections(mask);
+    for (const QString& text : parsed.texts)
+        parsed.sections.append(parseSection(text));
+    constexpr qsizetype kKeptMasks = 256;
+    if (known.size() >= kKeptMasks)
+        known.clear();
+    known.insert(mask, parsed);
+    return parsed;
 }
 
-bool roundsToZeroInSection(const QString& text, double value, const QLocale& locale)
+// The value in a section's mask, or in the general format when the section is empty.
+QString formatInSection(const ParsedMask& mask, qsizetype index, double value, const QLocale& locale)
 {
-    if (text.isEmpty())
+    if (mask.texts[index].isEmpty())
+        return formatFloatGeneral(value, locale);
+    return SectionFormatter(mask.sections[index], locale).format(std::fabs(value));
+}
+
+bool roundsToZeroInSection(const ParsedMask& mask, qsizetype index, double value, const QLocale& locale)
+{
+    if (mask.texts[index].isEmpty())
         return value == 0.0;
-    return SectionFormatter(parseSection(text), locale).roundsToZero(std::fabs(value));
+    return SectionFormatter(mask.sections[index], locale).roundsToZero(std::fabs(value));
 }
 
 } // namespace
@@ -345,15 +369,16 @@ std::optional<QString> formatNumberMask(const QString& mask, double value, const
         return std::nullopt;
     if (mask.isEmpty())
         return formatFloatGeneral(value, locale);
-    const QStringList sections = rpmask::splitSections(mask);
-    const bool negativeSection = value < 0 && sections.size() > 1 && !sections[1].isEmpty();
-    const QString& shown = negativeSection ? sections[1] : sections[0];
-    if (roundsToZeroInSection(shown, value, locale)) {
-        const bool zeroSection = sections.size() > 2 && !sections[2].isEmpty();
-        return formatInSection(zeroSection ? sections[2] : sections[0], 0.0, locale);
+    const ParsedMask parsed = parsedMask(mask);
+    const qsizetype count = parsed.texts.size();
+    const bool negativeSection = value < 0 && count > 1 && !parsed.texts[1].isEmpty();
+    const qsizetype shown = negativeSection ? 1 : 0;
+    if (roundsToZeroInSection(parsed, shown, value, locale)) {
+        const bool zeroSection = count > 2 && !parsed.texts[2].isEmpty();
+        return formatInSection(parsed, zeroSection ? 2 : 0, 0.0, locale);
     }
     // The general format of an empty section brings its own sign.
-    if (value >= 0 || negativeSection || shown.isEmpty())
-        return formatInSection(shown, value, locale);
-    return QStringLiteral("-") + formatInSection(shown, value, locale);
+    if (value >= 0 || negativeSection || parsed.texts[shown].isEmpty())
+        return formatInSection(parsed, shown, value, locale);
+    return QStringLiteral("-") + formatInSection(parsed, shown, value, locale);
 }

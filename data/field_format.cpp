@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <optional>
 
 namespace fieldformat {
 
@@ -18,12 +19,26 @@ QLocale plainLocale()
     return locale;
 }
 
-QString shortDateFormat()
+QString shortDateFormatOf(const QLocale& locale)
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1String("yyyy")))
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return format;
+}
+
+// Asking the locale for its format costs more than formatting a date with it; the format
+// is kept for as long as the default locale stays the same.
+QString shortDateFormat(const QLocale& locale)
+{
+    struct Known {
+        QLocale locale;
+        QString format;
+    };
+    thread_local std::optional<Known> known;
+    if (!known || known->locale != locale)
+        known = Known{locale, shortDateFormatOf(locale)};
+    return known->format;
 }
 
 QString timeFormatWithSeconds()
@@ -45,7 +60,8 @@ QString floatText(double value, int precision)
 
 QString dateText(const QDate& date)
 {
-    return QLocale().toString(date, shortDateFormat());
+    const QLocale locale;
+    return locale.toString(date, shortDateFormat(locale));
 }
 
 QString timeText(const QTime& time)

@@ -23,9 +23,12 @@ QString joinLines(const QStringList& lines)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString numberText(const QString& mask, double value, const QString& fallback)
+// The fallback text is made only for the values a mask cannot show (infinities, NaN).
+template <class Fallback>
+QString numberText(const QString& mask, double value, const Fallback& fallback)
 {
-    return formatNumberMask(mask, value).value_or(fallback);
+    std::optional<QString> text = formatNumberMask(mask, value);
+    return text ? *std::move(text) : fallback();
 }
 
 QDateTime dateTimeOf(const QVariant& value)
@@ -81,7 +84,7 @@ QString fieldText(const IRpEvField& field, const QString& mask)
     case TRpEvFieldType::Float:
     case TRpEvFieldType::Currency:
     case TRpEvFieldType::BCD:
-        return numberText(mask, value.toDouble(), field.displayText());
+        return numberText(mask, value.toDouble(), [&field] { return field.displayText(); });
     case TRpEvFieldType::Date:
     case TRpEvFieldType::DateTime:
         return rpFormatDateTime(mask, dateTimeOf(value));
@@ -185,7 +188,9 @@ QString TRpExpr::printText(TRpPrintContext&)
     switch (result.kind()) {
     case TRpEvKind::Integer:
     case TRpEvKind::Float:
-        return m_mask.isEmpty() ? result.displayText() : numberText(m_mask, result.numericValue(), result.displayText());
+        if (m_mask.isEmpty())
+            return result.displayText();
+        return numberText(m_mask, result.numericValue(), [&result] { return result.displayText(); });
     case TRpEvKind::Boolean:
         return booleanText(result.booleanValue());
     default:

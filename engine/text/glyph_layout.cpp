@@ -1,6 +1,6 @@
 #include "engine/text/glyph_layout.h"
 
-#include "engine/text/resolution_device.h"
+#include "engine/text/font_face.h"
 
 #include <QPaintDevice>
 #include <QTextLayout>
@@ -9,38 +9,6 @@
 #include <vector>
 
 namespace {
-
-struct CachedFace {
-    QFont font;
-    int dpi;
-    QFont deviceFont;
-    QRawFont raw;
-    QFontMetricsF metrics;
-};
-
-// Reports use a handful of fonts; the last one asked for is usually asked for again.
-CachedFace& cachedFace(const QFont& font, int dpi)
-{
-    thread_local std::vector<CachedFace> faces;
-    thread_local size_t last = 0;
-    if (last < faces.size() && faces[last].dpi == dpi && faces[last].font == font)
-        return faces[last];
-    for (size_t i = 0; i < faces.size(); ++i) {
-        if (faces[i].dpi == dpi && faces[i].font == font) {
-            last = i;
-            return faces[i];
-        }
-    }
-    constexpr size_t kMaxFaces = 64;
-    if (faces.size() >= kMaxFaces)
-        faces.erase(faces.begin());
-    const TRpResolutionDevice device(dpi);
-    QFont deviceFont(font, &device);
-    QRawFont raw = QRawFont::fromFont(deviceFont);
-    faces.push_back({font, dpi, deviceFont, raw, QFontMetricsF(deviceFont)});
-    last = faces.size() - 1;
-    return faces.back();
-}
 
 // Characters whose glyphs sit side by side without shaping, reordering or combining.
 bool needsNoShaping(char32_t c)
@@ -126,17 +94,17 @@ void layOutShaped(const QFont& deviceFont, const QString& text, Qt::LayoutDirect
 
 QRawFont rpRawFont(const QFont& font, int dpi)
 {
-    return cachedFace(font, dpi).raw;
+    return rpFontFace(font, dpi).raw;
 }
 
 QFontMetricsF rpFontMetrics(const QFont& font, int dpi)
 {
-    return cachedFace(font, dpi).metrics;
+    return rpFontFace(font, dpi).metrics;
 }
 
 QFont rpDeviceFont(const QFont& font, int dpi)
 {
-    return cachedFace(font, dpi).deviceFont;
+    return rpFontFace(font, dpi).deviceFont;
 }
 
 TRpGlyphLine rpLayoutGlyphLine(const QFont& font, int dpi, const QString& text, Qt::LayoutDirection direction)
@@ -144,7 +112,7 @@ TRpGlyphLine rpLayoutGlyphLine(const QFont& font, int dpi, const QString& text, 
     TRpGlyphLine line;
     if (text.isEmpty())
         return line;
-    const CachedFace& face = cachedFace(font, dpi);
+    const TRpFontFace& face = rpFontFace(font, dpi);
     const bool plain = direction == Qt::LeftToRight && face.raw.isValid() && font.letterSpacing() == 0
         && font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase && isPlainText(text);
     if (plain && layOutPlain(face.raw, font.kerning(), text, line))

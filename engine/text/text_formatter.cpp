@@ -36,6 +36,10 @@ public:
     void run(QStringView paragraph)
     {
         m_stopped = full();
+        if (!m_stopped && fitsWhole(paragraph)) {
+            m_lines.append(withoutTrailingBlanks(paragraph).toString());
+            return;
+        }
         for (qsizetype from = 0; from < paragraph.size() && !m_stopped;) {
             const qsizetype end = wordEnd(paragraph, from);
             place(paragraph.sliced(from, end - from));
@@ -56,6 +60,14 @@ private:
         if (word.size() > room && width(lineWith(word.first(room))) > m_options.width)
             return false;
         return width(lineWith(word)) <= m_options.width;
+    }
+
+    // A paragraph that fits on one line is that line: word by word, every candidate line
+    // is a start of it and no wider than it. Most texts of a report are such paragraphs,
+    // and this measures them once instead of once per word.
+    bool fitsWhole(QStringView paragraph) const
+    {
+        return !paragraph.isEmpty() && paragraph.size() <= kLongestMeasured && width(paragraph) <= m_options.width;
     }
 
     QString lineWith(QStringView word) const
@@ -132,6 +144,8 @@ private:
 
 QStringList rpTextParagraphs(const QString& text)
 {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return {text};
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));

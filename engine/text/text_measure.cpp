@@ -16,12 +16,14 @@ int screenDpi()
 
 TRpTextMeasure::TRpTextMeasure(const QFont& font, const QPaintDevice* device)
     : m_font(font), m_dpi(device ? device->logicalDpiX() : screenDpi()), m_glyphs(false),
-      m_metrics(rpFontMetrics(font, m_dpi)), m_nativePerPixel(kNativePerInch / m_dpi)
+      m_height(rpFontFace(font, m_dpi).height),
+      m_ascent(rpFontFace(font, m_dpi).ascent), m_nativePerPixel(kNativePerInch / m_dpi)
 {
 }
 
 TRpTextMeasure::TRpTextMeasure(const QFont& font, const IRpGlyphPainter& glyphPainter)
-    : m_font(font), m_dpi(glyphPainter.glyphResolution()), m_glyphs(true), m_metrics(rpFontMetrics(font, m_dpi)),
+    : m_font(font), m_dpi(glyphPainter.glyphResolution()), m_glyphs(true), m_height(rpFontFace(font, m_dpi).height),
+      m_ascent(rpFontFace(font, m_dpi).ascent),
       m_nativePerPixel(kNativePerInch / m_dpi)
 {
 }
@@ -30,7 +32,7 @@ double TRpTextMeasure::width(const QString& text) const
 {
     if (m_glyphs)
         return laidOut(text).advance * m_nativePerPixel;
-    return m_metrics.horizontalAdvance(text) * m_nativePerPixel;
+    return rpFontFace(m_font, m_dpi).metrics.horizontalAdvance(text) * m_nativePerPixel;
 }
 
 TRpGlyphLine TRpTextMeasure::glyphLine(const QString& text) const

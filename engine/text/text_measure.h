@@ -2,10 +2,10 @@
 // resolution of the device the text is drawn on.
 #pragma once
 
+#include "engine/text/font_face.h"
 #include "engine/text/glyph_layout.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QString>
 
 class QPaintDevice;
@@ -25,8 +25,8 @@ public:
     TRpGlyphLine glyphLine(const QString& text) const;
     bool laysOutGlyphs() const { return m_glyphs; }
     // The height of one printed line: the font's ascent plus descent.
-    double lineHeight() const { return m_metrics.height() * m_nativePerPixel; }
-    double ascent() const { return m_metrics.ascent() * m_nativePerPixel; }
+    double lineHeight() const { return m_height * m_nativePerPixel; }
+    double ascent() const { return m_ascent * m_nativePerPixel; }
     // The size of one device pixel.
     double pixel() const { return m_nativePerPixel; }
 
@@ -39,6 +39,7 @@ private:
     // Wrapping measures a line before it is drawn; the last layout serves both.
     mutable QString m_lastText;
     mutable TRpGlyphLine m_lastLine;
-    QFontMetricsF m_metrics;
+    double m_height; // device pixels
+    double m_ascent;
     double m_nativePerPixel;
 };

@@ -1,0 +1,26 @@
+// What text layout needs of a font on a device of a given resolution, worked out once per
+// font and resolution and kept per thread: the font as that device resolves it, its face
+// and its metrics.
+#pragma once
+
+#include "engine/text/glyph_layout.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRawFont>
+
+struct TRpFontFace {
+    QFont font;
+    int dpi = 0;
+    QFont deviceFont;
+    QRawFont raw;
+    QFontMetricsF metrics;
+    double height = 0; // ascent plus descent, device pixels
+    double ascent = 0;
+
+    TRpFontFace(const QFont& font, int dpi);
+};
+
+// Reports use a handful of fonts; the face of the last one asked for is usually asked for
+// again. The reference stays valid until faces of 64 other fonts have been asked for.
+TRpFontFace& rpFontFace(const QFont& font, int dpi);
