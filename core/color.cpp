@@ -70,16 +70,34 @@ const NamedColor* findByValue(TColor color)
     return nullptr;
 }
 
+// What a system colour is drawn as; black for one that is not known. Labels are usually
+// filled with a system colour, so the answer is looked up by the colour's low byte instead
+// of searching the names.
+QColor systemColour(TColor color)
+{
+    static const std::array<QRgb, 256> table = [] {
+        std::array<QRgb, 256> rgbs;
+        rgbs.fill(qRgb(0, 0, 0));
+        for (const NamedColor& entry : kColors) {
+            if (entry.color.isSystemColor())
+                rgbs[quint32(entry.color.value()) & 0xFFu] = entry.systemRgb;
+        }
+        return rgbs;
+    }();
+    const quint32 value = quint32(color.value());
+    if ((value & 0x00FFFF00u) != 0)
+        return QColor(Qt::black);
+    return QColor::fromRgba(table[value & 0xFFu]);
+}
+
 } // namespace
 
 QColor TColor::toQColor() const
 {
     if (*this == clNone || *this == clDefault)
         return {};
-    if (isSystemColor()) {
-        const NamedColor* entry = findByValue(*this);
-        return entry ? QColor::fromRgba(entry->systemRgb) : QColor(Qt::black);
-    }
+    if (isSystemColor())
+        return systemColour(*this);
     const quint32 v = quint32(m_value);
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }

@@ -202,23 +202,31 @@ public:
                                   : roundedDigits(decimalDigits(value), m_section.decimals());
     }
 
-    bool roundsToZero(double value) const
-    {
-        int exponent = 0;
-        return digits(value, exponent).isZero();
-    }
-
     QString format(double value) const
     {
         int exponent = 0;
+        return text(digits(value, exponent), exponent);
+    }
+
+    // The text of a non-negative value; nothing when the section shows it as zero.
+    std::optional<QString> formatUnlessZero(double value) const
+    {
+        int exponent = 0;
         const FixedDigits shown = digits(value, exponent);
+        if (shown.isZero())
+            return std::nullopt;
+        return text(shown, exponent);
+    }
+
+private:
+    QString text(const FixedDigits& shown, int exponent) const
+    {
         QString text = integerText(shown.integer) + fractionText(shown.fraction);
         if (m_section.exponent)
             text += exponentText(exponent);
         return text + m_section.afterExponent;
     }
 
-private:
     // The mantissa gets as many integer digits as the mask has integer places; with none
     // it falls below one (".00E+00" gives ".12E+04").
     FixedDigits scientificDigits(double value, int& exponent) const
@@ -354,11 +362,13 @@ QString formatInSection(const ParsedMask& mask, qsizetype index, double value, c
     return SectionFormatter(mask.sections[index], locale).format(std::fabs(value));
 }
 
-bool roundsToZeroInSection(const ParsedMask& mask, qsizetype index, double value, const QLocale& locale)
+// As formatInSection, but nothing when the value shows as zero there.
+std::optional<QString> formatUnlessZeroInSection(const ParsedMask& mask, qsizetype index, double value,
+                                                 const QLocale& locale)
 {
     if (mask.texts[index].isEmpty())
-        return value == 0.0;
-    return SectionFormatter(mask.sections[index], locale).roundsToZero(std::fabs(value));
+        return value == 0.0 ? std::nullopt : std::optional<QString>(formatFloatGeneral(value, locale));
+    return SectionFormatter(mask.sections[index], locale).formatUnlessZero(std::fabs(value));
 }
 
 } // namespace
@@ -373,12 +383,13 @@ std::optional<QString> formatNumberMask(const QString& mask, double value, const
     const qsizetype count = parsed.texts.size();
     const bool negativeSection = value < 0 && count > 1 && !parsed.texts[1].isEmpty();
     const qsizetype shown = negativeSection ? 1 : 0;
-    if (roundsToZeroInSection(parsed, shown, value, locale)) {
+    const std::optional<QString> text = formatUnlessZeroInSection(parsed, shown, value, locale);
+    if (!text) {
         const bool zeroSection = count > 2 && !parsed.texts[2].isEmpty();
         return formatInSection(parsed, zeroSection ? 2 : 0, 0.0, locale);
     }
     // The general format of an empty section brings its own sign.
     if (value >= 0 || negativeSection || parsed.texts[shown].isEmpty())
-        return formatInSection(parsed, shown, value, locale);
-    return QStringLiteral("-") + formatInSection(parsed, shown, value, locale);
+        return text;
+    return QStringLiteral("-") + *text;
 }

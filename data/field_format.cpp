@@ -27,18 +27,82 @@ QString shortDateFormatOf(const QLocale& locale)
     return format;
 }
 
-// Asking the locale for its format costs more than formatting a date with it; the format
-// is kept for as long as the default locale stays the same.
-QString shortDateFormat(const QLocale& locale)
+// A piece of a date format: a day ('d'), month ('M') or year ('y') field of `width`
+// digits (a width of 1 shows no leading zero), or literal text.
+struct DatePiece {
+    char field = 0;
+    int width = 0;
+    QString literal;
+};
+
+// The pieces of a format made only of day and month numbers, four-digit years and
+// separators, in a locale that writes digits as ASCII; nothing for any other format.
+std::optional<QList<DatePiece>> numericDatePieces(const QString& format, const QLocale& locale)
 {
-    struct Known {
-        QLocale locale;
-        QString format;
-    };
-    thread_local std::optional<Known> known;
-    if (!known || known->locale != locale)
-        known = Known{locale, shortDateFormatOf(locale)};
-    return known->format;
+    if (locale.zeroDigit() != QLatin1String("0"))
+        return std::nullopt;
+    QList<DatePiece> pieces;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        const bool dayOrMonth = (c == u'd' || c == u'M') && run <= 2;
+        if (dayOrMonth || (c == u'y' && run == 4)) {
+            pieces.append({char(c.unicode()), int(run), {}});
+        } else if (c.isLetter() || c == u'\'' || c.isDigit()) {
+            return std::nullopt;
+        } else if (!pieces.isEmpty() && pieces.last().field == 0) {
+            pieces.last().literal += format.mid(i, run);
+        } else {
+            pieces.append({0, 0, format.mid(i, run)});
+        }
+        i += run;
+    }
+    return pieces;
+}
+
+void appendNumber(QString& text, int value, int width)
+{
+    if (width == 2 && value < 10)
+        text += u'0';
+    text += QString::number(value);
+}
+
+QString numericDateText(const QList<DatePiece>& pieces, const QDate& date)
+{
+    QString text;
+    text.reserve(12);
+    for (const DatePiece& piece : pieces) {
+        if (piece.field == 'd')
+            appendNumber(text, date.day(), piece.width);
+        else if (piece.field == 'M')
+            appendNumber(text, date.month(), piece.width);
+        else if (piece.field == 'y')
+            text += QString::number(date.year()).rightJustified(4, u'0');
+        else
+            text += piece.literal;
+    }
+    return text;
+}
+
+// The default locale's short date format, and its pieces when dates can be written
+// without the locale. Asking the locale for its format costs more than formatting a
+// date, so both are kept for as long as the default locale stays the same.
+struct ShortDateFormat {
+    QLocale locale;
+    QString format;
+    std::optional<QList<DatePiece>> numericPieces;
+};
+
+const ShortDateFormat& shortDateFormat(const QLocale& locale)
+{
+    thread_local std::optional<ShortDateFormat> known;
+    if (!known || known->locale != locale) {
+        const QString format = shortDateFormatOf(locale);
+        known = ShortDateFormat{locale, format, numericDatePieces(format, locale)};
+    }
+    return *known;
 }
 
 QString timeFormatWithSeconds()
@@ -61,7 +125,11 @@ QString floatText(double value, int precision)
 QString dateText(const QDate& date)
 {
     const QLocale locale;
-    return locale.toString(date, shortDateFormat(locale));
+    const ShortDateFormat& format = shortDateFormat(locale);
+    // Years beyond four digits and before year 1 are left to the locale.
+    if (format.numericPieces && date.isValid() && date.year() >= 1 && date.year() <= 9999)
+        return numericDateText(*format.numericPieces, date);
+    return locale.toString(date, format.format);
 }
 
 QString timeText(const QTime& time)

@@ -5,6 +5,7 @@
 #include "engine/rp_print_context.h"
 #include "engine/sink/rp_printer.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 namespace rpdraw {
@@ -61,6 +62,22 @@ void drawShape(QPainter& painter, TRpShapeType shape, const QRectF& r)
 
 namespace {
 
+// A page recording keeps every change of pen and brush, and QPainter::fillRect makes four
+// (pen and brush set for the fill, both put back): for the background of every text, more
+// than the text itself. Here the brush stays the fill colour's, so the backgrounds of a
+// page record it once, and only the pen is put back. Whatever draws an area on a page
+// afterwards sets the brush it fills with.
+void fillOnRecording(QPainter& painter, const QRectF& rect, const QColor& colour)
+{
+    const QBrush& brush = painter.brush();
+    if (brush.style() != Qt::SolidPattern || brush.color() != colour || !brush.transform().isIdentity())
+        painter.setBrush(colour);
+    const QPen pen = painter.pen();
+    painter.setPen(Qt::NoPen);
+    painter.drawRect(rect);
+    painter.setPen(pen);
+}
+
 // Lines that end this close below the area's bottom still count as fitting.
 constexpr double kFitTolerance = 1e-6;
 
@@ -90,8 +107,13 @@ bool StretchArea::reach(double bottom)
 
 void StretchArea::fill(const QRectF& area) const
 {
-    if (m_painter && m_fill.isValid())
-        m_painter->fillRect(m_context.sink()->toDevice(area), m_fill);
+    if (!m_painter || !m_fill.isValid())
+        return;
+    const QRectF device = m_context.sink()->toDevice(area);
+    if (m_painter->device() && m_painter->device()->devType() == QInternal::Picture)
+        fillOnRecording(*m_painter, device, m_fill);
+    else
+        m_painter->fillRect(device, m_fill);
 }
 
 } // namespace rpdraw

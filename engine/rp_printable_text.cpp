@@ -124,7 +124,9 @@ private:
             return;
         }
         const QString& line = m_label.m_printLines.at(index);
-        m_painter->setFont(m_font);
+        // A page recording keeps every font change; most lines are in the font before.
+        if (m_painter->font() != m_font)
+            m_painter->setFont(m_font);
         m_painter->setPen(color);
         m_painter->setLayoutDirection(rightToLeft(m_label.biDiMode()) ? Qt::RightToLeft : Qt::LeftToRight);
         m_painter->drawText(baseline, drawnPart(line));

@@ -20,6 +20,15 @@ TRpFontFace::TRpFontFace(const QFont& font, int dpi)
 {
 }
 
+double TRpFontFace::advance(const QString& text)
+{
+    if (const std::optional<double> known = m_advances.find(text))
+        return *known;
+    const double width = metrics.horizontalAdvance(text);
+    m_advances.remember(text, width);
+    return width;
+}
+
 TRpFontFace& rpFontFace(const QFont& font, int dpi)
 {
     // A deque keeps the faces in place while others are added and dropped.

@@ -1,15 +1,17 @@
 // What text layout needs of a font on a device of a given resolution, worked out once per
-// font and resolution and kept per thread: the font as that device resolves it, its face
-// and its metrics.
+// font and resolution and kept per thread: the font as that device resolves it, its face,
+// its metrics and the widths of the texts recently measured in it.
 #pragma once
 
 #include "engine/text/glyph_layout.h"
+#include "engine/text/recent_texts.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRawFont>
 
-struct TRpFontFace {
+class TRpFontFace {
+public:
     QFont font;
     int dpi = 0;
     QFont deviceFont;
@@ -19,6 +21,11 @@ struct TRpFontFace {
     double ascent = 0;
 
     TRpFontFace(const QFont& font, int dpi);
+    // The width of a text as the metrics measure it (shaped), device pixels.
+    double advance(const QString& text);
+
+private:
+    TRpRecentTexts<double> m_advances;
 };
 
 // Reports use a handful of fonts; the face of the last one asked for is usually asked for

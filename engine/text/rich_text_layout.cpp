@@ -96,6 +96,8 @@ void TRpRichTextLayout::draw(QPainter& painter, const QPointF& origin, double fa
     const double bottom = m_lines[size_t(last - 1)].bottom / kNativePerPixel;
     const QRectF clip(0, top, m_document->textWidth(), bottom - top);
     painter.save();
+    // The document fills only what its formats ask for, whatever brush the page left.
+    painter.setBrush(Qt::NoBrush);
     painter.translate(origin);
     painter.scale(factorX * kNativePerPixel, factorY * kNativePerPixel);
     painter.translate(0, -top);

@@ -15,24 +15,28 @@ int screenDpi()
 } // namespace
 
 TRpTextMeasure::TRpTextMeasure(const QFont& font, const QPaintDevice* device)
-    : m_font(font), m_dpi(device ? device->logicalDpiX() : screenDpi()), m_glyphs(false),
-      m_height(rpFontFace(font, m_dpi).height),
-      m_ascent(rpFontFace(font, m_dpi).ascent), m_nativePerPixel(kNativePerInch / m_dpi)
+    : TRpTextMeasure(font, device ? device->logicalDpiX() : screenDpi(), false)
 {
 }
 
 TRpTextMeasure::TRpTextMeasure(const QFont& font, const IRpGlyphPainter& glyphPainter)
-    : m_font(font), m_dpi(glyphPainter.glyphResolution()), m_glyphs(true), m_height(rpFontFace(font, m_dpi).height),
-      m_ascent(rpFontFace(font, m_dpi).ascent),
-      m_nativePerPixel(kNativePerInch / m_dpi)
+    : TRpTextMeasure(font, glyphPainter.glyphResolution(), true)
 {
+}
+
+TRpTextMeasure::TRpTextMeasure(const QFont& font, int dpi, bool glyphs)
+    : m_font(font), m_dpi(dpi), m_glyphs(glyphs), m_nativePerPixel(kNativePerInch / dpi)
+{
+    const TRpFontFace& face = rpFontFace(font, dpi);
+    m_height = face.height;
+    m_ascent = face.ascent;
 }
 
 double TRpTextMeasure::width(const QString& text) const
 {
     if (m_glyphs)
         return laidOut(text).advance * m_nativePerPixel;
-    return rpFontFace(m_font, m_dpi).metrics.horizontalAdvance(text) * m_nativePerPixel;
+    return rpFontFace(m_font, m_dpi).advance(text) * m_nativePerPixel;
 }
 
 TRpGlyphLine TRpTextMeasure::glyphLine(const QString& text) const

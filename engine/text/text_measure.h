@@ -31,6 +31,7 @@ public:
     double pixel() const { return m_nativePerPixel; }
 
 private:
+    TRpTextMeasure(const QFont& font, int dpi, bool glyphs);
     const TRpGlyphLine& laidOut(const QString& text) const;
 
     QFont m_font;
@@ -39,7 +40,7 @@ private:
     // Wrapping measures a line before it is drawn; the last layout serves both.
     mutable QString m_lastText;
     mutable TRpGlyphLine m_lastLine;
-    double m_height; // device pixels
-    double m_ascent;
+    double m_height = 0; // device pixels
+    double m_ascent = 0;
     double m_nativePerPixel;
 };

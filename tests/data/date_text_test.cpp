@@ -1,0 +1,67 @@
+// Dates shown in the default locale's short date format with a four-digit year: written
+// without asking the locale for formats of plain numbers, the same text the locale gives.
+#include "data/field_format.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QLocale>
+
+namespace {
+
+// Restores the default locale a test changed.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+// The locale's own text of the date in its short format, with the year widened to four
+// digits.
+QString localeDateText(const QDate& date)
+{
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return locale.toString(date, format);
+}
+
+TEST(DateText, MatchesTheLocaleInEveryShortFormat)
+{
+    // Day-month-year, month-day-year and year-month-day orders; dots, slashes, dashes and
+    // spaced separators; digits other than ASCII; names of months in the short format.
+    const char* const locales[] = {"C",     "en_US", "en_GB", "de_DE", "fr_FR", "nl_NL", "hu_HU", "ja_JP",
+                                   "ko_KR", "zh_CN", "bg_BG", "ar_EG", "fa_IR", "th_TH", "hi_IN", "sv_SE"};
+    const QDate dates[] = {QDate(2020, 1, 5),  QDate(1999, 12, 31), QDate(2024, 2, 29), QDate(5, 3, 4),
+                           QDate(9999, 12, 31), QDate(10000, 1, 1),  QDate(-44, 3, 15)};
+    for (const char* name : locales) {
+        const DefaultLocale locale{QLocale(QString::fromLatin1(name))};
+        for (const QDate& date : dates) {
+            SCOPED_TRACE(testing::Message() << name << " " << qPrintable(date.toString(Qt::ISODate)));
+            EXPECT_EQ(fieldformat::dateText(date), localeDateText(date));
+        }
+    }
+}
+
+TEST(DateText, FollowsAChangeOfTheDefaultLocale)
+{
+    const QDate date(2021, 7, 4);
+    QString american;
+    QString german;
+    {
+        const DefaultLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+        american = fieldformat::dateText(date);
+    }
+    {
+        const DefaultLocale locale{QLocale(QLocale::German, QLocale::Germany)};
+        german = fieldformat::dateText(date);
+    }
+    EXPECT_EQ(american, QStringLiteral("7/4/2021"));
+    EXPECT_EQ(german, QStringLiteral("04.07.2021"));
+}
+
+} // namespace
