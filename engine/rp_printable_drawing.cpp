@@ -5,7 +5,7 @@
 #include "engine/rp_print_context.h"
 #include "engine/sink/rp_printer.h"
 
-#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace rpdraw {
@@ -62,12 +62,20 @@ void drawShape(QPainter& painter, TRpShapeType shape, const QRectF& r)
 
 namespace {
 
-// A page recording keeps every change of pen and brush, and QPainter::fillRect makes four
-// (pen and brush set for the fill, both put back): for the background of every text, more
+// Page recordings and PDF pages take every state change as it comes; raster devices fill
+// rectangles their own way, which is left to them.
+bool keepsStateChanges(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && (engine->type() == QPaintEngine::Picture || engine->type() == QPaintEngine::Pdf);
+}
+
+// QPainter::fillRect changes pen and brush for the fill and puts both back: four state
+// changes for the background of every text, which a page recording keeps, each more bytes
 // than the text itself. Here the brush stays the fill colour's, so the backgrounds of a
-// page record it once, and only the pen is put back. Whatever draws an area on a page
+// page set it once, and only the pen is put back. Whatever draws an area on a page
 // afterwards sets the brush it fills with.
-void fillOnRecording(QPainter& painter, const QRectF& rect, const QColor& colour)
+void fillLeavingBrush(QPainter& painter, const QRectF& rect, const QColor& colour)
 {
     const QBrush& brush = painter.brush();
     if (brush.style() != Qt::SolidPattern || brush.color() != colour || !brush.transform().isIdentity())
@@ -109,11 +117,11 @@ void StretchArea::fill(const QRectF& area) const
 {
     if (!m_painter || !m_fill.isValid())
         return;
-    const QRectF device = m_context.sink()->toDevice(area);
-    if (m_painter->device() && m_painter->device()->devType() == QInternal::Picture)
-        fillOnRecording(*m_painter, device, m_fill);
+    const QRectF rect = m_context.sink()->toDevice(area);
+    if (keepsStateChanges(*m_painter))
+        fillLeavingBrush(*m_painter, rect, m_fill);
     else
-        m_painter->fillRect(device, m_fill);
+        m_painter->fillRect(rect, m_fill);
 }
 
 } // namespace rpdraw

@@ -24,6 +24,15 @@ inline long peakKilobytes()
     return usage.ru_maxrss;
 }
 
+// Processor time (user plus system, every thread) the process has used so far, seconds.
+inline double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Runs this program again with the arguments; answers the words it printed, or nothing
 // when it failed.
 inline QList<QByteArray> runMeasurement(const QStringList& arguments)
