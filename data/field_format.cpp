@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QStringList>
 
 #include <cmath>
 #include <optional>
@@ -27,17 +28,35 @@ QString shortDateFormatOf(const QLocale& locale)
     return format;
 }
 
-// A piece of a date format: a day ('d'), month ('M') or year ('y') field of `width`
-// digits (a width of 1 shows no leading zero), or literal text.
+// A piece of a date format: a day ('d'), month ('M') or year ('y') number of `width`
+// digits (a width of 1 shows no leading zero), a month ('N') or weekday ('W') name, or
+// literal text.
 struct DatePiece {
     char field = 0;
     int width = 0;
     QString literal;
+    QStringList names; // of the months from January, or of the weekdays from Monday
 };
 
-// The pieces of a format made only of day and month numbers, four-digit years and
-// separators, in a locale that writes digits as ASCII; nothing for any other format.
-std::optional<QList<DatePiece>> numericDatePieces(const QString& format, const QLocale& locale)
+// The names the locale writes for a run of three or four letters: the months of a year,
+// or the days of the week from Monday (3 January 2000 was one).
+QStringList namesOf(const QLocale& locale, QChar letter, qsizetype run)
+{
+    const QString token(run, letter);
+    QStringList names;
+    if (letter == u'M') {
+        for (int month = 1; month <= 12; ++month)
+            names.append(locale.toString(QDate(2000, month, 1), token));
+    } else {
+        for (int day = 3; day <= 9; ++day)
+            names.append(locale.toString(QDate(2000, 1, day), token));
+    }
+    return names;
+}
+
+// The pieces of a format made only of day and month numbers or names, four-digit years
+// and separators, in a locale that writes digits as ASCII; nothing for any other format.
+std::optional<QList<DatePiece>> simpleDatePieces(const QString& format, const QLocale& locale)
 {
     if (locale.zeroDigit() != QLatin1String("0"))
         return std::nullopt;
@@ -47,15 +66,19 @@ std::optional<QList<DatePiece>> numericDatePieces(const QString& format, const Q
         qsizetype run = 1;
         while (i + run < format.size() && format.at(i + run) == c)
             ++run;
-        const bool dayOrMonth = (c == u'd' || c == u'M') && run <= 2;
-        if (dayOrMonth || (c == u'y' && run == 4)) {
-            pieces.append({char(c.unicode()), int(run), {}});
+        const bool dayOrMonth = c == u'd' || c == u'M';
+        if (dayOrMonth && run <= 2) {
+            pieces.append({char(c.unicode()), int(run), {}, {}});
+        } else if (dayOrMonth && run <= 4) {
+            pieces.append({c == u'M' ? 'N' : 'W', 0, {}, namesOf(locale, c, run)});
+        } else if (c == u'y' && run == 4) {
+            pieces.append({'y', 4, {}, {}});
         } else if (c.isLetter() || c == u'\'' || c.isDigit()) {
             return std::nullopt;
         } else if (!pieces.isEmpty() && pieces.last().field == 0) {
             pieces.last().literal += format.mid(i, run);
         } else {
-            pieces.append({0, 0, format.mid(i, run)});
+            pieces.append({0, 0, format.mid(i, run), {}});
         }
         i += run;
     }
@@ -69,19 +92,30 @@ void appendNumber(QString& text, int value, int width)
     text += QString::number(value);
 }
 
-QString numericDateText(const QList<DatePiece>& pieces, const QDate& date)
+QString simpleDateText(const QList<DatePiece>& pieces, const QDate& date)
 {
     QString text;
-    text.reserve(12);
+    text.reserve(16);
     for (const DatePiece& piece : pieces) {
-        if (piece.field == 'd')
+        switch (piece.field) {
+        case 'd':
             appendNumber(text, date.day(), piece.width);
-        else if (piece.field == 'M')
+            break;
+        case 'M':
             appendNumber(text, date.month(), piece.width);
-        else if (piece.field == 'y')
+            break;
+        case 'y':
             text += QString::number(date.year()).rightJustified(4, u'0');
-        else
+            break;
+        case 'N':
+            text += piece.names.at(date.month() - 1);
+            break;
+        case 'W':
+            text += piece.names.at(date.dayOfWeek() - 1);
+            break;
+        default:
             text += piece.literal;
+        }
     }
     return text;
 }
@@ -92,7 +126,7 @@ QString numericDateText(const QList<DatePiece>& pieces, const QDate& date)
 struct ShortDateFormat {
     QLocale locale;
     QString format;
-    std::optional<QList<DatePiece>> numericPieces;
+    std::optional<QList<DatePiece>> simplePieces;
 };
 
 const ShortDateFormat& shortDateFormat(const QLocale& locale)
@@ -100,7 +134,7 @@ const ShortDateFormat& shortDateFormat(const QLocale& locale)
     thread_local std::optional<ShortDateFormat> known;
     if (!known || known->locale != locale) {
         const QString format = shortDateFormatOf(locale);
-        known = ShortDateFormat{locale, format, numericDatePieces(format, locale)};
+        known = ShortDateFormat{locale, format, simpleDatePieces(format, locale)};
     }
     return *known;
 }
@@ -127,8 +161,8 @@ QString dateText(const QDate& date)
     const QLocale locale;
     const ShortDateFormat& format = shortDateFormat(locale);
     // Years beyond four digits and before year 1 are left to the locale.
-    if (format.numericPieces && date.isValid() && date.year() >= 1 && date.year() <= 9999)
-        return numericDateText(*format.numericPieces, date);
+    if (format.simplePieces && date.isValid() && date.year() >= 1 && date.year() <= 9999)
+        return simpleDateText(*format.simplePieces, date);
     return locale.toString(date, format.format);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QList>
 #include <QLocale>
 
 namespace {
@@ -33,15 +34,18 @@ QString localeDateText(const QDate& date)
 TEST(DateText, MatchesTheLocaleInEveryShortFormat)
 {
     // Day-month-year, month-day-year and year-month-day orders; dots, slashes, dashes and
-    // spaced separators; digits other than ASCII; names of months in the short format.
-    const char* const locales[] = {"C",     "en_US", "en_GB", "de_DE", "fr_FR", "nl_NL", "hu_HU", "ja_JP",
-                                   "ko_KR", "zh_CN", "bg_BG", "ar_EG", "fa_IR", "th_TH", "hi_IN", "sv_SE"};
-    const QDate dates[] = {QDate(2020, 1, 5),  QDate(1999, 12, 31), QDate(2024, 2, 29), QDate(5, 3, 4),
-                           QDate(9999, 12, 31), QDate(10000, 1, 1),  QDate(-44, 3, 15)};
-    for (const char* name : locales) {
-        const DefaultLocale locale{QLocale(QString::fromLatin1(name))};
+    // spaced separators; digits other than ASCII; the system locale, whose short format
+    // may name the month.
+    QList<QLocale> locales{QLocale::system()};
+    for (const char* name : {"C", "en_US", "en_GB", "de_DE", "fr_FR", "nl_NL", "hu_HU", "ja_JP", "ko_KR", "zh_CN",
+                             "bg_BG", "ar_EG", "fa_IR", "th_TH", "hi_IN", "sv_SE"})
+        locales.append(QLocale(QString::fromLatin1(name)));
+    const QDate dates[] = {QDate(2020, 1, 5),  QDate(1999, 12, 31), QDate(2024, 2, 29), QDate(2023, 9, 17),
+                           QDate(5, 3, 4),     QDate(9999, 12, 31), QDate(10000, 1, 1),  QDate(-44, 3, 15)};
+    for (const QLocale& each : locales) {
+        const DefaultLocale locale{each};
         for (const QDate& date : dates) {
-            SCOPED_TRACE(testing::Message() << name << " " << qPrintable(date.toString(Qt::ISODate)));
+            SCOPED_TRACE(testing::Message() << qPrintable(each.name()) << " " << qPrintable(date.toString(Qt::ISODate)));
             EXPECT_EQ(fieldformat::dateText(date), localeDateText(date));
         }
     }
