@@ -33,16 +33,19 @@ public:
     ParagraphBreaker(const TRpTextLayoutOptions& options, const TRpTextWidth& measure, QStringList& lines)
         : m_options(options), m_measure(measure), m_lines(lines) {}
 
-    void run(QStringView paragraph)
+    void run(const QString& paragraph)
     {
         m_stopped = full();
         if (!m_stopped && fitsWhole(paragraph)) {
-            m_lines.append(withoutTrailingBlanks(paragraph).toString());
+            // The paragraph itself is the line, shared rather than copied, unless blanks end it.
+            const QStringView line = withoutTrailingBlanks(paragraph);
+            m_lines.append(line.size() == paragraph.size() ? paragraph : line.toString());
             return;
         }
-        for (qsizetype from = 0; from < paragraph.size() && !m_stopped;) {
-            const qsizetype end = wordEnd(paragraph, from);
-            place(paragraph.sliced(from, end - from));
+        const QStringView words(paragraph);
+        for (qsizetype from = 0; from < words.size() && !m_stopped;) {
+            const qsizetype end = wordEnd(words, from);
+            place(words.sliced(from, end - from));
             from = end;
         }
         if (!m_stopped && (!m_line.isEmpty() || paragraph.isEmpty()))
@@ -65,9 +68,13 @@ private:
     // A paragraph that fits on one line is that line: word by word, every candidate line
     // is a start of it and no wider than it. Most texts of a report are such paragraphs,
     // and this measures them once instead of once per word.
-    bool fitsWhole(QStringView paragraph) const
+    bool fitsWhole(const QString& paragraph) const
     {
-        return !paragraph.isEmpty() && paragraph.size() <= kLongestMeasured && width(paragraph) <= m_options.width;
+        if (paragraph.isEmpty() || paragraph.size() > kLongestMeasured)
+            return false;
+        const QStringView line = withoutTrailingBlanks(paragraph);
+        const double lineWidth = line.size() == paragraph.size() ? m_measure(paragraph) : m_measure(line.toString());
+        return lineWidth <= m_options.width;
     }
 
     QString lineWith(QStringView word) const
