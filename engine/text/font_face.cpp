@@ -29,15 +29,29 @@ double TRpFontFace::advance(const QString& text)
     return width;
 }
 
+bool TRpFontFace::isFaceOf(const QFont& other)
+{
+    for (const QFont& known : std::as_const(m_equalFonts)) {
+        if (other.isCopyOf(known))
+            return true;
+    }
+    if (!(other == font))
+        return false;
+    constexpr qsizetype kKeptFonts = 16;
+    if (m_equalFonts.size() < kKeptFonts)
+        m_equalFonts.append(other);
+    return true;
+}
+
 TRpFontFace& rpFontFace(const QFont& font, int dpi)
 {
     // A deque keeps the faces in place while others are added and dropped.
     thread_local std::deque<TRpFontFace> faces;
     thread_local TRpFontFace* last = nullptr;
-    if (last && last->dpi == dpi && last->font == font)
+    if (last && last->dpi == dpi && last->isFaceOf(font))
         return *last;
     for (TRpFontFace& face : faces) {
-        if (face.dpi == dpi && face.font == font) {
+        if (face.dpi == dpi && face.isFaceOf(font)) {
             last = &face;
             return face;
         }

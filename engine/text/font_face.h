@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QList>
 #include <QRawFont>
 
 class TRpFontFace {
@@ -21,11 +22,16 @@ public:
     double ascent = 0;
 
     TRpFontFace(const QFont& font, int dpi);
+    // Whether a font is this face's font; copies already matched are recognised at once.
+    bool isFaceOf(const QFont& other);
     // The width of a text as the metrics measure it (shaped), device pixels.
     double advance(const QString& text);
 
 private:
     TRpRecentTexts<double> m_advances;
+    // Fonts found equal to the face's font (each control keeps a font of its own); held so
+    // that they stay the very objects compared.
+    QList<QFont> m_equalFonts;
 };
 
 // Reports use a handful of fonts; the face of the last one asked for is usually asked for

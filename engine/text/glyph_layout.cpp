@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -35,18 +36,24 @@ bool layOutPlain(const QRawFont& raw, bool kerning, const QString& text, TRpGlyp
 {
     TRpGlyphRun run;
     run.font = raw;
-    run.glyphs = raw.glyphIndexesForString(text);
-    if (run.glyphs.size() != text.size() || run.glyphs.contains(0u))
+    // Glyphs and advances straight into place: a text is laid out for every print.
+    const int count = int(text.size());
+    run.glyphs.resize(count);
+    int glyphCount = count;
+    if (!raw.glyphIndexesForChars(text.constData(), count, run.glyphs.data(), &glyphCount) || glyphCount != count
+        || run.glyphs.contains(0u))
         return false;
     // Design metrics: the widths a PDF viewer or printer places the glyphs by.
     QRawFont::LayoutFlags flags = QRawFont::UseDesignMetrics;
     if (kerning)
         flags |= QRawFont::KernedAdvances;
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(run.glyphs, flags);
-    run.positions.reserve(advances.size());
-    run.characters.reserve(text.size());
+    QVarLengthArray<QPointF, 64> advances(count);
+    if (!raw.advancesForGlyphIndexes(run.glyphs.constData(), advances.data(), count, flags))
+        return false;
+    run.positions.reserve(count);
+    run.characters.reserve(count);
     double x = 0;
-    for (qsizetype i = 0; i < advances.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         run.positions.append(QPointF(x, 0));
         run.characters.append(text.at(i).unicode());
         x += advances.at(i).x();
