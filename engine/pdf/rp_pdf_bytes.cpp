@@ -30,6 +30,47 @@ void TRpPdfBytes::appendInt(int64_t value)
     m_data.append(start, static_cast<size_t>(end - start));
 }
 
+namespace {
+
+// The places are a constant here, so that scaling the digits apart is a multiplication
+// instead of a division: content streams are mostly numbers.
+template <int Decimals>
+void appendFixed(std::string& out, double value)
+{
+    constexpr uint64_t scale = static_cast<uint64_t>(kPowersOfTen[Decimals]);
+    const double product = value * static_cast<double>(scale);
+    const auto scaled = static_cast<int64_t>(product < 0 ? product - 0.5 : product + 0.5);
+    if (scaled == 0) {
+        out.push_back('0');
+        return;
+    }
+    const uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+    char buffer[40];
+    char* end = buffer + sizeof(buffer);
+    char* start = end;
+    if constexpr (Decimals > 0) {
+        uint64_t fraction = magnitude % scale;
+        if (fraction != 0) {
+            int places = Decimals;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --places;
+            }
+            for (int i = 0; i < places; ++i) {
+                *--start = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            *--start = '.';
+        }
+    }
+    start = writeDigits(start, magnitude / scale);
+    if (scaled < 0)
+        *--start = '-';
+    out.append(start, static_cast<size_t>(end - start));
+}
+
+} // namespace
+
 void TRpPdfBytes::appendReal(double value, int decimals)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1e12) {
@@ -38,37 +79,22 @@ void TRpPdfBytes::appendReal(double value, int decimals)
         m_data.push_back('0');
         return;
     }
-    decimals = decimals < 0 ? 0 : (decimals > 6 ? 6 : decimals);
-    const int64_t scale = kPowersOfTen[decimals];
-    const double product = value * static_cast<double>(scale);
-    const auto scaled = static_cast<int64_t>(product < 0 ? product - 0.5 : product + 0.5);
-    if (scaled == 0) {
-        m_data.push_back('0');
-        return;
+    switch (decimals < 0 ? 0 : (decimals > 6 ? 6 : decimals)) {
+    case 0:
+        return appendFixed<0>(m_data, value);
+    case 1:
+        return appendFixed<1>(m_data, value);
+    case 2:
+        return appendFixed<2>(m_data, value);
+    case 3:
+        return appendFixed<3>(m_data, value);
+    case 4:
+        return appendFixed<4>(m_data, value);
+    case 5:
+        return appendFixed<5>(m_data, value);
+    default:
+        return appendFixed<6>(m_data, value);
     }
-    uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-    uint64_t fraction = magnitude % static_cast<uint64_t>(scale);
-    const uint64_t whole = magnitude / static_cast<uint64_t>(scale);
-
-    char buffer[40];
-    char* end = buffer + sizeof(buffer);
-    char* start = end;
-    if (fraction != 0) {
-        int places = decimals;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --places;
-        }
-        for (int i = 0; i < places; ++i) {
-            *--start = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        *--start = '.';
-    }
-    start = writeDigits(start, whole);
-    if (scaled < 0)
-        *--start = '-';
-    m_data.append(start, static_cast<size_t>(end - start));
 }
 
 void TRpPdfBytes::appendHex4(uint32_t value)
