@@ -1,12 +1,10 @@
 #include "controls/caption_glyphs.h"
 
+#include "controls/text_probe.h"
 #include "engine/text/glyph_layout.h"
-#include "engine/text/resolution_device.h"
 
 #include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QTextItem>
 
 #include <deque>
 #include <memory>
@@ -16,52 +14,7 @@ namespace barcode {
 
 namespace {
 
-// One text item QPainter hands to its engine: where, and its glyphs laid out as the
-// page device lays out text items.
-struct PlacedText {
-    QPointF offset; // from the cell's top-left corner
-    TRpGlyphLine line;
-};
-
-// A paint engine that draws nothing and notes the text items it is given.
-class TextItemProbe final : public QPaintEngine {
-public:
-    TextItemProbe() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & (DirtyClipRegion | DirtyClipPath))
-            clipped = true;
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF& position, const QTextItem& item) override
-    {
-        const Qt::LayoutDirection direction =
-            (item.renderFlags() & QTextItem::RightToLeft) ? Qt::RightToLeft : Qt::LeftToRight;
-        placed.push_back({position, rpLayoutGlyphLine(item.font(), glyphResolution, item.text(), direction)});
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    int glyphResolution = 96; // of the glyph lines
-    std::vector<PlacedText> placed;
-    bool clipped = false; // QPainter clips text that does not fit its rectangle
-};
-
-// A device of the page's resolution whose painting goes to the probe.
-class ProbeDevice final : public QPaintDevice {
-public:
-    ProbeDevice(int dpi, int glyphResolution) : m_dpi(dpi) { m_probe.glyphResolution = glyphResolution; }
-    QPaintEngine* paintEngine() const override { return const_cast<TextItemProbe*>(&m_probe); }
-    const TextItemProbe& probe() const { return m_probe; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override { return rpResolutionMetric(metric, m_dpi, 100000); }
-
-private:
-    int m_dpi;
-    TextItemProbe m_probe;
-};
+using textprobe::PlacedText;
 
 struct CaptionKey {
     QFont font;          // as the painter holds it, resolved for its device
@@ -108,14 +61,12 @@ public:
 private:
     PlacedCaption probe(const QString& text) const
     {
-        ProbeDevice device(m_key.dpi, m_key.glyphResolution);
-        {
-            QPainter painter(&device);
-            painter.setFont(m_key.font);
-            painter.drawText(QRect(QPoint(0, 0), m_key.cell), Qt::AlignHCenter | Qt::AlignTop, text);
-        }
-        const std::vector<PlacedText>& placed = device.probe().placed;
-        return {placed, device.probe().clipped && !inkInside(placed, m_key.cell)};
+        const QRect cell(QPoint(0, 0), m_key.cell);
+        textprobe::Probed probed = textprobe::probe(m_key.font, m_key.dpi, m_key.glyphResolution, [&](QPainter& painter) {
+            painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, text);
+        });
+        const bool clipped = probed.clipped && !inkInside(probed.placed, m_key.cell);
+        return {std::move(probed.placed), clipped};
     }
 
     CaptionKey m_key;
@@ -188,8 +139,7 @@ void drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString
         const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
         painter.save();
         painter.setClipRect(QRectF(digitCell), Qt::IntersectClip);
-        for (const PlacedText& placed : captions[i]->placed)
-            glyphs.drawGlyphLine(digitCell.topLeft() + placed.offset, placed.line, color);
+        textprobe::drawPlaced(glyphs, captions[i]->placed, digitCell.topLeft(), color);
         painter.restore();
     }
 }
