@@ -11,23 +11,36 @@ namespace barcode {
 
 namespace {
 
+// Fills `rect` with `color` as QPainter::fillRect does, without its saving and restoring
+// of pen and brush around every fill.
+void fill(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRect(rect);
+}
+
 // Each group of digits goes over one background cell; every digit is centred on its
 // pitch, so the group lines up with the modules above it whatever the font's advances.
 void paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, const std::vector<Caption>& captions,
                    const QPoint& origin, const QColor& color, const QColor& background)
 {
+    if (captions.empty())
+        return;
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
     painter.setPen(color);
+    const bool direct = glyphCaptionsApply(painter, glyphs);
     for (const Caption& caption : captions) {
         font.setPixelSize(std::max(caption.fontPixels, 1));
         painter.setFont(font);
         const QRect cell = caption.cell.translated(origin);
-        painter.fillRect(cell, background);
-        if (glyphCaptionsApply(painter, glyphs)) {
+        fill(painter, cell, background);
+        if (direct) {
             drawCaptionDigits(painter, *glyphs, caption.digits, caption.pitch, cell, color);
             continue;
         }
+        painter.setPen(color);
         for (qsizetype i = 0; i < caption.digits.size(); ++i) {
             const QRect digitCell(cell.left() + int(i) * caption.pitch, cell.top(), caption.pitch, cell.height());
             painter.drawText(digitCell, Qt::AlignHCenter | Qt::AlignTop, QString(caption.digits[i]));
@@ -71,7 +84,7 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (!plan.background.isEmpty())
-        painter.fillRect(plan.background.translated(origin), background);
+        fill(painter, plan.background.translated(origin), background);
     paintCaptions(painter, glyphs, plan.captions, origin, barColor, background);
     paintElements(painter, plan, false, origin, background);
     paintElements(painter, plan, true, origin, barColor);

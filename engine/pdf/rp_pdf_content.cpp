@@ -69,6 +69,20 @@ void TRpPdfContent::rect(const QRectF& r)
     m_bytes << "re\n";
 }
 
+void TRpPdfContent::rect(const QRect& r)
+{
+    // Whole numbers are written as they are, as appendReal writes them, without rounding;
+    // only the flipped y takes the page height's fraction.
+    m_bytes.appendInt(r.x());
+    m_bytes << ' ';
+    m_bytes.appendReal(m_pageHeight - (double(r.y()) + r.height()), m_decimals);
+    m_bytes << ' ';
+    m_bytes.appendInt(r.width());
+    m_bytes << ' ';
+    m_bytes.appendInt(r.height());
+    m_bytes << " re\n";
+}
+
 void TRpPdfContent::matrix(const QTransform& m)
 {
     for (const double value : {m.m11(), m.m12(), m.m21(), m.m22()}) {
