@@ -113,6 +113,23 @@ void appendLine(TRpGlyphLine& joined, const TRpGlyphLine& line, const QPointF& o
     }
 }
 
+// Room in `joined` for the glyphs of all `captions`, so that it is not grown digit by digit.
+void reserveGlyphs(TRpGlyphLine& joined, const std::vector<const PlacedCaption*>& captions)
+{
+    qsizetype glyphs = 0;
+    for (const PlacedCaption* caption : captions)
+        for (const PlacedText& placed : caption->placed)
+            for (const TRpGlyphRun& run : placed.line.runs)
+                glyphs += run.glyphs.size();
+    if (glyphs == 0 || captions.front()->placed.empty() || captions.front()->placed.front().line.runs.isEmpty())
+        return;
+    TRpGlyphRun first{captions.front()->placed.front().line.runs.front().font, {}, {}, {}};
+    first.glyphs.reserve(glyphs);
+    first.positions.reserve(glyphs);
+    first.characters.reserve(glyphs);
+    joined.runs.append(std::move(first));
+}
+
 } // namespace
 
 void drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString& digits, int pitch, const QRect& cell,
@@ -129,6 +146,7 @@ void drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString
     if (!clipped) {
         // One text object for the whole group, each glyph where QPainter would put it.
         TRpGlyphLine joined;
+        reserveGlyphs(joined, captions);
         for (size_t i = 0; i < captions.size(); ++i)
             for (const PlacedText& placed : captions[i]->placed)
                 appendLine(joined, placed.line, QPointF(int(i) * pitch, 0) + placed.offset);

@@ -3,7 +3,8 @@
 #include "core/pen_brush.h"
 
 #include <QPainter>
-#include <QStringList>
+#include <QStringTokenizer>
+#include <QStringView>
 
 #include <cmath>
 
@@ -13,7 +14,8 @@ std::vector<int> columnBoundaries(const QString& columns, int width)
 {
     std::vector<int> boundaries{0};
     if (!columns.isEmpty()) {
-        for (const QString& part : columns.split(QLatin1Char(';'))) {
+        // Read in place: a table line asks for its header's boundaries on every record.
+        for (const QStringView part : QStringView(columns).tokenize(u';')) {
             bool ok = false;
             double percent = part.trimmed().toDouble(&ok);
             if (!ok)
