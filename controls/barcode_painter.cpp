@@ -22,11 +22,14 @@ void fill(QPainter& painter, const QRect& rect, const QColor& color)
 
 // Each group of digits goes over one background cell; every digit is centred on its
 // pitch, so the group lines up with the modules above it whatever the font's advances.
-void paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, const std::vector<Caption>& captions,
-                   const QPoint& origin, const QColor& color, const QColor& background)
+// Gives, in plan coordinates, what the digits may have inked: the boxes of their glyphs
+// where the page device draws them, otherwise their whole cells.
+std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, const std::vector<Caption>& captions,
+                                 const QPoint& origin, const QColor& color, const QColor& background)
 {
+    std::vector<QRect> inked;
     if (captions.empty())
-        return;
+        return inked;
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
     painter.setPen(color);
@@ -37,7 +40,9 @@ void paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, const std::vector
         const QRect cell = caption.cell.translated(origin);
         fill(painter, cell, background);
         if (direct) {
-            drawCaptionDigits(painter, *glyphs, caption.digits, caption.pitch, cell, color);
+            const QRect ink = drawCaptionDigits(painter, *glyphs, caption.digits, caption.pitch, cell, color);
+            if (!ink.isEmpty())
+                inked.push_back(ink.translated(-origin));
             continue;
         }
         painter.setPen(color);
@@ -45,28 +50,32 @@ void paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, const std::vector
             const QRect digitCell(cell.left() + int(i) * caption.pitch, cell.top(), caption.pitch, cell.height());
             painter.drawText(digitCell, Qt::AlignHCenter | Qt::AlignTop, QString(caption.digits[i]));
         }
+        inked.push_back(caption.cell);
     }
+    return inked;
 }
 
 // Whether a space only repeats what the background fill already put there: inside the
-// filled background, clear of the digits' cells, in an opaque colour.
-bool alreadyPainted(const Plan& plan, const QRect& space, const QColor& background)
+// filled background (which the digits' cells repeat in the same colour), clear of
+// whatever the digits inked, in an opaque colour.
+bool alreadyPainted(const Plan& plan, const std::vector<QRect>& inked, const QRect& space, const QColor& background)
 {
     if (background.alpha() != 255 || !plan.background.contains(space))
         return false;
-    for (const Caption& caption : plan.captions)
-        if (caption.cell.intersects(space))
+    for (const QRect& ink : inked)
+        if (ink.intersects(space))
             return false;
     return true;
 }
 
 // The elements of one kind in one call: a page stays small and quick to write.
-void paintElements(QPainter& painter, const Plan& plan, bool bars, const QPoint& origin, const QColor& color)
+void paintElements(QPainter& painter, const Plan& plan, const std::vector<QRect>& inked, bool bars,
+                   const QPoint& origin, const QColor& color)
 {
     std::vector<QRect> rects;
     rects.reserve(plan.elements.size());
     for (const Element& element : plan.elements)
-        if (element.bar == bars && (bars || !alreadyPainted(plan, element.rect, color)))
+        if (element.bar == bars && (bars || !alreadyPainted(plan, inked, element.rect, color)))
             rects.push_back(element.rect.translated(origin));
     if (rects.empty())
         return;
@@ -85,9 +94,9 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (!plan.background.isEmpty())
         fill(painter, plan.background.translated(origin), background);
-    paintCaptions(painter, glyphs, plan.captions, origin, barColor, background);
-    paintElements(painter, plan, false, origin, background);
-    paintElements(painter, plan, true, origin, barColor);
+    const std::vector<QRect> inked = paintCaptions(painter, glyphs, plan.captions, origin, barColor, background);
+    paintElements(painter, plan, inked, false, origin, background);
+    paintElements(painter, plan, inked, true, origin, barColor);
     painter.restore();
 }
 

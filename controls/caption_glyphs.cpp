@@ -30,17 +30,18 @@ struct PlacedCaption {
     // Whether QPainter clips the text to its cell and the clip cuts into a glyph; a clip
     // that cuts nothing away is left out.
     bool clipped = false;
+    // The glyphs' boxes together, from the cell's top-left corner.
+    QRectF ink;
 };
 
-bool inkInside(const std::vector<PlacedText>& placed, const QSize& cell)
+QRectF inkBox(const std::vector<PlacedText>& placed)
 {
-    const QRectF area(QPointF(0, 0), QSizeF(cell));
+    QRectF ink;
     for (const PlacedText& text : placed)
         for (const TRpGlyphRun& run : text.line.runs)
             for (qsizetype i = 0; i < std::min(run.glyphs.size(), run.positions.size()); ++i)
-                if (!area.contains(run.font.boundingRect(run.glyphs[i]).translated(text.offset + run.positions[i])))
-                    return false;
-    return true;
+                ink |= run.font.boundingRect(run.glyphs[i]).translated(text.offset + run.positions[i]);
+    return ink;
 }
 
 // The texts written in cells of one font and size, each placed once.
@@ -65,8 +66,9 @@ private:
         textprobe::Probed probed = textprobe::probe(m_key.font, m_key.dpi, m_key.glyphResolution, [&](QPainter& painter) {
             painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, text);
         });
-        const bool clipped = probed.clipped && !inkInside(probed.placed, m_key.cell);
-        return {std::move(probed.placed), clipped};
+        const QRectF ink = inkBox(probed.placed);
+        const bool clipped = probed.clipped && !QRectF(QPointF(0, 0), QSizeF(m_key.cell)).contains(ink);
+        return {std::move(probed.placed), clipped, ink};
     }
 
     CaptionKey m_key;
@@ -132,16 +134,20 @@ void reserveGlyphs(TRpGlyphLine& joined, const std::vector<const PlacedCaption*>
 
 } // namespace
 
-void drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString& digits, int pitch, const QRect& cell,
-                       const QColor& color)
+QRect drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString& digits, int pitch, const QRect& cell,
+                        const QColor& color)
 {
     const std::shared_ptr<CellCaptions> cells = cellCaptions(
         {painter.font(), painter.device()->logicalDpiY(), glyphs.glyphResolution(), QSize(pitch, cell.height())});
     std::vector<const PlacedCaption*> captions;
     bool clipped = false;
+    QRectF ink;
     for (const QChar digit : digits) {
         captions.push_back(&cells->placed(digit));
         clipped = clipped || captions.back()->clipped;
+        const QRectF digitCell(cell.left() + int(captions.size() - 1) * pitch, cell.top(), pitch, cell.height());
+        const QRectF digitInk = captions.back()->ink.translated(digitCell.topLeft());
+        ink |= captions.back()->clipped ? digitInk & digitCell : digitInk;
     }
     if (!clipped) {
         // One text object for the whole group, each glyph where QPainter would put it.
@@ -151,15 +157,21 @@ void drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString
             for (const PlacedText& placed : captions[i]->placed)
                 appendLine(joined, placed.line, QPointF(int(i) * pitch, 0) + placed.offset);
         glyphs.drawGlyphLine(cell.topLeft(), joined, color);
-        return;
+    } else {
+        for (size_t i = 0; i < captions.size(); ++i) {
+            const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
+            painter.save();
+            painter.setClipRect(QRectF(digitCell), Qt::IntersectClip);
+            textprobe::drawPlaced(glyphs, captions[i]->placed, digitCell.topLeft(), color);
+            painter.restore();
+        }
     }
-    for (size_t i = 0; i < captions.size(); ++i) {
-        const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
-        painter.save();
-        painter.setClipRect(QRectF(digitCell), Qt::IntersectClip);
-        textprobe::drawPlaced(glyphs, captions[i]->placed, digitCell.topLeft(), color);
-        painter.restore();
-    }
+    if (ink.isEmpty())
+        return {};
+    // Glyph boxes come from the face at this size; the page may render the outlines a
+    // little differently, which the margin allows for.
+    const double margin = 2 + painter.font().pixelSize() / 32.0;
+    return ink.adjusted(-margin, -margin, margin, margin).toAlignedRect();
 }
 
 } // namespace barcode
