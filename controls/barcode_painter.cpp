@@ -1,6 +1,7 @@
 #include "controls/barcode_painter.h"
 
 #include "controls/caption_glyphs.h"
+#include "controls/solid_fill.h"
 
 #include <QFont>
 #include <QPainter>
@@ -10,15 +11,6 @@
 namespace barcode {
 
 namespace {
-
-// Fills `rect` with `color` as QPainter::fillRect does, without its saving and restoring
-// of pen and brush around every fill.
-void fill(QPainter& painter, const QRect& rect, const QColor& color)
-{
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawRect(rect);
-}
 
 // Each group of digits goes over one background cell; every digit is centred on its
 // pitch, so the group lines up with the modules above it whatever the font's advances.
@@ -38,7 +30,7 @@ std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, con
         font.setPixelSize(std::max(caption.fontPixels, 1));
         painter.setFont(font);
         const QRect cell = caption.cell.translated(origin);
-        fill(painter, cell, background);
+        rpSolidFill(painter, cell, background);
         if (direct) {
             const QRect ink = drawCaptionDigits(painter, *glyphs, caption.digits, caption.pitch, cell, color);
             if (!ink.isEmpty())
@@ -93,7 +85,7 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (!plan.background.isEmpty())
-        fill(painter, plan.background.translated(origin), background);
+        rpSolidFill(painter, plan.background.translated(origin), background);
     const std::vector<QRect> inked = paintCaptions(painter, glyphs, plan.captions, origin, barColor, background);
     paintElements(painter, plan, inked, false, origin, background);
     paintElements(painter, plan, inked, true, origin, barColor);

@@ -1,5 +1,6 @@
 #include "controls/table_rules.h"
 
+#include "controls/solid_fill.h"
 #include "core/pen_brush.h"
 
 #include <QPainter>
@@ -45,7 +46,7 @@ void drawBand(QPainter& painter, const QRect& band, bool horizontalLines, const 
     if (line.style == Qt::NoPen || line.thickness <= 0 || band.isEmpty())
         return;
     if (line.style == Qt::SolidLine) {
-        painter.fillRect(band, line.color);
+        rpSolidFill(painter, band, line.color);
         return;
     }
     painter.save();
@@ -78,7 +79,7 @@ void vertical(QPainter& painter, int x, int y1, int y2, bool leftward, const Lin
 void fill(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color)
 {
     if (x2 >= x1 && y2 >= y1)
-        painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
+        rpSolidFill(painter, QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
 }
 
 } // namespace tablerules
