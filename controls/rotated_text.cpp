@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 namespace rotated {
 
@@ -88,8 +89,10 @@ QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angl
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     const PlacedCaption* placed =
         glyphsApply(painter, style, glyphs) ? &placedCaption(style.font, dpi, glyphs->glyphResolution(), text) : nullptr;
-    const QFontMetricsF metrics = rpFontMetrics(style.font, dpi);
-    const QSizeF size = placed ? placed->size : QSizeF(metrics.horizontalAdvance(text), metrics.height());
+    // The placed caption knows its size; only QPainter's own text needs the metrics.
+    const std::optional<QFontMetricsF> metrics =
+        placed ? std::nullopt : std::optional<QFontMetricsF>(rpFontMetrics(style.font, dpi));
+    const QSizeF size = placed ? placed->size : QSizeF(metrics->horizontalAdvance(text), metrics->height());
 
     painter.save();
     if (!style.transparent && !style.outline) {
@@ -103,10 +106,13 @@ QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angl
         origin = QPoint(0, 0);
     painter.translate(origin);
     painter.rotate(-angle);
-    const QPointF baseline(0, metrics.ascent());
     if (placed) {
         textprobe::drawPlaced(*glyphs, placed->placed, QPointF(0, 0), style.textColor);
-    } else if (style.outline) {
+        painter.restore();
+        return size;
+    }
+    const QPointF baseline(0, metrics->ascent());
+    if (style.outline) {
         // Outlines are made in pixels of the painter's device.
         QFont pathFont = style.font;
         if (pathFont.pointSizeF() > 0)

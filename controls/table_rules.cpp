@@ -11,11 +11,13 @@
 
 namespace tablerules {
 
-std::vector<int> columnBoundaries(const QString& columns, int width)
+namespace {
+
+std::vector<int> readBoundaries(const QString& columns, int width)
 {
     std::vector<int> boundaries{0};
     if (!columns.isEmpty()) {
-        // Read in place: a table line asks for its header's boundaries on every record.
+        // Read in place, without splitting the text into a list.
         for (const QStringView part : QStringView(columns).tokenize(u';')) {
             bool ok = false;
             double percent = part.trimmed().toDouble(&ok);
@@ -26,6 +28,26 @@ std::vector<int> columnBoundaries(const QString& columns, int width)
     }
     boundaries.push_back(width);
     return boundaries;
+}
+
+} // namespace
+
+std::vector<int> columnBoundaries(const QString& columns, int width)
+{
+    // A table line asks for its header's boundaries on every record, mostly the same.
+    thread_local struct {
+        bool known = false;
+        QString columns;
+        int width = 0;
+        std::vector<int> boundaries;
+    } last;
+    if (!last.known || width != last.width || columns != last.columns) {
+        last.boundaries = readBoundaries(columns, width);
+        last.columns = columns;
+        last.width = width;
+        last.known = true;
+    }
+    return last.boundaries;
 }
 
 Line line(QColor color, Qt::PenStyle style, int width, int scale)
