@@ -52,10 +52,16 @@ std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, con
 // whatever the digits inked, in an opaque colour.
 bool alreadyPainted(const Plan& plan, const std::vector<QRect>& inked, const QRect& space, const QColor& background)
 {
-    if (background.alpha() != 255 || !plan.background.contains(space))
+    // Compared by their edges here rather than through QRect's own tests, which are not
+    // inlined: a symbol asks this for every space.
+    const QRect& filled = plan.background;
+    const bool inside = filled.left() <= space.left() && space.right() <= filled.right() && filled.top() <= space.top()
+        && space.bottom() <= filled.bottom() && !space.isEmpty();
+    if (background.alpha() != 255 || !inside)
         return false;
     for (const QRect& ink : inked)
-        if (ink.intersects(space))
+        if (ink.left() <= space.right() && space.left() <= ink.right() && ink.top() <= space.bottom()
+            && space.top() <= ink.bottom())
             return false;
     return true;
 }
