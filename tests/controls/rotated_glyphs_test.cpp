@@ -64,7 +64,7 @@ TEST(RotatedGlyphs, PagesAreThoseOfQPaintersOwnTextForChangingAndRepeatedCaption
         EXPECT_EQ(viaGlyphs.count(" cm\n"), 1 + kCaptions.size());
         QString text = pdftest::pdfText(direct);
         text.remove(QRegularExpression(QStringLiteral("\\s")));
-        for (const QString caption : {QStringLiteral("Alpha12"), QStringLiteral("Beta345"), QStringLiteral("Gamma6789")})
+        for (const QString& caption : {QStringLiteral("Alpha12"), QStringLiteral("Beta345"), QStringLiteral("Gamma6789")})
             EXPECT_TRUE(text.contains(caption)) << text.toStdString();
         EXPECT_EQ(text.count(QStringLiteral("Beta345")), 2) << text.toStdString();
     }
