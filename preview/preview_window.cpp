@@ -420,6 +420,7 @@ void TfrmPreview::print()
         return;
     TRpPrinterSettings settings = m_sink.settings();
     settings.copies = qMax(1, printer->copyCount());
+    settings.collate = printer->collateCopies();
     const bool range = printer->printRange() == QPrinter::PageRange;
     settings.firstPage = range ? printer->fromPage() : 0;
     settings.lastPage = range ? printer->toPage() : 0;

@@ -79,6 +79,7 @@ bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* 
     sink.setDestination(TRpDestination::Printer);
     TRpPrinterSettings settings = sink.settings();
     settings.printerIndex = previewdialogs::printerIndex(*printer);
+    settings.collate = printer->collateCopies();
     sink.setSettings(settings);
     sink.setTarget(std::make_unique<TRpPrinterTarget>(std::move(printer)));
     std::unique_ptr<TfrmPrintProgress> progress;

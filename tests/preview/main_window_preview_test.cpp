@@ -176,7 +176,7 @@ TEST_F(MainWindowPreview, WhatThePrintDialogWritesIntoTheReportIsOneEditThatUndo
     });
     QTest::keyClick(design, Qt::Key_F7);
     EXPECT_TRUE(QTest::qWaitFor([] { return !rpruncommand::isRunning(); }, 20000));
-    EXPECT_EQ(pdfPageCount(testsupport::readFile(pdf)), 2) << "pages 2 and 3 (a PDF file is written once)";
+    EXPECT_EQ(pdfPageCount(testsupport::readFile(pdf)), 4) << "pages 2 and 3, once for each copy";
     ASSERT_EQ(design->undoStack()->count(), 1);
     const auto expectChosen = [&] {
         EXPECT_EQ(designed->printerSettings()->copies(), 2);
