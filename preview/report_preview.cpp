@@ -70,7 +70,8 @@ std::unique_ptr<QPrinter> choosePrinter(TRpReportRun& run, bool ask, QWidget* pa
     return printer;
 }
 
-bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* parent)
+bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* parent,
+                 const previewdialogs::ReportEdit& edit)
 {
     TReport& report = run.report();
     if (!printer || !previewdialogs::printerAvailable(*printer))
@@ -94,7 +95,7 @@ bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* 
         showError(error);
     }
     if (progress && progress->cancelled())
-        previewdialogs::notePrintCancelled(report, true);
+        previewdialogs::notePrintCancelled(report, true, edit);
     return outcome == TRpPassOutcome::Finished;
 }
 
