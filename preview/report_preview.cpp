@@ -46,7 +46,7 @@ void previewReport(TRpReportRun& run, QWidget* parent, const previewdialogs::Rep
 {
     TRpPrinter sink;
     sink.setTitle(run.report().reportTitle());
-    sink.onExport = [&run](TRpExportFilter& filter) { run.exportTo(filter); };
+    sink.onExport = [&run](TRpExportFilter& filter, const std::function<bool()>& stop) { run.exportTo(filter, stop); };
     TfrmPreview window(sink, &run.report(), parent);
     window.setReportEdit(edit);
     showWindow(window);

@@ -126,7 +126,9 @@ public:
     std::function<void()> onAfterPrint;
     std::function<void()> onAfterPreview;
     std::function<void(TRpPrinter&)> onPrint;
-    std::function<void(TRpExportFilter&)> onExport;
+    // Exports the report through the filter; `stopRequested`, asked at every record and
+    // at every step of a report script, ends the export as a cancel does.
+    std::function<void(TRpExportFilter&, const std::function<bool()>& stopRequested)> onExport;
 
 signals:
     void progressChanged(int percent);
