@@ -39,7 +39,12 @@ void presetFrom(const TReport& report, QPrinter& printer)
 QStringList writtenPaths()
 {
     return {QStringLiteral("PrinterSettings.Copies"), QStringLiteral("PrinterSettings.FirstPage"),
-            QStringLiteral("PrinterSettings.LastPage"), QStringLiteral("Page.Orientation")};
+            QStringLiteral("PrinterSettings.LastPage"), QStringLiteral("Page.Orientation"), QStringLiteral("Tag")};
+}
+
+int tagAfterPrintDialog(const TReport& report, bool cancelled)
+{
+    return cancelled ? report.tag() | kPrintCancelledTag : report.tag() & ~kPrintCancelledTag;
 }
 
 void writeBack(const QPrinter& printer, TReport& report)
@@ -56,6 +61,7 @@ void writeBack(const QPrinter& printer, TReport& report)
     // Setting the orientation of a standard paper turns the page's width and length.
     if (report.page()->orientation() != orientationOf(printer))
         report.page()->setOrientation(orientationOf(printer));
+    report.setTag(tagAfterPrintDialog(report, false));
 }
 
 } // namespace
@@ -87,9 +93,10 @@ bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* pa
     const bool accepted = exec(dialog) == QDialog::Accepted;
     if (!report)
         return accepted;
-    notePrintCancelled(*report, !accepted);
-    if (!accepted)
+    if (!accepted) {
+        notePrintCancelled(*report, true, edit);
         return false;
+    }
     const auto change = [&printer, report] { writeBack(printer, *report); };
     if (edit)
         edit(QStringLiteral("Print settings"), writtenPaths(), change);
@@ -98,9 +105,17 @@ bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* pa
     return true;
 }
 
-void notePrintCancelled(TReport& report, bool cancelled)
+void notePrintCancelled(TReport& report, bool cancelled, const ReportEdit& edit)
 {
-    report.setTag(cancelled ? report.tag() | kPrintCancelledTag : report.tag() & ~kPrintCancelledTag);
+    const int tag = tagAfterPrintDialog(report, cancelled);
+    if (tag == report.tag())
+        return;
+    const auto change = [&report, tag] { report.setTag(tag); };
+    if (edit)
+        edit(cancelled ? QStringLiteral("Print cancelled") : QStringLiteral("Print settings"), {QStringLiteral("Tag")},
+             change);
+    else
+        change();
 }
 
 bool printerAvailable(const QPrinter& printer)

@@ -30,12 +30,14 @@ int exec(QDialog& dialog);
 // The print dialog over `printer`, preset from the report's printer settings (copies)
 // and page orientation, offering pages 1 to `lastPage` (1 to 9999 when 0). On OK the
 // copies, the page range (all pages: first and last page 0) and the orientation are
-// written back into the report through `edit`, and the report's Tag bit 1 is cleared;
-// on Cancel that bit is set and nothing else changes. Answers whether OK was chosen.
+// written back into the report and the report's Tag bit 1 is cleared, as one edit through
+// `edit`; on Cancel that bit is set (an edit of its own) and nothing else changes.
+// Answers whether OK was chosen.
 bool choosePrinter(QPrinter& printer, TReport* report, int lastPage, QWidget* parent, const ReportEdit& edit = {});
 
-// The report's Tag bit 1 tells its events whether the last print was cancelled.
-void notePrintCancelled(TReport& report, bool cancelled);
+// The report's Tag bit 1 tells its events whether the last print was cancelled. The Tag
+// is stored with the report, so a change goes through `edit` like the dialog's values.
+void notePrintCancelled(TReport& report, bool cancelled, const ReportEdit& edit = {});
 
 // False, with a message, when the printer is not a PDF file and no printer is installed.
 bool printerAvailable(const QPrinter& printer);

@@ -286,8 +286,8 @@ void TfrmPreview::updateStatus()
 
 void TfrmPreview::updateCommands()
 {
-    const bool busy = generating();
-    const bool finished = m_sink.state() == TRpPrinterState::Finished;
+    const bool busy = generating() || m_exporting;
+    const bool finished = m_sink.state() == TRpPrinterState::Finished && !m_exporting;
     action(QStringLiteral("PrinterSetup"))->setEnabled(finished && !m_sink.loadedFromFile());
     action(QStringLiteral("Print"))->setEnabled(finished && pageCount() > 0);
     action(QStringLiteral("SaveReport"))->setEnabled(finished && pageCount() > 0);
@@ -318,6 +318,8 @@ void TfrmPreview::cancelGeneration()
 {
     if (generating())
         m_sink.cancel();
+    if (m_exporting)
+        m_exportCancelled = true;
 }
 
 // ---------------------------------------------------------------- zoom
@@ -420,6 +422,7 @@ void TfrmPreview::print()
         return;
     TRpPrinterSettings settings = m_sink.settings();
     settings.copies = qMax(1, printer->copyCount());
+    settings.collate = printer->collateCopies();
     const bool range = printer->printRange() == QPrinter::PageRange;
     settings.firstPage = range ? printer->fromPage() : 0;
     settings.lastPage = range ? printer->toPage() : 0;
@@ -469,7 +472,7 @@ void TfrmPreview::saveAs(const QString& chosen, int filterIndex)
             break;
         case SaveKind::Export: {
             std::unique_ptr<TRpExportFilter> filter = rpExportFilters().create(kind.exportIndex, fileName);
-            m_sink.onExport(*filter);
+            exportThrough(*filter);
             break;
         }
         case SaveKind::Pdf:
@@ -485,6 +488,26 @@ void TfrmPreview::saveAs(const QString& chosen, int filterIndex)
     } catch (const std::exception& error) {
         showError(error);
     }
+}
+
+// The export runs the report once more, with its script; while it runs, Cancel (or
+// closing the window) stops it as it stops the preview's own run.
+void TfrmPreview::exportThrough(TRpExportFilter& filter)
+{
+    m_exporting = true;
+    m_exportCancelled = false;
+    // The export reports no progress of its own; the bar only shows that it works.
+    generationprogress::show(*m_progressBar, 100, true);
+    updateCommands();
+    struct Ended {
+        TfrmPreview& window;
+        ~Ended()
+        {
+            window.m_exporting = false;
+            window.updateCommands();
+        }
+    } ended{*this};
+    m_sink.onExport(filter, [this] { return m_exportCancelled; });
 }
 
 void TfrmPreview::loadReport()
@@ -524,6 +547,7 @@ void TfrmPreview::loadFile(const QString& fileName)
 
 void TfrmPreview::closeEvent(QCloseEvent* event)
 {
+    m_exportCancelled = true;
     m_sink.previewClosed();
     event->accept();
     QMainWindow::closeEvent(event);

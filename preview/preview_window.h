@@ -16,6 +16,7 @@ class QScrollArea;
 class QToolButton;
 class TReport;
 class TRpPageView;
+class TRpExportFilter;
 class TRpPrinter;
 
 class TfrmPreview : public QMainWindow {
@@ -47,7 +48,8 @@ public:
     QString progressText() const;
 
     // Generation is about to start: Cancel is offered from now on, also before the first
-    // record or page (a report script may take long there).
+    // record or page (a report script may take long there). Cancel is offered as well
+    // while an export from the window runs the report again.
     void generationStarting();
     // Generation is over (finished, cancelled or failed): printing and saving are offered.
     void generationEnded();
@@ -86,6 +88,7 @@ private:
     QSize viewSize() const;
     bool generating() const;
     void saveAs(const QString& fileName, int filterIndex);
+    void exportThrough(TRpExportFilter& filter);
     void loadFile(const QString& fileName);
 
     TRpPrinter& m_sink;
@@ -99,6 +102,8 @@ private:
     int m_page = 0;
     int m_shownProgress = 0;
     bool m_generationStarting = false;
+    bool m_exporting = false;
+    bool m_exportCancelled = false;
     ZoomMode m_zoomMode = ZoomMode::Fit;
     QString m_printerName;
     previewdialogs::ReportEdit m_reportEdit;

@@ -46,7 +46,7 @@ void previewReport(TRpReportRun& run, QWidget* parent, const previewdialogs::Rep
 {
     TRpPrinter sink;
     sink.setTitle(run.report().reportTitle());
-    sink.onExport = [&run](TRpExportFilter& filter) { run.exportTo(filter); };
+    sink.onExport = [&run](TRpExportFilter& filter, const std::function<bool()>& stop) { run.exportTo(filter, stop); };
     TfrmPreview window(sink, &run.report(), parent);
     window.setReportEdit(edit);
     showWindow(window);
@@ -70,7 +70,8 @@ std::unique_ptr<QPrinter> choosePrinter(TRpReportRun& run, bool ask, QWidget* pa
     return printer;
 }
 
-bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* parent)
+bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* parent,
+                 const previewdialogs::ReportEdit& edit)
 {
     TReport& report = run.report();
     if (!printer || !previewdialogs::printerAvailable(*printer))
@@ -79,6 +80,7 @@ bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* 
     sink.setDestination(TRpDestination::Printer);
     TRpPrinterSettings settings = sink.settings();
     settings.printerIndex = previewdialogs::printerIndex(*printer);
+    settings.collate = printer->collateCopies();
     sink.setSettings(settings);
     sink.setTarget(std::make_unique<TRpPrinterTarget>(std::move(printer)));
     std::unique_ptr<TfrmPrintProgress> progress;
@@ -93,7 +95,7 @@ bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* 
         showError(error);
     }
     if (progress && progress->cancelled())
-        previewdialogs::notePrintCancelled(report, true);
+        previewdialogs::notePrintCancelled(report, true, edit);
     return outcome == TRpPassOutcome::Finished;
 }
 

@@ -28,8 +28,10 @@ std::unique_ptr<QPrinter> choosePrinter(TRpReportRun& run, bool ask, QWidget* pa
 
 // Prints through a fresh sink aimed at the printer. With no printer installed a message
 // says so and nothing prints. The "Printing progress" window shows while it runs when
-// the report's ShowProgress is on. Answers whether every page was printed.
-bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* parent);
+// the report's ShowProgress is on; Cancel there marks the report through `edit` as a
+// cancelled print dialog does. Answers whether every page was printed.
+bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* parent,
+                 const previewdialogs::ReportEdit& edit = {});
 
 // Loads a prepared report file into a sink and shows it in a modal preview. A file that
 // cannot be read shows the reason and opens nothing; answers whether it was shown.

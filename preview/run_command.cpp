@@ -129,7 +129,7 @@ void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool
         suspendUpdates(true);
     {
         WindowsWithoutInput blocked;
-        rppreview::printReport(run, std::move(printer), parent);
+        rppreview::printReport(run, std::move(printer), parent, edit);
     }
     if (suspendUpdates)
         suspendUpdates(false);

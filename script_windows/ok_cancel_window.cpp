@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -39,6 +40,7 @@ TfrmVelOkCancel::TfrmVelOkCancel(TComponent* owner) : TWinControl(owner)
     strip->addWidget(buttons);
     layout->addLayout(strip);
     setBounds(0, 0, kDesignedWidth, kDesignedHeight);
+    m_window->installEventFilter(this);
 }
 
 TfrmVelOkCancel::~TfrmVelOkCancel()
@@ -67,6 +69,18 @@ void TfrmVelOkCancel::setBounds(int left, int top, int width, int height)
 {
     TWinControl::setBounds(left, top, width, height);
     m_window->resize(width, height);
+}
+
+bool TfrmVelOkCancel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only a window that is whole moves or resizes; one being destroyed is no dialog any more.
+    const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    auto* window = placed ? qobject_cast<QDialog*>(watched) : nullptr;
+    if (window && window == m_window) {
+        const QRect frame = window->geometry();
+        TWinControl::setBounds(frame.x(), frame.y(), frame.width(), frame.height());
+    }
+    return TWinControl::eventFilter(watched, event);
 }
 
 int TfrmVelOkCancel::showModal()

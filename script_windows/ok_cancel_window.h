@@ -32,6 +32,10 @@ public:
     // Shows the dialog centred on the screen until it is closed: kOk or kCancel.
     int showModal();
 
+protected:
+    // The bounds follow the window as the person moves and sizes it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QPointer<QDialog> m_window;
     TDialogScrollBox* m_scrollBox = nullptr;

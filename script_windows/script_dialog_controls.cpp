@@ -1,6 +1,7 @@
 #include "script_windows/script_dialog_controls.h"
 
 #include <QButtonGroup>
+#include <QChildEvent>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,9 +10,56 @@
 #include <QRadioButton>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxColumns = 16;
+
+// Keeps the contents of a scroll box at least as large as the controls placed on it, so
+// that the box scrolls to every one of them when it is smaller than they need.
+class TContentsExtent : public QObject {
+public:
+    explicit TContentsExtent(QWidget* contents) : QObject(contents), m_contents(contents)
+    {
+        contents->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+            fit();
+            break;
+        case QEvent::ChildRemoved:
+            static_cast<QChildEvent*>(event)->child()->removeEventFilter(this);
+            fit();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched != m_contents)
+                fit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QRect extent = m_contents->childrenRect();
+        m_contents->setMinimumSize(std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1));
+    }
+
+    QWidget* m_contents;
+};
 
 } // namespace
 
@@ -22,9 +70,19 @@ TDialogScrollBox::TDialogScrollBox(TComponent* owner) : TWidgetControl<TWinContr
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setWidgetResizable(true);
     m_area->setWidget(new QWidget);
+    new TContentsExtent(m_area->widget());
     attach(m_area, false);
     watch(m_area->widget());
     setBounds(0, 0, 185, 41);
+}
+
+bool TDialogScrollBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // The dialog's layout places the box; scripts read where it put it.
+    const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (watched == m_area && placed)
+        TWinControl::setBounds(m_area->x(), m_area->y(), m_area->width(), m_area->height());
+    return TWidgetControl<TWinControl>::eventFilter(watched, event);
 }
 
 QWidget* TDialogScrollBox::childArea() const

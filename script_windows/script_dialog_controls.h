@@ -15,11 +15,16 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 
+// The box fills its dialog: its bounds follow the widget as the dialog's layout sizes
+// it, and it scrolls when the controls placed on it need more room than it has.
 class TDialogScrollBox : public TWidgetControl<TWinControl> {
     Q_OBJECT
 public:
     explicit TDialogScrollBox(TComponent* owner = nullptr);
     QWidget* childArea() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QScrollArea* m_area = nullptr;

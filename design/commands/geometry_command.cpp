@@ -1,5 +1,7 @@
 #include "design/commands/geometry_command.h"
 
+#include "design/commands/table_followers.h"
+
 #include "engine/rp_bands.h"
 #include "engine/rp_printable.h"
 
@@ -42,16 +44,18 @@ TGeometryCommand::TGeometryCommand(const QString& text, TComponent* root, const 
                                    const std::function<void()>& change)
     : QUndoCommand(text), m_root(root)
 {
+    const QList<TControl*> followers = tablefollowers::of(objects);
     QList<Entry> entries;
     QList<QPointer<TControl>> changed;
-    entries.reserve(objects.size());
-    for (TControl* object : objects) {
+    entries.reserve(objects.size() + followers.size());
+    for (TControl* object : objects + followers) {
         if (!object->name().isEmpty()) {
             entries.append({object->name(), geometry::nativeValues(object), {}});
             changed.append(object);
         }
     }
     change();
+    tablefollowers::realign(followers);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (!changed[i])
             continue;

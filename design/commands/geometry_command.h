@@ -17,6 +17,8 @@ class TGeometryCommand : public QUndoCommand {
 public:
     // Records the geometry of `objects`, runs `change`, and records it again. Objects
     // whose geometry did not change are dropped; isEmpty() tells whether any changed.
+    // The graphic table controls that follow a changed band or header are placed again
+    // and recorded with them.
     TGeometryCommand(const QString& text, TComponent* root, const QList<TControl*>& objects,
                      const std::function<void()>& change);
 

@@ -1,6 +1,9 @@
 #include "design/commands/property_command.h"
 
+#include "design/commands/table_followers.h"
+
 #include "core/component.h"
+#include "core/control.h"
 #include "core/property_access.h"
 
 #include <QPointer>
@@ -91,19 +94,29 @@ TPropertyCommand::TPropertyCommand(const QString& text, TComponent* root, const 
                                    const std::function<void()>& change, const QStringList& paths)
     : QUndoCommand(text), m_root(root)
 {
+    const QList<TControl*> followers = tablefollowers::of(components);
+    QList<TComponent*> all = components;
+    for (TControl* follower : followers)
+        all.append(follower);
+    // A follower's place is kept whole, whatever paths the edit names.
+    const auto pathsOf = [&](qsizetype index) { return index < components.size() ? paths : QStringList(); };
     QList<Entry> entries;
     QList<QPointer<TComponent>> recorded;
-    for (TComponent* component : components) {
+    QList<QStringList> recordedPaths;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        TComponent* component = all[i];
         if (component && !component->name().isEmpty() && component->root() == root) {
-            entries.append({component->name(), propertystate::capture(component, paths), {}});
+            entries.append({component->name(), propertystate::capture(component, pathsOf(i)), {}});
             recorded.append(component);
+            recordedPaths.append(pathsOf(i));
         }
     }
     change();
+    tablefollowers::realign(followers);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (!recorded[i])
             continue;
-        entries[i].after = propertystate::capture(recorded[i], paths);
+        entries[i].after = propertystate::capture(recorded[i], recordedPaths[i]);
         if (entries[i].after != entries[i].before)
             m_entries.append(std::move(entries[i]));
     }

@@ -39,7 +39,8 @@ public:
     // Records `components`, runs `change`, and records them again. Components whose
     // values did not change are dropped; isEmpty() tells whether any changed. With
     // `paths`, only the values at those paths are recorded (values that depend on the
-    // report's current units, such as the page width, are then left alone).
+    // report's current units, such as the page width, are then left alone). The graphic
+    // table controls that follow an edited band or header are placed again and recorded.
     TPropertyCommand(const QString& text, TComponent* root, const QList<TComponent*>& components,
                      const std::function<void()>& change, const QStringList& paths = {});
 

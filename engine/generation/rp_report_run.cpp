@@ -95,7 +95,7 @@ void TRpReportRun::cancel()
 
 bool TRpReportRun::cancelRequested() const
 {
-    return m_cancelRequested || (m_sink && m_sink->cancelled());
+    return m_cancelRequested || (m_sink && m_sink->cancelled()) || (m_exportStop && m_exportStop());
 }
 
 TRpReportRun* TRpReportRun::active(const TReport& report)
@@ -154,10 +154,16 @@ TRpPassOutcome TRpReportRun::generate(TRpPrinter& sink)
     return runPass(std::move(options));
 }
 
-TRpPassOutcome TRpReportRun::exportTo(TRpExportFilter& filter)
+TRpPassOutcome TRpReportRun::exportTo(TRpExportFilter& filter, std::function<bool()> stopRequested)
 {
     TRpPassOptions options;
     options.exportFilter = &filter;
+    options.stopRequested = stopRequested;
+    m_exportStop = std::move(stopRequested);
+    struct StopReset {
+        std::function<bool()>& stop;
+        ~StopReset() { stop = nullptr; }
+    } reset{m_exportStop};
     return runPass(std::move(options));
 }
 

@@ -73,13 +73,16 @@ public:
     // A pass onto the sink with the report's after-print and after-preview events on it.
     // Raises on a failure of the datasets, the drawing or the output.
     TRpPassOutcome generate(TRpPrinter& sink);
-    // A counting pass that feeds the filter.
-    TRpPassOutcome exportTo(TRpExportFilter& filter);
+    // A counting pass that feeds the filter; `stopRequested` (the Cancel of the window that
+    // asked for the export) ends it, and a report script running in it, as cancel() does,
+    // without cancelling the run.
+    TRpPassOutcome exportTo(TRpExportFilter& filter, std::function<bool()> stopRequested = {});
 
     // Stops the run as the Cancel of its window does: the pass ends at its next record
     // and a running report script at its next step. The pages made so far stay.
     void cancel();
-    // True once cancel() was called or the sink being generated into was cancelled.
+    // True once cancel() was called, or while the sink being generated into is cancelled
+    // or the export in progress is asked to stop.
     bool cancelRequested() const;
     // The run in progress for the report, or null.
     static TRpReportRun* active(const TReport& report);
@@ -97,4 +100,6 @@ private:
     bool m_cancelRequested = false;
     // The sink of the pass that is generating, while it generates.
     TRpPrinter* m_sink = nullptr;
+    // Whether the export in progress is to stop, while it runs.
+    std::function<bool()> m_exportStop;
 };

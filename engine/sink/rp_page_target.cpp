@@ -52,7 +52,10 @@ TRpPrinterTarget::~TRpPrinterTarget()
 
 int TRpPrinterTarget::dpiX() const { return m_printer->logicalDpiX(); }
 int TRpPrinterTarget::dpiY() const { return m_printer->logicalDpiY(); }
-bool TRpPrinterTarget::makesCopies() const { return m_printer->supportsMultipleCopies(); }
+bool TRpPrinterTarget::makesCopies() const
+{
+    return m_printer->outputFileName().isEmpty() && m_printer->supportsMultipleCopies();
+}
 
 void TRpPrinterTarget::applySettings(const TRpPrinterSettings& settings)
 {
@@ -60,7 +63,9 @@ void TRpPrinterTarget::applySettings(const TRpPrinterSettings& settings)
         selectPrinter(*m_printer, settings.printerIndex);
     m_printer->setFullPage(true);
     m_printer->setPageLayout(rpPageLayout(settings));
-    m_printer->setCopyCount(qMax(1, settings.copies));
+    // Pages sent once per copy must not be multiplied again by the printer.
+    m_printer->setCopyCount(makesCopies() ? qMax(1, settings.copies) : 1);
+    m_printer->setCollateCopies(settings.collate);
     // The automatic bin is the printer's own choice; other bins only mean something to a
     // real printer (the PDF output has none).
     const int bin = qBound(0, settings.outputBin, static_cast<int>(kPaperSources.size()) - 1);

@@ -24,7 +24,8 @@ public:
     // Device pixels per inch, known before the job starts.
     virtual int dpiX() const = 0;
     virtual int dpiY() const = 0;
-    // True when the device makes the copies itself.
+    // True when the device makes the copies itself (or, for a PDF file, wants one copy);
+    // otherwise the pages are sent once per copy.
     virtual bool makesCopies() const = 0;
 
     // Starts the job on its first page; raises ERpPrinterError when it cannot.
@@ -40,7 +41,9 @@ public:
 };
 
 // A printer; by default the system's, selected by the settings' printer index. A printer
-// whose output format is PDF keeps its output file and is not re-selected.
+// whose output format is PDF keeps its output file and is not re-selected. A printer that
+// writes into a file makes no copies of its own, whatever Qt says it supports: the file
+// gets every copy's pages.
 class TRpPrinterTarget : public TRpPageTarget {
 public:
     TRpPrinterTarget();

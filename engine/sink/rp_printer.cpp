@@ -10,6 +10,7 @@
 #include <QBuffer>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,22 @@ ERpPrinterError notReady() { return ERpPrinterError(QStringLiteral("RpPrinter no
 bool isPlausibleDpi(qint32 dpi) { return dpi >= 24 && dpi <= 9600; }
 // Up to ten metres of paper.
 bool isPlausiblePageSize(qint32 nativeLength) { return nativeLength > 0 && nativeLength <= 100000; }
+
+// The pages in the order they go to the device: every page once per copy, the copies one
+// after the other when collated, else each page repeated in place.
+std::vector<int> printOrder(const std::vector<int>& pages, int copies, bool collate)
+{
+    std::vector<int> order;
+    order.reserve(pages.size() * static_cast<size_t>(copies));
+    if (collate) {
+        for (int copy = 0; copy < copies; ++copy)
+            order.insert(order.end(), pages.begin(), pages.end());
+    } else {
+        for (int number : pages)
+            order.insert(order.end(), static_cast<size_t>(copies), number);
+    }
+    return order;
+}
 
 } // namespace
 
@@ -87,6 +104,7 @@ void TRpPrinter::beginDocument()
     m_cancelled = false;
     m_offsetLeft = 0;
     m_offsetTop = 0;
+    m_copiesReplayed = false;
     if (m_destination == TRpDestination::Screen)
         beginScreen();
     else
@@ -112,6 +130,11 @@ void TRpPrinter::beginDevice()
             throw ERpPrinterError(QStringLiteral("No PDF file name is set"));
         m_target = std::make_unique<TRpPdfTarget>(m_pdfFileName, m_pdfResolution);
     }
+    m_copiesReplayed = m_settings.copies > 1 && !m_target->makesCopies();
+    if (m_copiesReplayed) {
+        beginScreen();
+        return;
+    }
     m_pages.reset();
     m_deviceStarted = false;
     m_drawingOnDevice = false;
@@ -123,7 +146,7 @@ void TRpPrinter::newPage()
     if (m_state != TRpPrinterState::Busy)
         throw notReady();
     ++m_pagesGenerated;
-    if (m_destination == TRpDestination::Screen) {
+    if (recording()) {
         closeRecordedPage();
         startRecordedPage();
     } else {
@@ -156,7 +179,7 @@ void TRpPrinter::closeRecordedPage()
     if (!m_picturePainter.isActive())
         return;
     m_picturePainter.end();
-    if (m_destination != TRpDestination::Screen)
+    if (!recording())
         return; // a page outside the printed range
     const QByteArray bytes(m_picture.data(), m_picture.size());
     m_picture = QPicture();
@@ -217,13 +240,17 @@ void TRpPrinter::finishJob(bool aborted)
     if (m_state != TRpPrinterState::Busy)
         return;
     m_state = TRpPrinterState::Finished;
-    if (m_destination == TRpDestination::Screen) {
+    if (recording()) {
         // The pages so far stay viewable and the header counts them, so a saved file is whole.
         closeRecordedPage();
         m_pages->finish();
-        return;
+        if (m_destination == TRpDestination::Screen)
+            return;
+        if (!aborted)
+            printPages(*m_target, m_settings);
+    } else {
+        closeDeviceJob(aborted);
     }
-    closeDeviceJob(aborted);
     if (!aborted && onAfterPrint)
         onAfterPrint();
 }
@@ -329,6 +356,7 @@ void TRpPrinter::printPages(TRpPageTarget& target, const TRpPrinterSettings& set
     if (selected.empty())
         return;
     const int copies = target.makesCopies() ? 1 : qMax(1, job.copies);
+    const std::vector<int> order = printOrder(selected, copies, job.collate);
     // Playing a picture scales it from the screen's resolution to the device's; pages
     // recorded at another resolution need the difference on top.
     const QPicture probe;
@@ -337,17 +365,15 @@ void TRpPrinter::printPages(TRpPageTarget& target, const TRpPrinterSettings& set
     QPainter& painter = target.begin(job, m_title);
     try {
         bool firstPage = true;
-        for (int copy = 0; copy < copies; ++copy) {
-            for (int number : selected) {
-                const QPicture picture = *page(number);
-                if (!firstPage)
-                    target.newPage();
-                firstPage = false;
-                painter.save();
-                painter.scale(scaleX, scaleY);
-                painter.drawPicture(0, 0, picture);
-                painter.restore();
-            }
+        for (int number : order) {
+            const QPicture picture = *page(number);
+            if (!firstPage)
+                target.newPage();
+            firstPage = false;
+            painter.save();
+            painter.scale(scaleX, scaleY);
+            painter.drawPicture(0, 0, picture);
+            painter.restore();
         }
     } catch (...) {
         target.abort();

@@ -4,7 +4,10 @@
 // (a prepared report in a page stream that moves to a temporary file once it grows past
 // 100000 bytes), from which the preview reads pages while generation still runs, and
 // which can be saved as an ".RPP" file and loaded again. Aimed at the printer or at a
-// PDF file, pages are drawn straight onto that device at its own resolution.
+// PDF file, pages are drawn straight onto that device at its own resolution, unless
+// several copies are asked of a device that makes none itself (a printer writing into a
+// file): then the pages are recorded as for the screen and sent once per copy, collated
+// or not, when the document ends.
 //
 // Drawing coordinates: painter() works in DEVICE PIXELS of the destination, origin at
 // the paper's top-left corner (screen pages at the screen resolution, printer and PDF
@@ -123,7 +126,9 @@ public:
     std::function<void()> onAfterPrint;
     std::function<void()> onAfterPreview;
     std::function<void(TRpPrinter&)> onPrint;
-    std::function<void(TRpExportFilter&)> onExport;
+    // Exports the report through the filter; `stopRequested`, asked at every record and
+    // at every step of a report script, ends the export as a cancel does.
+    std::function<void(TRpExportFilter&, const std::function<bool()>& stopRequested)> onExport;
 
 signals:
     void progressChanged(int percent);
@@ -132,6 +137,8 @@ signals:
 private:
     void beginScreen();
     void beginDevice();
+    // Pages are recorded into the page list (for the screen, or to be sent once per copy).
+    bool recording() const { return m_destination == TRpDestination::Screen || m_copiesReplayed; }
     void closeRecordedPage();
     void startRecordedPage();
     void startDevicePage();
@@ -168,4 +175,5 @@ private:
     QPainter* m_devicePainter = nullptr;
     bool m_deviceStarted = false;
     bool m_drawingOnDevice = false;
+    bool m_copiesReplayed = false;
 };

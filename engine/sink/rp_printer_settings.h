@@ -12,6 +12,8 @@ struct TRpPrinterSettings {
     int pageLength = 2970;
     bool landscape = false;
     int copies = 1;
+    // Copies one after the other (1 2 3, 1 2 3) rather than each page repeated (1 1, 2 2, 3 3).
+    bool collate = true;
     // Ordinal of the report's output bin: First, Upper, Lower, Middle, Manual, Envelope,
     // EnvManual, Auto, Tractor, SmallFormat, LargeFormat, LargeCapacity, Cassette, Last.
     int outputBin = 7;

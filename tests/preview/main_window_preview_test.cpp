@@ -135,9 +135,10 @@ TEST_F(MainWindowPreview, APreparedReportOpensIntoThePreviewWithoutADesignWindow
     EXPECT_TRUE(window->designWindows().isEmpty());
 }
 
-// F7 with the printer set-up asked first: Cancel leaves the report alone; OK writes the
-// copies, the page range and the orientation into the report as one edit, which Undo
-// takes back to the very bytes the report had and Redo gives again.
+// F7 with the printer set-up asked first: Cancel marks the report's Tag (bit 1, which its
+// events read) as one edit; OK writes the copies, the page range and the orientation and
+// clears that mark as one more. Undo takes each back, down to the very bytes the report
+// had, and Redo gives them again.
 TEST_F(MainWindowPreview, WhatThePrintDialogWritesIntoTheReportIsOneEditThatUndoTakesBack)
 {
     PreferencesGuard keep;
@@ -157,8 +158,12 @@ TEST_F(MainWindowPreview, WhatThePrintDialogWritesIntoTheReportIsOneEditThatUndo
     });
     QTest::keyClick(design, Qt::Key_F7);
     EXPECT_EQ(offered, QPageLayout::Portrait) << "the dialog starts from the report's orientation";
-    EXPECT_EQ(design->undoStack()->count(), 0) << "Cancel writes nothing that could be undone";
+    EXPECT_EQ(designed->tag(), 1) << "a cancelled print dialog marks the report";
+    EXPECT_EQ(design->undoStack()->count(), 1) << "the mark is an edit that Undo takes back";
+    EXPECT_TRUE(design->isModified());
     EXPECT_EQ(designed->printerSettings()->copies(), 1);
+    QTest::keyClick(design, Qt::Key_F7);
+    EXPECT_EQ(design->undoStack()->count(), 1) << "cancelling again changes nothing more";
 
     const QString pdf = path(QStringLiteral("range.pdf"));
     answerDialogs([&](QDialog& dialog) {
@@ -176,13 +181,14 @@ TEST_F(MainWindowPreview, WhatThePrintDialogWritesIntoTheReportIsOneEditThatUndo
     });
     QTest::keyClick(design, Qt::Key_F7);
     EXPECT_TRUE(QTest::qWaitFor([] { return !rpruncommand::isRunning(); }, 20000));
-    EXPECT_EQ(pdfPageCount(testsupport::readFile(pdf)), 2) << "pages 2 and 3 (a PDF file is written once)";
-    ASSERT_EQ(design->undoStack()->count(), 1);
+    EXPECT_EQ(pdfPageCount(testsupport::readFile(pdf)), 4) << "pages 2 and 3, once for each copy";
+    ASSERT_EQ(design->undoStack()->count(), 2);
     const auto expectChosen = [&] {
         EXPECT_EQ(designed->printerSettings()->copies(), 2);
         EXPECT_EQ(designed->printerSettings()->firstPage(), 2);
         EXPECT_EQ(designed->printerSettings()->lastPage(), 3);
         EXPECT_EQ(designed->page()->orientation(), TPrinterOrientation::poLandscape);
+        EXPECT_EQ(designed->tag(), 0);
     };
     expectChosen();
     EXPECT_TRUE(design->isModified());
@@ -190,11 +196,16 @@ TEST_F(MainWindowPreview, WhatThePrintDialogWritesIntoTheReportIsOneEditThatUndo
     window->commandAction(TVelCommand::Undo)->trigger();
     EXPECT_EQ(designed->printerSettings()->copies(), 1);
     EXPECT_EQ(designed->page()->orientation(), TPrinterOrientation::poPortrait);
+    EXPECT_EQ(designed->tag(), 1) << "the mark of the cancelled dialog is back";
+    window->commandAction(TVelCommand::Undo)->trigger();
+    EXPECT_EQ(designed->tag(), 0);
     EXPECT_FALSE(design->isModified());
     const QString undone = path(QStringLiteral("undone.vtx"));
     ASSERT_TRUE(design->saveToFile(undone));
     EXPECT_EQ(testsupport::readFile(undone), original);
 
+    window->commandAction(TVelCommand::Redo)->trigger();
+    EXPECT_EQ(designed->tag(), 1);
     window->commandAction(TVelCommand::Redo)->trigger();
     expectChosen();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();

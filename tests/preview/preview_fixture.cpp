@@ -114,7 +114,9 @@ TRpPassOutcome PreviewTest::generate(TRpPrinter& sink, TfrmPreview& window)
     run = std::make_unique<TRpReportRun>(*report, QList<TComponent*>{}, TRpRunMode::Preview);
     run->openDataSets();
     TRpReportRun* current = run.get();
-    sink.onExport = [current](TRpExportFilter& filter) { current->exportTo(filter); };
+    sink.onExport = [current](TRpExportFilter& filter, const std::function<bool()>& stop) {
+        current->exportTo(filter, stop);
+    };
     window.show();
     activate(window);
     const TRpPassOutcome outcome = run->generate(sink);

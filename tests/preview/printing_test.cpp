@@ -17,7 +17,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -48,7 +50,81 @@ bool printToPdf(QDialog& dialog, const QString& fileName, const PrintCase& choic
     return true;
 }
 
+// The first row each page of a PDF file shows, page by page, read back with pdftotext.
+QList<int> firstRowOfEachPage(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    static const QRegularExpression row(QStringLiteral("Row (\\d+)"));
+    QList<int> rows;
+    const QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    for (const QString& page : pages) {
+        const QRegularExpressionMatch match = row.match(page);
+        if (match.hasMatch())
+            rows.append(match.captured(1).toInt());
+    }
+    return rows;
+}
+
 } // namespace
+
+// A PDF file makes no copies of its own, so printing two copies into one must put both
+// into it, in the order the print dialog asked for: collated (1 2 1 2) or not (1 1 2 2).
+// The Print command draws the pages as the report runs; the preview prints recorded pages.
+TEST_F(PreviewTest, EveryCopyPrintedIntoAPdfFileIsInTheFileInTheChosenOrder)
+{
+    PreferencesGuard keep;
+    preferences().setupPrint = true;
+    report->setShowProgress(false);
+    query->sql()->setText(QStringLiteral("SELECT * FROM ROWS WHERE ID <= 40 ORDER BY ID"));
+    const auto answerPdf = [this](const QString& pdf, int copies, bool collate) {
+        answerDialogs([pdf, copies, collate](QDialog& dialog) {
+            if (!printToPdf(dialog, pdf, {QPrinter::AllPages, 0, 0, copies, 0, 0}))
+                return false;
+            qobject_cast<QPrintDialog*>(&dialog)->printer()->setCollateCopies(collate);
+            return true;
+        });
+    };
+    const QString single = path(QStringLiteral("single.pdf"));
+    answerPdf(single, 1, true);
+    ASSERT_TRUE(rpruncommand::run(*document, TRpRunMode::Print, nullptr));
+    const QList<int> pages = firstRowOfEachPage(single);
+    ASSERT_EQ(pages.size(), 2) << "the report prints two pages";
+
+    struct CopiesCase {
+        bool fromPreview;
+        bool collate;
+        QList<int> order; // indexes into the one-copy pages
+    };
+    const CopiesCase cases[] = {
+        {false, true, {0, 1, 0, 1}},
+        {false, false, {0, 0, 1, 1}},
+        {true, true, {0, 1, 0, 1}},
+        {true, false, {0, 0, 1, 1}},
+    };
+    for (const CopiesCase& c : cases) {
+        const QString pdf = path(QStringLiteral("copies-%1-%2.pdf").arg(c.fromPreview).arg(c.collate));
+        answerPdf(pdf, 2, c.collate);
+        if (c.fromPreview) {
+            TRpPrinter sink;
+            TfrmPreview window(sink, report);
+            ASSERT_EQ(generate(sink, window), TRpPassOutcome::Finished);
+            click(window, QStringLiteral("Print"));
+            run.reset();
+        } else {
+            ASSERT_TRUE(rpruncommand::run(*document, TRpRunMode::Print, nullptr));
+        }
+        QList<int> expected;
+        for (int index : c.order)
+            expected.append(pages[index]);
+        EXPECT_EQ(firstRowOfEachPage(pdf), expected)
+            << (c.fromPreview ? "preview" : "Print command") << (c.collate ? ", collated" : ", not collated");
+        EXPECT_EQ(report->printerSettings()->copies(), 2);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
 
 TEST_F(PreviewTest, PrintFromThePreviewPrintsTheChosenPagesAndCopiesIntoAPdfFile)
 {

@@ -9,6 +9,7 @@
 #include "data/query.h"
 #include "document/vel_memo.h"
 #include "engine/rp_bands.h"
+#include "engine/generation/rp_report_run.h"
 #include "engine/rp_report.h"
 #include "preview/preview_window.h"
 #include "preview/print_progress_window.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -225,5 +227,66 @@ TEST_F(ScriptCancelTest, CancelInThePrintingProgressWindowStopsABandScriptThatNe
     EXPECT_FALSE(pagesWhenCancelled.isEmpty()) << "the progress window answered while the script looped";
     EXPECT_NE(pagesWhenCancelled, QStringLiteral("Page 0"));
     EXPECT_EQ(report->tag() & 1, 1) << "the report is marked as a cancelled print";
+    expectDocumentBackInDesign();
+}
+
+// Exporting from the preview runs the report (and its script) once more. A script that
+// never returns there is stopped by the same Cancel as the preview's own run; the export
+// writes nothing and the preview stays as it was.
+TEST_F(ScriptCancelTest, CancelInThePreviewStopsABandScriptThatNeverReturnsWhileThePreviewExports)
+{
+    // The preview prints every row once; the export pass loops at its tenth record.
+    setScript(loopingDetail(kRows + 10));
+    const QString exported = path(QStringLiteral("rows.csv"));
+    bool exportStarted = false;
+    bool cancelOffered = false;
+    bool cancelled = false;
+    int pagesBefore = -1;
+    int pagesAfter = -1;
+    bool printOfferedAfter = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TfrmPreview* preview = visibleWindow<TfrmPreview>();
+        if (!preview)
+            return;
+        auto* cancel = preview->findChild<QAbstractButton*>(QStringLiteral("CancelGeneration"));
+        if (!exportStarted) {
+            if (!preview->action(QStringLiteral("SaveReport"))->isEnabled())
+                return; // the preview's own run has not finished
+            exportStarted = true;
+            pagesBefore = preview->pageCount();
+            answerFileDialog(exported, QStringLiteral("Comma Separated"));
+            // Its own event: the export runs inside it while this timer goes on.
+            QTimer::singleShot(0, preview, [this, preview] { click(*preview, QStringLiteral("SaveReport")); });
+            return;
+        }
+        if (!cancelled) {
+            if (!detailScriptLooping())
+                return;
+            cancelled = true;
+            cancelOffered = cancel->isVisible();
+            if (cancelOffered)
+                click(*preview, QStringLiteral("CancelGeneration"));
+            else if (TRpReportRun* run = TRpReportRun::active(*report))
+                run->cancel(); // nothing to click: end the loop so the test can report it
+            return;
+        }
+        if (cancel->isVisible())
+            return; // the export has not ended yet
+        poll.stop();
+        pagesAfter = preview->pageCount();
+        printOfferedAfter = preview->action(QStringLiteral("Print"))->isEnabled();
+        press(*preview, Qt::Key_Escape);
+    });
+    poll.start(20);
+
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+
+    EXPECT_TRUE(cancelled) << "the export reached the looping script";
+    EXPECT_TRUE(cancelOffered) << "the preview offered Cancel while the export's script looped";
+    EXPECT_FALSE(QFile::exists(exported)) << "a cancelled export writes nothing";
+    EXPECT_GT(pagesBefore, 0);
+    EXPECT_EQ(pagesAfter, pagesBefore);
+    EXPECT_TRUE(printOfferedAfter);
     expectDocumentBackInDesign();
 }

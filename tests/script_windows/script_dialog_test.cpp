@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -209,4 +210,54 @@ TEST_F(ScriptDialogTest, AHookSetWithoutAScriptSaysNoScriptSetAndOneSetThroughAn
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(result, QStringLiteral("2|box;|BoxClick")) << result.toStdString();
+}
+
+// The scroll box fills the dialog: a person who makes the dialog larger gives it more
+// room (and the script sees the new sizes), and one who makes it smaller than the
+// controls need can scroll to each of them.
+TEST_F(ScriptDialogTest, TheScrollBoxGrowsAndShrinksWithTheDialogAndScrollsToItsControls)
+{
+    // The dialog script, answering also the sizes of the dialog and its box after showmodal.
+    const QString text = QLatin1String(kDialogScript);
+    QString measured = text;
+    measured.replace(QStringLiteral("  Ask = dlg.showmodal & \"|\""),
+                     QStringLiteral("  Ask = dlg.showmodal & \"|\" & dlg.Width & \"x\" & dlg.Height & \"|\" & "
+                                    "dlg.ScrollBox.Width & \"x\" & dlg.ScrollBox.Height & \"|\""));
+    ASSERT_NE(measured, text);
+
+    QSize boxWhenLarge;
+    bool scrollsWhenSmall = false;
+    bool bottomReachable = false;
+    const QString result = runWithDialog(measured, QStringLiteral("Ask"), [&](QDialog& dialog) {
+        auto* box = dialog.findChild<QAbstractScrollArea*>(QStringLiteral("ScrollBox"));
+        ASSERT_NE(box, nullptr);
+        dialog.resize(600, 450);
+        QApplication::processEvents();
+        boxWhenLarge = box->size();
+
+        dialog.resize(260, 140);
+        QApplication::processEvents();
+        QScrollBar* bar = box->verticalScrollBar();
+        scrollsWhenSmall = bar->isVisible() && bar->maximum() > 0;
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        QWidget* sort = child<QRadioButton>(dialog, QStringLiteral("Amount"))->parentWidget();
+        const QRect sortInBox(sort->mapTo(box->viewport(), QPoint(0, 0)), sort->size());
+        bottomReachable = box->viewport()->rect().contains(sortInBox);
+        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("OK")), Qt::LeftButton);
+    });
+
+    EXPECT_GT(boxWhenLarge.width(), 500);
+    EXPECT_GT(boxWhenLarge.height(), 350);
+    EXPECT_TRUE(scrollsWhenSmall) << "a box smaller than its controls scrolls";
+    EXPECT_TRUE(bottomReachable) << "scrolled to its end, the box shows its last control whole";
+    const QStringList parts = result.split(QLatin1Char('|'));
+    ASSERT_GE(parts.size(), 3) << result.toStdString();
+    EXPECT_EQ(parts[1], QStringLiteral("260x140")) << "the script reads the dialog's size as the person left it";
+    const QStringList boxSize = parts[2].split(QLatin1Char('x'));
+    ASSERT_EQ(boxSize.size(), 2) << result.toStdString();
+    EXPECT_EQ(boxSize[0].toInt(), 260) << "the scroll box is as wide as the dialog";
+    EXPECT_GT(boxSize[1].toInt(), 60);
+    EXPECT_LT(boxSize[1].toInt(), 140) << "above the strip of buttons";
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
 }

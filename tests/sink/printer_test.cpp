@@ -147,7 +147,7 @@ TEST_F(PageSink, LoadedFileShowsTheSamePagesAsTheGeneratedOnes)
 
     TRpPrinter loaded;
     loaded.onPrint = [](TRpPrinter&) {};
-    loaded.onExport = [](TRpExportFilter&) {};
+    loaded.onExport = [](TRpExportFilter&, const std::function<bool()>&) {};
     QSignalSpy available(&loaded, &TRpPrinter::pagesAvailableChanged);
     loaded.loadFromFile(path(QStringLiteral("saved.rpp")));
     EXPECT_EQ(loaded.state(), TRpPrinterState::Finished);

@@ -119,8 +119,43 @@ TEST_F(Printing, RecordedPagesPrintWithCopiesAndRange)
     settings.copies = 2;
     settings.firstPage = 2;
     sink.printPages(*target, settings);
-    const QList<int> expected = target->makesCopies() ? QList<int>{2, 3} : QList<int>{2, 3, 2, 3};
-    EXPECT_EQ(printedPageNumbers(path(QStringLiteral("copies.pdf"))), expected);
+    EXPECT_FALSE(target->makesCopies()) << "a printer writing into a file makes no copies";
+    EXPECT_EQ(printedPageNumbers(path(QStringLiteral("copies.pdf"))), QList<int>({2, 3, 2, 3}));
+}
+
+// Printing straight from generation into a file: every copy of the pages in the range
+// reaches the file, in the order asked for, and the job ends once.
+TEST_F(Printing, DirectPrintingIntoAFileWritesEveryCopyInTheChosenOrder)
+{
+    struct CopiesCase {
+        int copies;
+        bool collate;
+        QList<int> expected;
+    };
+    const CopiesCase cases[] = {
+        {1, true, {2, 3}},
+        {2, true, {2, 3, 2, 3}},
+        {2, false, {2, 2, 3, 3}},
+        {3, false, {2, 2, 2, 3, 3, 3}},
+    };
+    for (const CopiesCase& c : cases) {
+        const QString pdf = path(QStringLiteral("direct-%1-%2.pdf").arg(c.copies).arg(c.collate));
+        TRpPrinter sink;
+        sink.setDestination(TRpDestination::Printer);
+        sink.setTarget(pdfPrinter(pdf));
+        TRpPrinterSettings settings;
+        settings.copies = c.copies;
+        settings.collate = c.collate;
+        settings.firstPage = 2;
+        settings.lastPage = 3;
+        sink.setSettings(settings);
+        int afterPrint = 0;
+        sink.onAfterPrint = [&] { ++afterPrint; };
+        sinktest::generate(sink, 4);
+        EXPECT_EQ(printedPageNumbers(pdf), c.expected) << c.copies << " copies, collate " << c.collate;
+        EXPECT_EQ(afterPrint, 1);
+        EXPECT_EQ(sink.state(), TRpPrinterState::Finished);
+    }
 }
 
 TEST_F(Printing, RecordedPagesNeedAFinishedDocument)
