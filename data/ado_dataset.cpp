@@ -30,46 +30,21 @@ std::shared_ptr<TLocalDatabase> TCustomADODataSet::openDatabase()
 }
 
 TADOQuery::TADOQuery(TComponent* owner)
-    : TCustomADODataSet(owner), m_sql(new TStrings(this)), m_parameters(new TParameters(this))
+    : TCustomADODataSet(owner), m_parameters(new TParameters(this)),
+      m_statement(this, m_parameters, QStringLiteral("Parameters"),
+                  [this](const QString& marker, TDataSet* master) { return markerValue(marker, master); })
 {
-    m_sql->setOnChange([this] {
-        if (!isLoading())
-            close();
-        if (m_paramCheck)
-            learnParameters();
-    });
 }
 
-TADOQuery::~TADOQuery()
-{
-    m_sql->setOnChange({});
-}
-
-void TADOQuery::learnParameters()
-{
-    m_parameters->setNames(sqlparams::parse(m_sql->text()).names);
-}
+TADOQuery::~TADOQuery() = default;
 
 void TADOQuery::defineProperties(TPropertyDefiner& definer)
 {
     TCustomADODataSet::defineProperties(definer);
-    definer.defineProperty(
-        QStringLiteral("Parameters"),
-        [this](const TStreamValue& stored) {
-            m_parameters->readStoredItems(stored);
-            if (m_paramCheck && !m_sql->text().trimmed().isEmpty())
-                learnParameters();
-        },
-        [this] { return m_parameters->storedItems(); }, m_parameters->count() > 0);
+    m_statement.defineProperties(definer);
 }
 
-void TADOQuery::setDataSource(TDataSource* source)
-{
-    m_dataSource = source;
-    followMaster(source);
-    masterChanged();
-}
-
+// A parameter named like a field of the open master takes that field's value.
 QVariant TADOQuery::markerValue(const QString& marker, TDataSet* master) const
 {
     TParameter* parameter = m_parameters->findParam(marker);
@@ -81,19 +56,17 @@ QVariant TADOQuery::markerValue(const QString& marker, TDataSet* master) const
 
 std::unique_ptr<TRecordCursor> TADOQuery::createCursor()
 {
-    return openStatement(m_sql->text(), m_dataSource,
-                         [this](const QString& marker, TDataSet* master) { return markerValue(marker, master); });
+    return m_statement.open();
 }
 
 QString TADOQuery::openErrorMessage(const QString& engineMessage) const
 {
-    return formatOpenError(programTexts().cantOpenQuery, engineMessage);
+    return m_statement.openErrorMessage(engineMessage);
 }
 
 void TADOQuery::masterChanged()
 {
-    statementMasterChanged(m_sql->text(), m_dataSource,
-                           [this](const QString& marker, TDataSet* master) { return markerValue(marker, master); });
+    m_statement.masterChanged();
 }
 
 TADOTable::TADOTable(TComponent* owner) : TCustomADODataSet(owner) {}

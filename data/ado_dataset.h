@@ -7,6 +7,7 @@
 #pragma once
 
 #include "data/sql_dataset.h"
+#include "data/sql_statement.h"
 
 #include <QPointer>
 
@@ -46,13 +47,13 @@ public:
     explicit TADOQuery(TComponent* owner = nullptr);
     ~TADOQuery() override;
 
-    TStrings* sql() const { return m_sql; }
+    TStrings* sql() const { return m_statement.sql(); }
     // Files keep them as the collection "Parameters".
     TParameters* parameters() const { return m_parameters; }
-    TDataSource* dataSource() const { return m_dataSource; }
-    void setDataSource(TDataSource* source);
-    bool paramCheck() const { return m_paramCheck; }
-    void setParamCheck(bool check) { m_paramCheck = check; }
+    TDataSource* dataSource() const { return m_statement.dataSource(); }
+    void setDataSource(TDataSource* source) { m_statement.setDataSource(source); }
+    bool paramCheck() const { return m_statement.paramCheck(); }
+    void setParamCheck(bool check) { m_statement.setParamCheck(check); }
 
     void defineProperties(TPropertyDefiner& definer) override;
 
@@ -62,13 +63,10 @@ protected:
     void masterChanged() override;
 
 private:
-    void learnParameters();
     QVariant markerValue(const QString& marker, TDataSet* master) const;
 
-    TStrings* m_sql;
     TParameters* m_parameters;
-    QPointer<TDataSource> m_dataSource;
-    bool m_paramCheck = true;
+    TSqlStatement m_statement;
 };
 
 class TADOTable : public TCustomADODataSet {
