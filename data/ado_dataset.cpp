@@ -69,60 +69,19 @@ void TADOQuery::masterChanged()
     m_statement.masterChanged();
 }
 
-TADOTable::TADOTable(TComponent* owner) : TCustomADODataSet(owner) {}
-
-void TADOTable::setTableName(const QString& name)
-{
-    checkInactive();
-    m_tableName = name;
-}
-
-void TADOTable::setIndexFieldNames(const QString& names)
-{
-    m_indexFieldNames = names;
-    if (!names.isEmpty())
-        m_indexName.clear();
-    relink();
-}
-
-void TADOTable::setIndexName(const QString& name)
-{
-    m_indexName = name;
-    if (!name.isEmpty())
-        m_indexFieldNames.clear();
-    relink();
-}
-
-void TADOTable::setMasterSource(TDataSource* source)
-{
-    m_masterSource = source;
-    followMaster(source);
-    relink();
-}
-
-void TADOTable::setMasterFields(const QString& fields)
-{
-    m_masterFields = fields;
-    relink();
-}
-
-void TADOTable::relink()
-{
-    if (active() && !isLoading())
-        refresh();
-}
+TADOTable::TADOTable(TComponent* owner) : TCustomADODataSet(owner), m_table(this) {}
 
 std::unique_ptr<TRecordCursor> TADOTable::createCursor()
 {
-    return openTable(m_tableName, m_indexFieldNames, m_indexName, m_masterSource, m_masterFields);
+    return m_table.open();
 }
 
 QString TADOTable::openErrorMessage(const QString& engineMessage) const
 {
-    return formatOpenError(programTexts().cantOpenTable, engineMessage);
+    return m_table.openErrorMessage(engineMessage);
 }
 
 void TADOTable::masterChanged()
 {
-    tableMasterChanged(m_masterSource, m_masterFields);
+    m_table.masterChanged();
 }
