@@ -30,46 +30,21 @@ std::shared_ptr<TLocalDatabase> TCustomADODataSet::openDatabase()
 }
 
 TADOQuery::TADOQuery(TComponent* owner)
-    : TCustomADODataSet(owner), m_sql(new TStrings(this)), m_parameters(new TParameters(this))
+    : TCustomADODataSet(owner), m_parameters(new TParameters(this)),
+      m_statement(this, m_parameters, QStringLiteral("Parameters"),
+                  [this](const QString& marker, TDataSet* master) { return markerValue(marker, master); })
 {
-    m_sql->setOnChange([this] {
-        if (!isLoading())
-            close();
-        if (m_paramCheck)
-            learnParameters();
-    });
 }
 
-TADOQuery::~TADOQuery()
-{
-    m_sql->setOnChange({});
-}
-
-void TADOQuery::learnParameters()
-{
-    m_parameters->setNames(sqlparams::parse(m_sql->text()).names);
-}
+TADOQuery::~TADOQuery() = default;
 
 void TADOQuery::defineProperties(TPropertyDefiner& definer)
 {
     TCustomADODataSet::defineProperties(definer);
-    definer.defineProperty(
-        QStringLiteral("Parameters"),
-        [this](const TStreamValue& stored) {
-            m_parameters->readStoredItems(stored);
-            if (m_paramCheck && !m_sql->text().trimmed().isEmpty())
-                learnParameters();
-        },
-        [this] { return m_parameters->storedItems(); }, m_parameters->count() > 0);
+    m_statement.defineProperties(definer);
 }
 
-void TADOQuery::setDataSource(TDataSource* source)
-{
-    m_dataSource = source;
-    followMaster(source);
-    masterChanged();
-}
-
+// A parameter named like a field of the open master takes that field's value.
 QVariant TADOQuery::markerValue(const QString& marker, TDataSet* master) const
 {
     TParameter* parameter = m_parameters->findParam(marker);
@@ -81,75 +56,32 @@ QVariant TADOQuery::markerValue(const QString& marker, TDataSet* master) const
 
 std::unique_ptr<TRecordCursor> TADOQuery::createCursor()
 {
-    return openStatement(m_sql->text(), m_dataSource,
-                         [this](const QString& marker, TDataSet* master) { return markerValue(marker, master); });
+    return m_statement.open();
 }
 
 QString TADOQuery::openErrorMessage(const QString& engineMessage) const
 {
-    return formatOpenError(programTexts().cantOpenQuery, engineMessage);
+    return m_statement.openErrorMessage(engineMessage);
 }
 
 void TADOQuery::masterChanged()
 {
-    statementMasterChanged(m_sql->text(), m_dataSource,
-                           [this](const QString& marker, TDataSet* master) { return markerValue(marker, master); });
+    m_statement.masterChanged();
 }
 
-TADOTable::TADOTable(TComponent* owner) : TCustomADODataSet(owner) {}
-
-void TADOTable::setTableName(const QString& name)
-{
-    checkInactive();
-    m_tableName = name;
-}
-
-void TADOTable::setIndexFieldNames(const QString& names)
-{
-    m_indexFieldNames = names;
-    if (!names.isEmpty())
-        m_indexName.clear();
-    relink();
-}
-
-void TADOTable::setIndexName(const QString& name)
-{
-    m_indexName = name;
-    if (!name.isEmpty())
-        m_indexFieldNames.clear();
-    relink();
-}
-
-void TADOTable::setMasterSource(TDataSource* source)
-{
-    m_masterSource = source;
-    followMaster(source);
-    relink();
-}
-
-void TADOTable::setMasterFields(const QString& fields)
-{
-    m_masterFields = fields;
-    relink();
-}
-
-void TADOTable::relink()
-{
-    if (active() && !isLoading())
-        refresh();
-}
+TADOTable::TADOTable(TComponent* owner) : TCustomADODataSet(owner), m_table(this) {}
 
 std::unique_ptr<TRecordCursor> TADOTable::createCursor()
 {
-    return openTable(m_tableName, m_indexFieldNames, m_indexName, m_masterSource, m_masterFields);
+    return m_table.open();
 }
 
 QString TADOTable::openErrorMessage(const QString& engineMessage) const
 {
-    return formatOpenError(programTexts().cantOpenTable, engineMessage);
+    return m_table.openErrorMessage(engineMessage);
 }
 
 void TADOTable::masterChanged()
 {
-    tableMasterChanged(m_masterSource, m_masterFields);
+    m_table.masterChanged();
 }

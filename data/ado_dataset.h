@@ -7,6 +7,8 @@
 #pragma once
 
 #include "data/sql_dataset.h"
+#include "data/sql_statement.h"
+#include "data/sql_table.h"
 
 #include <QPointer>
 
@@ -46,13 +48,13 @@ public:
     explicit TADOQuery(TComponent* owner = nullptr);
     ~TADOQuery() override;
 
-    TStrings* sql() const { return m_sql; }
+    TStrings* sql() const { return m_statement.sql(); }
     // Files keep them as the collection "Parameters".
     TParameters* parameters() const { return m_parameters; }
-    TDataSource* dataSource() const { return m_dataSource; }
-    void setDataSource(TDataSource* source);
-    bool paramCheck() const { return m_paramCheck; }
-    void setParamCheck(bool check) { m_paramCheck = check; }
+    TDataSource* dataSource() const { return m_statement.dataSource(); }
+    void setDataSource(TDataSource* source) { m_statement.setDataSource(source); }
+    bool paramCheck() const { return m_statement.paramCheck(); }
+    void setParamCheck(bool check) { m_statement.setParamCheck(check); }
 
     void defineProperties(TPropertyDefiner& definer) override;
 
@@ -62,13 +64,10 @@ protected:
     void masterChanged() override;
 
 private:
-    void learnParameters();
     QVariant markerValue(const QString& marker, TDataSet* master) const;
 
-    TStrings* m_sql;
     TParameters* m_parameters;
-    QPointer<TDataSource> m_dataSource;
-    bool m_paramCheck = true;
+    TSqlStatement m_statement;
 };
 
 class TADOTable : public TCustomADODataSet {
@@ -81,16 +80,16 @@ class TADOTable : public TCustomADODataSet {
 public:
     explicit TADOTable(TComponent* owner = nullptr);
 
-    QString tableName() const { return m_tableName; }
-    void setTableName(const QString& name);
-    QString indexFieldNames() const { return m_indexFieldNames; }
-    void setIndexFieldNames(const QString& names);
-    QString indexName() const { return m_indexName; }
-    void setIndexName(const QString& name);
-    TDataSource* masterSource() const { return m_masterSource; }
-    void setMasterSource(TDataSource* source);
-    QString masterFields() const { return m_masterFields; }
-    void setMasterFields(const QString& fields);
+    QString tableName() const { return m_table.tableName(); }
+    void setTableName(const QString& name) { m_table.setTableName(name); }
+    QString indexFieldNames() const { return m_table.indexFieldNames(); }
+    void setIndexFieldNames(const QString& names) { m_table.setIndexFieldNames(names); }
+    QString indexName() const { return m_table.indexName(); }
+    void setIndexName(const QString& name) { m_table.setIndexName(name); }
+    TDataSource* masterSource() const { return m_table.masterSource(); }
+    void setMasterSource(TDataSource* source) { m_table.setMasterSource(source); }
+    QString masterFields() const { return m_table.masterFields(); }
+    void setMasterFields(const QString& fields) { m_table.setMasterFields(fields); }
 
 protected:
     std::unique_ptr<TRecordCursor> createCursor() override;
@@ -98,11 +97,5 @@ protected:
     void masterChanged() override;
 
 private:
-    void relink();
-
-    QString m_tableName;
-    QString m_indexFieldNames;
-    QString m_indexName;
-    QString m_masterFields;
-    QPointer<TDataSource> m_masterSource;
+    TSqlTable m_table;
 };

@@ -1,9 +1,6 @@
 #include "data/ib_dataset.h"
 
 #include "core/error.h"
-#include "core/strings.h"
-#include "core/strings/program_texts.h"
-#include "data/data_source.h"
 #include "data/ib_database.h"
 #include "data/local_database.h"
 #include "data/params.h"
@@ -52,61 +49,34 @@ std::shared_ptr<TLocalDatabase> TIBCustomDataSet::openDatabase()
     return database->connection();
 }
 
-TIBQuery::TIBQuery(TComponent* owner) : TIBCustomDataSet(owner), m_sql(new TStrings(this)), m_params(new TParams(this))
+// A bound parameter gives its own value; an unbound one takes the master's field of its name.
+TIBQuery::TIBQuery(TComponent* owner)
+    : TIBCustomDataSet(owner), m_params(new TParams(this)),
+      m_statement(this, m_params, QStringLiteral("ParamData"), [this](const QString& marker, TDataSet* master) {
+          return masterlink::paramValue(*m_params, marker, master);
+      })
 {
-    m_sql->setOnChange([this] {
-        if (!isLoading())
-            close();
-        if (m_paramCheck)
-            learnParams();
-    });
 }
 
-TIBQuery::~TIBQuery()
-{
-    m_sql->setOnChange({});
-}
-
-void TIBQuery::learnParams()
-{
-    m_params->setNames(sqlparams::parse(m_sql->text()).names);
-}
+TIBQuery::~TIBQuery() = default;
 
 void TIBQuery::defineProperties(TPropertyDefiner& definer)
 {
     TIBCustomDataSet::defineProperties(definer);
-    definer.defineProperty(
-        QStringLiteral("ParamData"),
-        [this](const TStreamValue& stored) {
-            m_params->readStoredItems(stored);
-            if (m_paramCheck && !m_sql->text().trimmed().isEmpty())
-                learnParams();
-        },
-        [this] { return m_params->storedItems(); }, m_params->count() > 0);
-}
-
-void TIBQuery::setDataSource(TDataSource* source)
-{
-    m_dataSource = source;
-    followMaster(source);
-    masterChanged();
+    m_statement.defineProperties(definer);
 }
 
 std::unique_ptr<TRecordCursor> TIBQuery::createCursor()
 {
-    return openStatement(m_sql->text(), m_dataSource, [this](const QString& marker, TDataSet* master) {
-        return masterlink::paramValue(*m_params, marker, master);
-    });
+    return m_statement.open();
 }
 
 QString TIBQuery::openErrorMessage(const QString& engineMessage) const
 {
-    return formatOpenError(programTexts().cantOpenQuery, engineMessage);
+    return m_statement.openErrorMessage(engineMessage);
 }
 
 void TIBQuery::masterChanged()
 {
-    statementMasterChanged(m_sql->text(), m_dataSource, [this](const QString& marker, TDataSet* master) {
-        return masterlink::paramValue(*m_params, marker, master);
-    });
+    m_statement.masterChanged();
 }

@@ -6,6 +6,7 @@
 
 #include "data/ib_database.h"
 #include "data/sql_dataset.h"
+#include "data/sql_statement.h"
 
 #include <QPointer>
 
@@ -54,12 +55,12 @@ public:
     explicit TIBQuery(TComponent* owner = nullptr);
     ~TIBQuery() override;
 
-    TStrings* sql() const { return m_sql; }
+    TStrings* sql() const { return m_statement.sql(); }
     TParams* params() const { return m_params; }
-    TDataSource* dataSource() const { return m_dataSource; }
-    void setDataSource(TDataSource* source);
-    bool paramCheck() const { return m_paramCheck; }
-    void setParamCheck(bool check) { m_paramCheck = check; }
+    TDataSource* dataSource() const { return m_statement.dataSource(); }
+    void setDataSource(TDataSource* source) { m_statement.setDataSource(source); }
+    bool paramCheck() const { return m_statement.paramCheck(); }
+    void setParamCheck(bool check) { m_statement.setParamCheck(check); }
 
     void defineProperties(TPropertyDefiner& definer) override;
 
@@ -69,10 +70,6 @@ protected:
     void masterChanged() override;
 
 private:
-    void learnParams();
-
-    TStrings* m_sql;
     TParams* m_params;
-    QPointer<TDataSource> m_dataSource;
-    bool m_paramCheck = true;
+    TSqlStatement m_statement;
 };

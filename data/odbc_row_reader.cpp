@@ -1,54 +1,106 @@
 #include "data/odbc_row_reader.h"
 
 #include "core/error.h"
-#include "data/field_types.h"
-#include "data/value_conversion.h"
-
-#include <QDateTime>
+#include "data/odbc_bound_column.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
+#include <type_traits>
+#include <utility>
+
+static_assert(std::is_same_v<SQLULEN, unsigned long>, "the fetched count is kept as unsigned long");
+
+using odbccolumns::CType;
+
 namespace {
 
-enum class CType { Integer, Double, Boolean, Date, Time, Timestamp, Text, Binary };
+// Records per block: enough that a fetch's own cost is spread thin, few enough that the
+// arrays of a wide record stay small.
+constexpr SQLULEN kBlockRows = 256;
 
-CType cTypeOf(TFieldType type)
+// SQLGetData on any column, bound or not, in any order: what binding some columns and
+// reading the others (and the texts too long for their arrays) takes.
+constexpr SQLUINTEGER kReadsBesideBindings = SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BOUND;
+
+// Records per fetch the driver's SQLGetData allows: a block when it reads within one, a
+// single record when it reads only beside bindings, none when it does neither.
+SQLULEN recordsPerFetch(void* connection)
 {
-    if (fieldtypes::isInteger(type))
-        return CType::Integer;
-    if (fieldtypes::isFloat(type))
-        return CType::Double;
-    switch (type) {
-    case TFieldType::ftBoolean: return CType::Boolean;
-    case TFieldType::ftDate: return CType::Date;
-    case TFieldType::ftTime: return CType::Time;
-    case TFieldType::ftDateTime: return CType::Timestamp;
-    case TFieldType::ftMemo:
-    case TFieldType::ftFmtMemo: return CType::Text;
-    default: return fieldtypes::isBlob(type) || type == TFieldType::ftBytes || type == TFieldType::ftVarBytes
-                        ? CType::Binary
-                        : CType::Text;
-    }
+    SQLUINTEGER extensions = 0;
+    if (!connection
+        || !SQL_SUCCEEDED(SQLGetInfo(connection, SQL_GETDATA_EXTENSIONS, &extensions, sizeof(extensions), nullptr))
+        || (extensions & kReadsBesideBindings) != kReadsBesideBindings)
+        return 0;
+    return extensions & SQL_GD_BLOCK ? kBlockRows : 1;
 }
 
-QDate dateOf(const SQL_DATE_STRUCT& date)
+bool setAttribute(void* statement, SQLINTEGER attribute, SQLPOINTER value)
 {
-    return QDate(date.year, date.month, date.day);
-}
-
-QTime timeOf(SQLUSMALLINT hour, SQLUSMALLINT minute, SQLUSMALLINT second, SQLUINTEGER nanoseconds = 0)
-{
-    return QTime(hour, minute, second, int(nanoseconds / 1000000));
+    return SQL_SUCCEEDED(SQLSetStmtAttr(statement, attribute, value, 0));
 }
 
 } // namespace
 
-TOdbcRowReader::TOdbcRowReader(void* statement, const TFieldDefs& defs) : m_statement(statement), m_piece(4096)
+TOdbcRowReader::TOdbcRowReader(void* connection, void* statement, const TFieldDefs& defs)
+    : m_statement(statement), m_rowStatus(1, SQL_ROW_SUCCESS), m_piece(4096)
 {
     m_types.reserve(size_t(defs.size()));
     for (const TFieldDef& def : defs)
         m_types.push_back(def.dataType);
+    m_boundAt.assign(m_types.size(), -1);
+    if (const SQLULEN records = recordsPerFetch(connection); records > 0 && !bindColumns(defs, records))
+        unbind();
+}
+
+TOdbcRowReader::~TOdbcRowReader()
+{
+    unbind();
+}
+
+// Binds the columns of a fixed size and asks for `records` records per fetch; false (with
+// part of it done) when the driver refuses any of it.
+bool TOdbcRowReader::bindColumns(const TFieldDefs& defs, unsigned long records)
+{
+    m_statementChanged = true;
+    if (!setAttribute(m_statement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN))
+        || !setAttribute(m_statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(records)))
+        return false;
+    // A driver may settle for another block size; the arrays take the one it uses.
+    SQLULEN rows = 0;
+    if (!SQL_SUCCEEDED(SQLGetStmtAttr(m_statement, SQL_ATTR_ROW_ARRAY_SIZE, &rows, 0, nullptr)) || rows == 0)
+        return false;
+    m_blockRows = rows;
+    m_rowStatus.assign(rows, SQL_ROW_SUCCESS);
+    if (!setAttribute(m_statement, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data())
+        || !setAttribute(m_statement, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched))
+        return false;
+    for (int column = 0; column < int(defs.size()); ++column) {
+        const TFieldDef& def = defs[column];
+        if (!odbccolumns::bindable(def.dataType, def.size))
+            continue;
+        auto bound = std::make_unique<TOdbcBoundColumn>(column, def.dataType, def.size);
+        if (!bound->bind(m_statement, rows))
+            return false;
+        m_boundAt[size_t(column)] = int(m_bound.size());
+        m_bound.push_back(std::move(bound));
+    }
+    return true;
+}
+
+// Leaves the statement as it was given: no bound arrays, one record per fetch.
+void TOdbcRowReader::unbind()
+{
+    if (!std::exchange(m_statementChanged, false))
+        return;
+    SQLFreeStmt(m_statement, SQL_UNBIND);
+    setAttribute(m_statement, SQL_ATTR_ROW_STATUS_PTR, nullptr);
+    setAttribute(m_statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr);
+    setAttribute(m_statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)));
+    m_bound.clear();
+    m_boundAt.assign(m_types.size(), -1);
+    m_rowStatus.assign(1, SQL_ROW_SUCCESS);
+    m_blockRows = 1;
 }
 
 void TOdbcRowReader::fail()
@@ -62,15 +114,52 @@ void TOdbcRowReader::fail()
     throw EVelError(text.isEmpty() ? QStringLiteral("The ODBC driver could not fetch the next record") : text);
 }
 
-bool TOdbcRowReader::fetch(std::vector<QVariant>& values)
+// The next block of records (a single record when nothing is bound in blocks); false at the end.
+bool TOdbcRowReader::fetchBlock()
 {
+    m_fetched = 0;
+    m_row = 0;
     const SQLRETURN fetched = SQLFetch(m_statement);
-    if (fetched == SQL_NO_DATA)
+    if (fetched == SQL_NO_DATA) {
+        m_atEnd = true;
         return false;
+    }
     if (!SQL_SUCCEEDED(fetched))
         fail();
-    for (int column = 0; column < int(m_types.size()); ++column)
-        values.push_back(read(column, m_types[size_t(column)]));
+    if (m_blockRows == 1)
+        m_fetched = 1;
+    return m_fetched > 0;
+}
+
+// Points the statement at the current record of the block, for SQLGetData.
+void TOdbcRowReader::positionOnRow()
+{
+    if (m_blockRows > 1 && !SQL_SUCCEEDED(SQLSetPos(m_statement, SQLSETPOSIROW(m_row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+        fail();
+}
+
+bool TOdbcRowReader::fetch(std::vector<QVariant>& values)
+{
+    if (m_atEnd)
+        return false;
+    if (m_row + 1 < m_fetched)
+        ++m_row;
+    else if (!fetchBlock())
+        return false;
+    // A record in error is read value by value, each as far as the driver can give it.
+    const bool wholeRecordRead = m_rowStatus[m_row] == SQL_ROW_ERROR;
+    bool positioned = false;
+    for (int column = 0; column < int(m_types.size()); ++column) {
+        QVariant& value = values.emplace_back();
+        const int bound = m_boundAt[size_t(column)];
+        if (bound >= 0 && !wholeRecordRead && m_bound[size_t(bound)]->take(m_row, value))
+            continue;
+        if (!positioned) {
+            positionOnRow();
+            positioned = true;
+        }
+        value = read(column, m_types[size_t(column)]);
+    }
     return true;
 }
 
@@ -79,54 +168,18 @@ bool TOdbcRowReader::fetch(std::vector<QVariant>& values)
 // only when nothing of it was read yet, which a refused conversion leaves so).
 QVariant TOdbcRowReader::read(int column, TFieldType type)
 {
-    const SQLUSMALLINT number = SQLUSMALLINT(column + 1);
+    const CType cType = odbccolumns::cTypeOf(type);
+    if (cType == CType::Text)
+        return readText(column, type);
+    if (cType == CType::Binary)
+        return readBinary(column);
+    alignas(SQL_TIMESTAMP_STRUCT) alignas(SQLBIGINT) char data[sizeof(SQL_TIMESTAMP_STRUCT) + sizeof(SQLBIGINT)] = {};
     SQLLEN indicator = 0;
-    SQLRETURN result = SQL_ERROR;
-    QVariant value;
-    switch (cTypeOf(type)) {
-    case CType::Integer: {
-        SQLBIGINT integer = 0;
-        result = SQLGetData(m_statement, number, SQL_C_SBIGINT, &integer, 0, &indicator);
-        value = qint64(integer);
-        break;
-    }
-    case CType::Double: {
-        double real = 0;
-        result = SQLGetData(m_statement, number, SQL_C_DOUBLE, &real, 0, &indicator);
-        value = real;
-        break;
-    }
-    case CType::Boolean: {
-        unsigned char bit = 0;
-        result = SQLGetData(m_statement, number, SQL_C_BIT, &bit, 0, &indicator);
-        value = bit != 0;
-        break;
-    }
-    case CType::Date: {
-        SQL_DATE_STRUCT date{};
-        result = SQLGetData(m_statement, number, SQL_C_TYPE_DATE, &date, 0, &indicator);
-        value = dateOf(date);
-        break;
-    }
-    case CType::Time: {
-        SQL_TIME_STRUCT time{};
-        result = SQLGetData(m_statement, number, SQL_C_TYPE_TIME, &time, 0, &indicator);
-        value = timeOf(time.hour, time.minute, time.second);
-        break;
-    }
-    case CType::Timestamp: {
-        SQL_TIMESTAMP_STRUCT stamp{};
-        result = SQLGetData(m_statement, number, SQL_C_TYPE_TIMESTAMP, &stamp, 0, &indicator);
-        value = QDateTime(QDate(stamp.year, stamp.month, stamp.day),
-                          timeOf(stamp.hour, stamp.minute, stamp.second, stamp.fraction));
-        break;
-    }
-    case CType::Text: return readText(column, type);
-    case CType::Binary: return readBinary(column);
-    }
+    const SQLRETURN result = SQLGetData(m_statement, SQLUSMALLINT(column + 1), odbccolumns::cTypeCode(cType), data,
+                                        SQLLEN(sizeof(data)), &indicator);
     if (!SQL_SUCCEEDED(result))
         return readText(column, type);
-    return indicator == SQL_NULL_DATA ? QVariant() : value;
+    return indicator == SQL_NULL_DATA ? QVariant() : odbccolumns::fixedValue(cType, data);
 }
 
 // Reads a value in pieces of the buffer's size for as long as the driver has more,
@@ -159,11 +212,7 @@ QVariant TOdbcRowReader::readText(int column, TFieldType type)
     const bool given = readPieces(column, SQL_C_WCHAR, int(sizeof(char16_t)), [&text](const char* data, qsizetype bytes) {
         text.append(QStringView(reinterpret_cast<const char16_t*>(data), bytes / qsizetype(sizeof(char16_t))));
     });
-    if (!given)
-        return {};
-    return fieldtypes::isString(type) || type == TFieldType::ftMemo || type == TFieldType::ftFmtMemo
-               ? QVariant(text)
-               : valueconversion::toFieldValue(text, type);
+    return given ? odbccolumns::textValue(text, type) : QVariant();
 }
 
 QVariant TOdbcRowReader::readBinary(int column)

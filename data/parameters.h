@@ -8,6 +8,7 @@
 #include "core/stream_value.h"
 #include "data/collection.h"
 #include "data/field_types.h"
+#include "data/statement_params.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -70,7 +71,7 @@ private:
     QVariant m_value;
 };
 
-class TParameters : public TCollection {
+class TParameters : public TCollection, public TStatementParams {
     Q_OBJECT
 public:
     explicit TParameters(QObject* parent = nullptr);
@@ -84,12 +85,13 @@ public:
 
     // Makes the list hold exactly the given names in order, keeping what parameters of
     // names it had already held.
-    void setNames(const QStringList& names);
+    void setNames(const QStringList& names) override;
 
-    TStreamValue storedItems() const;
+    TStreamValue storedItems() const override;
     // Reads stored items; a stored name the list holds takes the stored settings, a new
     // one is added. Items without a name are skipped.
-    void readStoredItems(const TStreamValue& stored);
+    void readStoredItems(const TStreamValue& stored) override;
+    bool hasParams() const override { return count() > 0; }
 
 protected:
     TCollectionItem* createItem() override;

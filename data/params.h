@@ -5,6 +5,7 @@
 
 #include "data/collection.h"
 #include "data/field_types.h"
+#include "data/statement_params.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -53,7 +54,7 @@ private:
     bool m_bound = false;
 };
 
-class TParams : public TCollection {
+class TParams : public TCollection, public TStatementParams {
     Q_OBJECT
 public:
     explicit TParams(QObject* parent = nullptr);
@@ -67,15 +68,16 @@ public:
 
     // Makes the list hold exactly the given names in order, keeping the type, value and
     // bound state of parameters whose names it had already.
-    void setNames(const QStringList& names);
+    void setNames(const QStringList& names) override;
 
     // The parameters as files store them: a collection with one item per parameter
     // holding DataType, Name, ParamType and, when it has one, Value.
-    TStreamValue storedItems() const;
+    TStreamValue storedItems() const override;
     // Reads stored items into the list: a parameter of a stored name takes the stored
     // type and value; a name the list does not hold yet is added at the end. Items
     // without a name are skipped.
-    void readStoredItems(const TStreamValue& stored);
+    void readStoredItems(const TStreamValue& stored) override;
+    bool hasParams() const override { return count() > 0; }
 
 protected:
     TCollectionItem* createItem() override;

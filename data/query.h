@@ -6,8 +6,7 @@
 
 #include "data/data_source.h"
 #include "data/db_dataset.h"
-
-#include <QPointer>
+#include "data/sql_statement.h"
 
 class TParams;
 class TStrings;
@@ -25,13 +24,13 @@ public:
     explicit TQuery(TComponent* owner = nullptr);
     ~TQuery() override;
 
-    TStrings* sql() const { return m_sql; }
+    TStrings* sql() const { return m_statement.sql(); }
     TParams* params() const { return m_params; }
-    TDataSource* dataSource() const { return m_dataSource; }
-    void setDataSource(TDataSource* source);
+    TDataSource* dataSource() const { return m_statement.dataSource(); }
+    void setDataSource(TDataSource* source) { m_statement.setDataSource(source); }
     // Whether changing the statement learns its parameters.
-    bool paramCheck() const { return m_paramCheck; }
-    void setParamCheck(bool check) { m_paramCheck = check; }
+    bool paramCheck() const { return m_statement.paramCheck(); }
+    void setParamCheck(bool check) { m_statement.setParamCheck(check); }
 
     // Files keep the parameters as the collection "ParamData". Stored types and values
     // win over those learnt from the statement; while ParamCheck is on, the statement
@@ -44,12 +43,6 @@ protected:
     void masterChanged() override;
 
 private:
-    void learnParams();
-    // A bound parameter's own value; an unbound one takes the master's field of its name.
-    QVariant markerValue(const QString& marker, TDataSet* master) const;
-
-    TStrings* m_sql;
     TParams* m_params;
-    QPointer<TDataSource> m_dataSource;
-    bool m_paramCheck = true;
+    TSqlStatement m_statement;
 };

@@ -43,6 +43,15 @@ void* odbcStatement(const QSqlQuery& query)
     return *static_cast<SQLHANDLE const*>(handle.constData());
 }
 
+// The connection handle of an ODBC database; null for other drivers.
+void* odbcConnection(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return nullptr;
+    return *static_cast<SQLHANDLE const*>(handle.constData());
+}
+
 // What a server driver's own column type says that Qt's value type does not: small
 // integers, exact numerics, money, long text and ODBC's bit columns. The answer is a
 // declared type in the words the field type mapping reads; empty when the value type says
@@ -110,7 +119,7 @@ TSqlCursor::TSqlCursor(const QSqlDatabase& database, const QString& statement, c
         throw EVelError(QStringLiteral("The statement returns no records"));
     describe(database.driverName());
     if (void* statement = database.driverName() == QLatin1String("QODBC") ? odbcStatement(m_query) : nullptr)
-        m_odbc = std::make_unique<TOdbcRowReader>(statement, m_defs);
+        m_odbc = std::make_unique<TOdbcRowReader>(odbcConnection(database), statement, m_defs);
 }
 
 void TSqlCursor::describe(const QString& driver)

@@ -61,6 +61,8 @@ protected:
     void tableMasterChanged(TDataSource* master, const QString& masterFields);
 
 private:
+    friend class TSqlStatement; // the statement part of every engine's query
+    friend class TSqlTable;     // the table part of every engine's table
     QVariantList statementValues(const QString& sql, TDataSource* master, const MarkerValue& value) const;
     std::unique_ptr<TRecordCursor> keepingConnectionOnSuccess(const std::function<std::unique_ptr<TRecordCursor>()>& open);
 

@@ -6,8 +6,7 @@
 #include "data/data_source.h"
 #include "data/db_dataset.h"
 #include "data/local_database.h"
-
-#include <QPointer>
+#include "data/sql_table.h"
 
 class TTable : public TDBDataSet {
     Q_OBJECT
@@ -19,17 +18,17 @@ class TTable : public TDBDataSet {
 public:
     explicit TTable(TComponent* owner = nullptr);
 
-    QString tableName() const { return m_tableName; }
-    void setTableName(const QString& name);
+    QString tableName() const { return m_table.tableName(); }
+    void setTableName(const QString& name) { m_table.setTableName(name); }
     // An index name and index field names exclude each other: setting one clears the other.
-    QString indexName() const { return m_indexName; }
-    void setIndexName(const QString& name);
-    QString indexFieldNames() const { return m_indexFieldNames; }
-    void setIndexFieldNames(const QString& names);
-    TDataSource* masterSource() const { return m_masterSource; }
-    void setMasterSource(TDataSource* source);
-    QString masterFields() const { return m_masterFields; }
-    void setMasterFields(const QString& fields);
+    QString indexName() const { return m_table.indexName(); }
+    void setIndexName(const QString& name) { m_table.setIndexName(name); }
+    QString indexFieldNames() const { return m_table.indexFieldNames(); }
+    void setIndexFieldNames(const QString& names) { m_table.setIndexFieldNames(names); }
+    TDataSource* masterSource() const { return m_table.masterSource(); }
+    void setMasterSource(TDataSource* source) { m_table.setMasterSource(source); }
+    QString masterFields() const { return m_table.masterFields(); }
+    void setMasterFields(const QString& fields) { m_table.setMasterFields(fields); }
 
     // The indexes of the table, the primary one first.
     QList<TIndexDef> indexDefs();
@@ -42,11 +41,5 @@ protected:
     void masterChanged() override;
 
 private:
-    void relink();
-
-    QString m_tableName;
-    QString m_indexName;
-    QString m_indexFieldNames;
-    QString m_masterFields;
-    QPointer<TDataSource> m_masterSource;
+    TSqlTable m_table;
 };
