@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -219,6 +220,13 @@ private:
     {
         const QString& text = m_paragraph.text;
         const int length = int(text.size());
+        // A paragraph that fits on its first line, trailing spaces and all, however far
+        // the last glyph of any of its words reaches, is one line.
+        const double width = std::accumulate(m_advances.begin(), m_advances.end(), 0.0);
+        if (width <= room(true) - kUndecidedEms * largestEm()) {
+            addLine(lines, 0, length, width, metricsOf(0, length));
+            return true;
+        }
         std::vector<bool> breakBefore(size_t(length) + 1, false);
         QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
         for (qsizetype at = finder.toNextBoundary(); at > 0 && at <= length; at = finder.toNextBoundary())
@@ -262,9 +270,20 @@ private:
             contentEnd = at;
             hasContent = true;
         }
-        // The last line's trailing spaces count in its width.
+        // The last line's trailing spaces count in its width; where they would not fit,
+        // the document decides.
+        if (lineWidth + spaces > room(lineStart == 0))
+            return false;
         addLine(lines, lineStart, length, lineWidth + spaces, metricsOf(lineStart, length));
         return true;
+    }
+
+    double largestEm() const
+    {
+        double em = 0;
+        for (const Piece& piece : m_pieces)
+            em = std::max(em, piece.em);
+        return em;
     }
 
     // Whether text `width` wide ending in character `last` fits in `room` however far

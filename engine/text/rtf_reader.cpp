@@ -148,7 +148,10 @@ public:
             case '\n':
                 break;
             default:
-                textByte(c);
+                if (m_skip == 0 && m_state.destination == Destination::Text)
+                    textBytes();
+                else
+                    textByte(c);
             }
         }
         finish();
@@ -558,6 +561,17 @@ private:
             break;
         }
     }
+
+    // The text from the byte just read up to the next byte of RTF syntax, in one piece.
+    void textBytes()
+    {
+        const qsizetype start = m_pos - 1;
+        while (m_pos < m_data.size() && !isSyntax(m_data.at(m_pos)))
+            ++m_pos;
+        m_bytes.append(m_data.constData() + start, m_pos - start);
+    }
+
+    static bool isSyntax(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
 
     void character(char16_t c)
     {
