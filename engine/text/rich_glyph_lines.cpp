@@ -178,6 +178,8 @@ private:
             if (piece.end <= piece.start)
                 continue;
             piece.font = resolved(format);
+            if (piece.font.underline() || piece.font.strikeOut() || piece.font.overline())
+                return false; // decorated through the default font
             if (format.hasProperty(QTextFormat::ForegroundBrush))
                 piece.color = format.foreground().color();
             if (!rpLayoutPlainGlyphLine(piece.font, kDocumentDpi, text.mid(piece.start, piece.end - piece.start),

@@ -231,6 +231,20 @@ TEST(RichGlyphLinesLeaveToTheDocument, TextTheyCannotDraw)
     }
 }
 
+// Text decorated through the font it takes from the control stays with the document too.
+TEST(RichGlyphLinesLeaveToTheDocument, TextInADecoratedDefaultFont)
+{
+    const QByteArray text = kHeader + "\\pard\\f0 plain words\\par}";
+    TRpRichTextLayout layout;
+    ASSERT_TRUE(layout.fillGlyphLines(1000, text, reportFont(), Qt::AlignLeft));
+    for (const auto decorate : {&QFont::setUnderline, &QFont::setStrikeOut, &QFont::setOverline}) {
+        QFont decorated = reportFont();
+        (decorated.*decorate)(true);
+        EXPECT_FALSE(layout.fillGlyphLines(1000, text, decorated, Qt::AlignLeft));
+        EXPECT_FALSE(layout.fillGlyphLines(1000, "plain words", decorated, Qt::AlignLeft));
+    }
+}
+
 // A layout serves again only the same text at the same width in the same font.
 TEST(RichGlyphLinesLeaveToTheDocument, ALayoutHoldsOnlyWhatItWasFilledWith)
 {
