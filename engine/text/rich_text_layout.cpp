@@ -157,10 +157,9 @@ void TRpRichTextLayout::drawGlyphLines(IRpGlyphPainter& glyphs, int first, int l
 TRpRichTextLayout::LineText TRpRichTextLayout::lineText(int line) const
 {
     if (m_glyphLinesOnly) {
-        const TRpRichGlyphLine& glyphLine = m_glyphLines[size_t(line)];
-        return {glyphLine.text,         glyphLine.font,
-                glyphLine.color,        glyphLine.alignment,
-                glyphLine.left * kNativePerPixel, glyphLine.width * kNativePerPixel};
+        const TRpRichGlyphLine& laidOut = m_glyphLines[size_t(line)];
+        return {laidOut.text, laidOut.font, laidOut.color, laidOut.alignment, laidOut.left * kNativePerPixel,
+                laidOut.width * kNativePerPixel};
     }
     const Line& where = m_lines[size_t(line)];
     const QTextBlock block = m_document->findBlockByNumber(where.block);

@@ -1,7 +1,9 @@
 // Rich text laid out for printing: a QTextDocument laid out once at a fixed resolution
 // and a given width in native units (tenths of a millimetre), so that lines break the
 // same way on every destination; its lines can then be printed a range at a time, so
-// that the text continues on the next band print, column or page.
+// that the text continues on the next band print, column or page. For devices that draw
+// glyph lines, most rich text is laid out without the document, into the same lines
+// (see rich_glyph_lines.h), which is several times faster.
 #pragma once
 
 #include "engine/text/rich_glyph_lines.h"
