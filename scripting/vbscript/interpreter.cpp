@@ -1539,7 +1539,8 @@ Interpreter::Flow Interpreter::execAssignElementNode(Interpreter& self, const St
 {
     const auto& a = static_cast<const AssignStmt&>(s);
     const auto& n = static_cast<const NameExpr&>(*a.target);
-    Variant value = self.eval(*a.value, f);
+    const Scalar computed = self.evalScalar(*a.value, f);
+    Variant value = computed.type == spilledType ? self.takeSpill() : Variant::fromScalar(computed);
     if (value.isObject() || !self.variableSlot(n, f)->isArray()) {
         self.assignValue(a, std::move(value), f);
         return Flow::Normal;
