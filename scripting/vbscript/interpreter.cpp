@@ -34,6 +34,16 @@ Q_ALWAYS_INLINE bool numericComparison(BinaryOp op, Number x, Number y, bool& tr
     }
 }
 
+bool isWholeNumber(VarType type)
+{
+    return type == VarType::Integer || type == VarType::Long;
+}
+
+bool isWholeNumber(const Variant& v)
+{
+    return isWholeNumber(v.type());
+}
+
 bool isWholeOrDouble(VarType type)
 {
     return type == VarType::Integer || type == VarType::Long || type == VarType::Double;
@@ -356,7 +366,8 @@ Q_ALWAYS_INLINE Frame* Interpreter::acquireFrame(Procedure& procedure)
     return frame;
 }
 
-void Interpreter::releaseFrame(Procedure& procedure, Frame* frame)
+// Inlined into the two callers: each call pays for no extra routine.
+Q_ALWAYS_INLINE void Interpreter::releaseFrame(Procedure& procedure, Frame* frame)
 {
     // Locals may hold the last reference to an object whose Class_Terminate runs now (and
     // may call this procedure again, on the next frame); each is emptied before its old
@@ -413,7 +424,7 @@ Q_ALWAYS_INLINE Interpreter::Flow Interpreter::execBlock(const Block& block, Fra
     return Flow::Normal;
 }
 
-Variant Interpreter::runProcedure(Procedure& procedure, Frame& frame)
+Q_ALWAYS_INLINE Variant Interpreter::runProcedure(Procedure& procedure, Frame& frame)
 {
     CallDepthGuard depth(*this);
     frames_.push_back(&frame);
@@ -459,7 +470,10 @@ Variant Interpreter::callScript(Procedure& procedure, ClassInstance* me, const E
             }
         }
         frame->refs[i] = &frame->storage[i];
-        frame->storage[i] = eval(*args[i], caller);
+        if (const Scalar value = evalScalar(*args[i], caller); value.type != spilledType)
+            frame->storage[i].setScalar(value);
+        else
+            frame->storage[i] = takeSpill();
     }
     frame->me = me;
     if (me)
@@ -1138,7 +1152,8 @@ Scalar Interpreter::evalLocalScalarNode(Interpreter& self, const Expr& e, Frame&
 
 Scalar Interpreter::evalProcedureScalarNode(Interpreter& self, const Expr& e, Frame& f)
 {
-    return self.scalarOf(evalProcedureNode(self, e, f));
+    const auto& n = static_cast<const NameExpr&>(e);
+    return self.scalarOf(self.callScript(*n.procedure, nullptr, n.args, f));
 }
 
 Scalar Interpreter::evalParenScalarNode(Interpreter& self, const Expr& e, Frame& f)
@@ -1202,12 +1217,26 @@ Scalar Interpreter::evalComputedScalarNode(Interpreter& self, const Expr& e, Fra
     return computedScalarSlowPath<Op>(self, b, f, left, right);
 }
 
-template <bool Placed>
+// A local variable and a whole-number literal: a whole number in the variable is computed
+// without looking where the operands are; anything else takes the operator's own routine.
+template <BinaryOp Op>
+Scalar Interpreter::evalLocalWholeLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Variant& left = *f.refs[b.leftPlace.slot];
+    if (Scalar result; isWholeNumber(left.type()) && numericResult<Op>(left.scalar(), b.rightPlace.literal->scalar(), result))
+        return result;
+    return evalValueScalarNode(self, e, f);
+}
+
+template <Interpreter::ScalarOperands Operands>
 ScalarEvaluator Interpreter::binaryScalarEvaluator(BinaryOp op)
 {
     auto routine = [](auto op) -> ScalarEvaluator {
-        if constexpr (Placed)
+        if constexpr (Operands == ScalarOperands::Placed)
             return &evalPlacedScalarNode<decltype(op)::value>;
+        else if constexpr (Operands == ScalarOperands::LocalWholeLiteral)
+            return &evalLocalWholeLiteralScalarNode<decltype(op)::value>;
         else
             return &evalComputedScalarNode<decltype(op)::value>;
     };
@@ -1244,10 +1273,15 @@ void Interpreter::bindScalarEvaluator(const Expr& e)
     } else if (e.kind == ExprKind::Binary) {
         // Operators reading array elements in place keep their own routine.
         const auto& b = static_cast<const BinaryExpr&>(e);
-        if (!isElement(b.leftPlace) && !isElement(b.rightPlace)) {
-            const bool placed = b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed;
-            evaluator = placed ? binaryScalarEvaluator<true>(b.op) : binaryScalarEvaluator<false>(b.op);
-        }
+        const bool wholeLiteralRight = b.rightPlace.kind == OperandPlace::Literal && isWholeNumber(*b.rightPlace.literal);
+        if (b.leftPlace.kind == OperandPlace::Local && wholeLiteralRight)
+            evaluator = binaryScalarEvaluator<ScalarOperands::LocalWholeLiteral>(b.op);
+        else if (isElement(b.leftPlace) || isElement(b.rightPlace))
+            ; // keeps the general routine
+        else if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed)
+            evaluator = binaryScalarEvaluator<ScalarOperands::Placed>(b.op);
+        else
+            evaluator = binaryScalarEvaluator<ScalarOperands::Computed>(b.op);
     }
     e.evaluateScalar = evaluator;
 }
@@ -1307,16 +1341,6 @@ Variant Interpreter::evalElementNode(Interpreter& self, const Expr& e, Frame& f)
 }
 
 namespace {
-
-bool isWholeNumber(VarType type)
-{
-    return type == VarType::Integer || type == VarType::Long;
-}
-
-bool isWholeNumber(const Variant& v)
-{
-    return isWholeNumber(v.type());
-}
 
 bool isComparison(BinaryOp op)
 {

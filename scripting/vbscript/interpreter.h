@@ -114,7 +114,12 @@ private:
     template <BinaryOp Op>
     static Scalar computedScalarSlowPath(Interpreter& self, const BinaryExpr& b, Frame& f, Scalar left, Scalar right);
     Scalar operandScalar(const OperandPlace& place, const Expr& operand, Frame& f);
-    template <bool Placed>
+    template <BinaryOp Op>
+    static Scalar evalLocalWholeLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    // Which scalar routine an operator takes: both operands in place, a local variable with
+    // a whole-number literal on the right (n Mod 2, i + 1), or computed operands.
+    enum class ScalarOperands { Placed, LocalWholeLiteral, Computed };
+    template <ScalarOperands Operands>
     static ScalarEvaluator binaryScalarEvaluator(BinaryOp op);
     static Scalar evalValueScalarNode(Interpreter& self, const Expr& e, Frame& f);
     static Scalar evalLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
