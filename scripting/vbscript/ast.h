@@ -1,6 +1,7 @@
 // The syntax tree the parser builds and the resolver annotates; the interpreter runs it.
 #pragma once
 
+#include "scripting/vbscript/case_table.h"
 #include "scripting/vbscript/frame.h"
 #include "scripting/vbscript/operators.h"
 #include "scripting/vbscript/variant.h"
@@ -30,12 +31,16 @@ struct Expr;
 // The routine that computes one node, chosen for it from its resolved form the first time it
 // runs, so that later runs go straight to the code for that kind of node.
 using Evaluator = Variant (*)(Interpreter&, const Expr&, Frame&);
+// The same for a consumer that wants a value without a payload (arithmetic, assignment,
+// conditions); a value with one is handed over in the interpreter's spill variable.
+using ScalarEvaluator = Scalar (*)(Interpreter&, const Expr&, Frame&);
 
 struct Expr : Node {
     explicit Expr(ExprKind k) : kind(k) {}
     virtual ~Expr() = default;
     ExprKind kind;
     mutable Evaluator evaluate = nullptr;
+    mutable ScalarEvaluator evaluateScalar = nullptr;
 };
 using ExprPtr = std::unique_ptr<Expr>;
 using ExprList = std::vector<ExprPtr>;
@@ -241,6 +246,7 @@ struct SelectStmt : Stmt {
     std::vector<Case> cases;
     bool hasElse = false;
     Block elseBlock;
+    mutable CaseTable caseTable; // built on the first run with a whole-number subject
 };
 
 struct ForStmt : Stmt {

@@ -21,7 +21,7 @@ constexpr qint64 stepsBetweenChecks = 4096;
 
 // A comparison operator applied to two numbers of one type; false for other operators.
 template <typename Number>
-bool numericComparison(BinaryOp op, Number x, Number y, bool& truth)
+Q_ALWAYS_INLINE bool numericComparison(BinaryOp op, Number x, Number y, bool& truth)
 {
     switch (op) {
     case BinaryOp::Equal: truth = x == y; return true;
@@ -34,25 +34,51 @@ bool numericComparison(BinaryOp op, Number x, Number y, bool& truth)
     }
 }
 
+bool isWholeNumber(VarType type)
+{
+    return type == VarType::Integer || type == VarType::Long;
+}
+
+bool isWholeNumber(const Variant& v)
+{
+    return isWholeNumber(v.type());
+}
+
 bool isWholeOrDouble(VarType type)
 {
     return type == VarType::Integer || type == VarType::Long || type == VarType::Double;
 }
 
-Q_ALWAYS_INLINE double asDouble(const Variant& value)
+// An Integer, Long or Double as a double.
+Q_ALWAYS_INLINE double asDouble(Scalar value)
 {
-    return value.type() == VarType::Double ? value.doubleValue() : static_cast<double>(value.integralValue());
+    return value.type == VarType::Double ? value.doubleValue() : static_cast<double>(value.wholeValue());
+}
+
+Q_ALWAYS_INLINE Scalar boolScalar(bool value)
+{
+    return {value ? 1u : 0u, VarType::Boolean};
+}
+
+Q_ALWAYS_INLINE Scalar doubleScalar(double value)
+{
+    return {std::bit_cast<quint64>(value), VarType::Double};
 }
 
 // The result of whole-number arithmetic: Integer when both operands were and it fits, else
 // Long, else Double.
-Q_ALWAYS_INLINE Variant wholeResult(qint64 r, bool bothInteger)
+Q_ALWAYS_INLINE Scalar wholeScalar(qint64 r, bool bothInteger)
 {
     if (bothInteger && r >= -32768 && r <= 32767)
-        return Variant::fromInteger(static_cast<qint16>(r));
+        return {static_cast<quint64>(r), VarType::Integer};
     if (r >= INT32_MIN && r <= INT32_MAX)
-        return Variant::fromLong(static_cast<qint32>(r));
-    return Variant::fromDouble(static_cast<double>(r));
+        return {static_cast<quint64>(r), VarType::Long};
+    return doubleScalar(static_cast<double>(r));
+}
+
+Q_ALWAYS_INLINE Variant wholeResult(qint64 r, bool bothInteger)
+{
+    return Variant::fromScalar(wholeScalar(r, bothInteger));
 }
 
 // The truth of a condition; Null counts as False.
@@ -340,13 +366,14 @@ Q_ALWAYS_INLINE Frame* Interpreter::acquireFrame(Procedure& procedure)
     return frame;
 }
 
-void Interpreter::releaseFrame(Procedure& procedure, Frame* frame)
+// Inlined into the two callers: each call pays for no extra routine.
+Q_ALWAYS_INLINE void Interpreter::releaseFrame(Procedure& procedure, Frame* frame)
 {
     // Locals may hold the last reference to an object whose Class_Terminate runs now (and
     // may call this procedure again, on the next frame); each is emptied before its old
     // value is released.
     for (Variant& local : frame->storage)
-        local = Variant();
+        local.clear();
     if (!frame->withObjects.empty())
         frame->withObjects.clear();
     frame->resumeNext = false;
@@ -359,7 +386,45 @@ void Interpreter::releaseFrame(Procedure& procedure, Frame* frame)
     me.reset();
 }
 
-Variant Interpreter::runProcedure(Procedure& procedure, Frame& frame)
+// ---- statement blocks ------------------------------------------------------------------
+
+Q_ALWAYS_INLINE Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
+{
+    step();
+    currentPosition_ = static_cast<const Node&>(s);
+    try {
+        if (!s.execute)
+            bindExecutor(s);
+        return s.execute(*this, s, f);
+    } catch (ScriptError& error) {
+        if (!error.hasPosition())
+            error.setPosition(s.line, s.column);
+        if (!f.resumeNext)
+            throw;
+        err_->set(error);
+        return Flow::Normal;
+    } catch (const std::bad_alloc&) {
+        ScriptError error(ErrOutOfMemory);
+        error.setPosition(s.line, s.column);
+        if (!f.resumeNext)
+            throw error;
+        err_->set(error);
+        return Flow::Normal;
+    }
+}
+
+// Inlined into each statement that runs blocks: loops run their body without a call.
+Q_ALWAYS_INLINE Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
+{
+    for (const StmtPtr& s : block) {
+        const Flow flow = exec(*s, f);
+        if (flow != Flow::Normal)
+            return flow;
+    }
+    return Flow::Normal;
+}
+
+Q_ALWAYS_INLINE Variant Interpreter::runProcedure(Procedure& procedure, Frame& frame)
 {
     CallDepthGuard depth(*this);
     frames_.push_back(&frame);
@@ -405,7 +470,10 @@ Variant Interpreter::callScript(Procedure& procedure, ClassInstance* me, const E
             }
         }
         frame->refs[i] = &frame->storage[i];
-        frame->storage[i] = eval(*args[i], caller);
+        if (const Scalar value = evalScalar(*args[i], caller); value.type != spilledType)
+            frame->storage[i].setScalar(value);
+        else
+            frame->storage[i] = takeSpill();
     }
     frame->me = me;
     if (me)
@@ -830,36 +898,47 @@ void Interpreter::initializeFields(ClassInstance& object)
 
 namespace {
 
-// The value of a binary operator on its operands' values. Each operator has its own copy,
+// The value of an arithmetic or comparison operator on two Integer, Long or Double
+// operands, computed in place; false for other operands and for results the general rules
+// decide (division by zero, results that are not finite). Each operator has its own copy,
 // which keeps only the paths that operator can take.
 template <BinaryOp Op>
-Q_ALWAYS_INLINE Variant binaryResult(const BinaryExpr& b, const Variant& left, const Variant& right)
+Q_ALWAYS_INLINE bool numericResult(Scalar left, Scalar right, Scalar& result)
 {
     constexpr bool arithmeticOrComparison = Op != BinaryOp::Power && Op != BinaryOp::Concat && Op < BinaryOp::Is;
-    const VarType lt = left.type(), rt = right.type();
-    if constexpr (arithmeticOrComparison) {
+    if constexpr (!arithmeticOrComparison) {
+        return false;
+    } else {
+        const VarType lt = left.type, rt = right.type;
         // Integer and Long operands take a short path.
         if ((lt == VarType::Integer || lt == VarType::Long) && (rt == VarType::Integer || rt == VarType::Long)) {
-            const qint64 x = left.integralValue(), y = right.integralValue();
+            const qint64 x = left.wholeValue(), y = right.wholeValue();
             const bool bothInteger = lt == VarType::Integer && rt == VarType::Integer;
-            if (bool truth = false; numericComparison(Op, x, y, truth))
-                return Variant::fromBool(truth);
+            if (bool truth = false; numericComparison(Op, x, y, truth)) {
+                result = boolScalar(truth);
+                return true;
+            }
             switch (Op) {
-            case BinaryOp::Add: return wholeResult(x + y, bothInteger);
-            case BinaryOp::Subtract: return wholeResult(x - y, bothInteger);
-            case BinaryOp::Multiply: return wholeResult(x * y, bothInteger);
+            case BinaryOp::Add: result = wholeScalar(x + y, bothInteger); return true;
+            case BinaryOp::Subtract: result = wholeScalar(x - y, bothInteger); return true;
+            case BinaryOp::Multiply: result = wholeScalar(x * y, bothInteger); return true;
+            // Both operands fit 32 bits, whose division is the faster one; only dividing the
+            // smallest Long by -1 leaves that range.
             case BinaryOp::Mod:
-                if (y != 0)
-                    return wholeResult(x % y, bothInteger);
-                break;
+                if (y == 0)
+                    return false;
+                result = wholeScalar(y == -1 ? 0 : static_cast<qint32>(x) % static_cast<qint32>(y), bothInteger);
+                return true;
             case BinaryOp::IntDivide:
-                if (y != 0)
-                    return wholeResult(x / y, bothInteger);
-                break;
+                if (y == 0)
+                    return false;
+                result = wholeScalar(y == -1 ? -x : static_cast<qint32>(x) / static_cast<qint32>(y), bothInteger);
+                return true;
             case BinaryOp::Divide:
-                if (y != 0)
-                    return Variant::fromDouble(static_cast<double>(x) / static_cast<double>(y));
-                break;
+                if (y == 0)
+                    return false;
+                result = doubleScalar(static_cast<double>(x) / static_cast<double>(y));
+                return true;
             default: break;
             }
         }
@@ -867,8 +946,10 @@ Q_ALWAYS_INLINE Variant binaryResult(const BinaryExpr& b, const Variant& left, c
         // are not finite and division by zero take the general rules, which raise the errors.
         if (isWholeOrDouble(lt) && isWholeOrDouble(rt)) {
             const double x = asDouble(left), y = asDouble(right);
-            if (bool truth = false; numericComparison(Op, x, y, truth))
-                return Variant::fromBool(truth);
+            if (bool truth = false; numericComparison(Op, x, y, truth)) {
+                result = boolScalar(truth);
+                return true;
+            }
             double r = HUGE_VAL;
             switch (Op) {
             case BinaryOp::Add: r = x + y; break;
@@ -877,12 +958,24 @@ Q_ALWAYS_INLINE Variant binaryResult(const BinaryExpr& b, const Variant& left, c
             case BinaryOp::Divide: r = y != 0 ? x / y : HUGE_VAL; break;
             default: break;
             }
-            if (std::isfinite(r))
-                return Variant::fromDouble(r);
+            if (!std::isfinite(r))
+                return false;
+            result = doubleScalar(r);
+            return true;
         }
+        return false;
     }
+}
+
+// The value of a binary operator on its operands' values.
+template <BinaryOp Op>
+Q_ALWAYS_INLINE Variant binaryResult(const BinaryExpr& b, const Variant& left, const Variant& right)
+{
+    // A value with a payload has a type numericResult turns down before it reads the bits.
+    if (Scalar result; numericResult<Op>(left.scalar(), right.scalar(), result))
+        return Variant::fromScalar(result);
     if constexpr (Op == BinaryOp::Concat) {
-        if (lt == VarType::String && rt == VarType::String
+        if (left.isString() && right.isString()
             && left.stringValue().size() + right.stringValue().size() <= limits::maxStringLength)
             return Variant::fromString(left.stringValue() + right.stringValue());
     }
@@ -1029,6 +1122,170 @@ Evaluator Interpreter::binaryEvaluator(BinaryOp op)
     return &evalBinaryNode<BinaryOp::Add, Reading>; // not reached: every operator is listed
 }
 
+// ---- scalar evaluation -----------------------------------------------------------------
+
+Q_ALWAYS_INLINE Scalar Interpreter::scalarOf(Variant value)
+{
+    if (!value.hasPayload())
+        return value.scalar();
+    spill_ = std::move(value);
+    return {0, spilledType};
+}
+
+// Any node: its value, computed by its own routine.
+Q_NEVER_INLINE Scalar Interpreter::evalValueScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    return self.scalarOf(e.evaluate(self, e, f));
+}
+
+Scalar Interpreter::evalLiteralScalarNode(Interpreter& self, const Expr& e, Frame&)
+{
+    const Variant& value = static_cast<const LiteralExpr&>(e).value;
+    return value.hasPayload() ? self.scalarOf(value) : value.scalar();
+}
+
+Scalar Interpreter::evalLocalScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const Variant& value = *f.refs[static_cast<const NameExpr&>(e).slot];
+    return value.hasPayload() ? self.scalarOf(value) : value.scalar();
+}
+
+Scalar Interpreter::evalProcedureScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& n = static_cast<const NameExpr&>(e);
+    return self.scalarOf(self.callScript(*n.procedure, nullptr, n.args, f));
+}
+
+Scalar Interpreter::evalParenScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    return self.evalScalar(*static_cast<const ParenExpr&>(e).inner, f);
+}
+
+// An operator on two variables or literals: numbers are computed where they are read;
+// anything else takes the operator's own routine.
+template <BinaryOp Op>
+Scalar Interpreter::evalPlacedScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Variant* right = operandIn(b.rightPlace, f, self.globals);
+    const Variant* left = right ? operandIn(b.leftPlace, f, self.globals) : nullptr;
+    if (Scalar result; left && numericResult<Op>(left->scalar(), right->scalar(), result))
+        return result;
+    return evalValueScalarNode(self, e, f);
+}
+
+// An operand read where it is when it is a variable or literal without a payload, else
+// computed.
+Q_ALWAYS_INLINE Scalar Interpreter::operandScalar(const OperandPlace& place, const Expr& operand, Frame& f)
+{
+    if (place.kind != OperandPlace::Computed) {
+        const Variant& value = place.kind == OperandPlace::Literal ? *place.literal
+            : place.kind == OperandPlace::Local                    ? *f.refs[place.slot]
+                                                                   : globals.values[place.slot];
+        if (!value.hasPayload())
+            return value.scalar();
+    }
+    return evalScalar(operand, f);
+}
+
+// The operator on operands that are not both Integer, Long or Double, or whose result the
+// general rules decide; the right operand is not computed yet when the left one was spilled.
+template <BinaryOp Op>
+Q_NEVER_INLINE Scalar Interpreter::computedScalarSlowPath(Interpreter& self, const BinaryExpr& b, Frame& f, Scalar left,
+                                                          Scalar right)
+{
+    if (left.type == spilledType) {
+        const Variant leftValue = self.takeSpill();
+        const Variant rightValue = self.eval(*b.rightOperand, f);
+        return self.scalarOf(binaryResult<Op>(b, leftValue, rightValue));
+    }
+    const Variant rightValue = right.type == spilledType ? self.takeSpill() : Variant::fromScalar(right);
+    return self.scalarOf(binaryResult<Op>(b, Variant::fromScalar(left), rightValue));
+}
+
+// An operator on computed operands, left before right, each computed as a scalar.
+template <BinaryOp Op>
+Scalar Interpreter::evalComputedScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Scalar left = self.operandScalar(b.leftPlace, *b.leftOperand, f);
+    if (left.type == spilledType)
+        return computedScalarSlowPath<Op>(self, b, f, left, Scalar());
+    const Scalar right = self.operandScalar(b.rightPlace, *b.rightOperand, f);
+    if (Scalar result; right.type != spilledType && numericResult<Op>(left, right, result))
+        return result;
+    return computedScalarSlowPath<Op>(self, b, f, left, right);
+}
+
+// A local variable and a whole-number literal: a whole number in the variable is computed
+// without looking where the operands are; anything else takes the operator's own routine.
+template <BinaryOp Op>
+Scalar Interpreter::evalLocalWholeLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Variant& left = *f.refs[b.leftPlace.slot];
+    if (Scalar result; isWholeNumber(left.type()) && numericResult<Op>(left.scalar(), b.rightPlace.literal->scalar(), result))
+        return result;
+    return evalValueScalarNode(self, e, f);
+}
+
+template <Interpreter::ScalarOperands Operands>
+ScalarEvaluator Interpreter::binaryScalarEvaluator(BinaryOp op)
+{
+    auto routine = [](auto op) -> ScalarEvaluator {
+        if constexpr (Operands == ScalarOperands::Placed)
+            return &evalPlacedScalarNode<decltype(op)::value>;
+        else if constexpr (Operands == ScalarOperands::LocalWholeLiteral)
+            return &evalLocalWholeLiteralScalarNode<decltype(op)::value>;
+        else
+            return &evalComputedScalarNode<decltype(op)::value>;
+    };
+    switch (op) {
+    case BinaryOp::Multiply: return routine(std::integral_constant<BinaryOp, BinaryOp::Multiply>());
+    case BinaryOp::Divide: return routine(std::integral_constant<BinaryOp, BinaryOp::Divide>());
+    case BinaryOp::IntDivide: return routine(std::integral_constant<BinaryOp, BinaryOp::IntDivide>());
+    case BinaryOp::Mod: return routine(std::integral_constant<BinaryOp, BinaryOp::Mod>());
+    case BinaryOp::Add: return routine(std::integral_constant<BinaryOp, BinaryOp::Add>());
+    case BinaryOp::Subtract: return routine(std::integral_constant<BinaryOp, BinaryOp::Subtract>());
+    case BinaryOp::Equal: return routine(std::integral_constant<BinaryOp, BinaryOp::Equal>());
+    case BinaryOp::NotEqual: return routine(std::integral_constant<BinaryOp, BinaryOp::NotEqual>());
+    case BinaryOp::Less: return routine(std::integral_constant<BinaryOp, BinaryOp::Less>());
+    case BinaryOp::Greater: return routine(std::integral_constant<BinaryOp, BinaryOp::Greater>());
+    case BinaryOp::LessEqual: return routine(std::integral_constant<BinaryOp, BinaryOp::LessEqual>());
+    case BinaryOp::GreaterEqual: return routine(std::integral_constant<BinaryOp, BinaryOp::GreaterEqual>());
+    default: return &evalValueScalarNode; // no numeric short path
+    }
+}
+
+void Interpreter::bindScalarEvaluator(const Expr& e)
+{
+    if (!e.evaluate)
+        bindEvaluator(e);
+    ScalarEvaluator evaluator = &evalValueScalarNode;
+    if (e.evaluate == &evalLiteralNode) {
+        evaluator = &evalLiteralScalarNode;
+    } else if (e.evaluate == &evalLocalNode) {
+        evaluator = &evalLocalScalarNode;
+    } else if (e.evaluate == &evalParenNode) {
+        evaluator = &evalParenScalarNode;
+    } else if (e.evaluate == &evalProcedureNode) {
+        evaluator = &evalProcedureScalarNode;
+    } else if (e.kind == ExprKind::Binary) {
+        // Operators reading array elements in place keep their own routine.
+        const auto& b = static_cast<const BinaryExpr&>(e);
+        const bool wholeLiteralRight = b.rightPlace.kind == OperandPlace::Literal && isWholeNumber(*b.rightPlace.literal);
+        if (b.leftPlace.kind == OperandPlace::Local && wholeLiteralRight)
+            evaluator = binaryScalarEvaluator<ScalarOperands::LocalWholeLiteral>(b.op);
+        else if (isElement(b.leftPlace) || isElement(b.rightPlace))
+            ; // keeps the general routine
+        else if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed)
+            evaluator = binaryScalarEvaluator<ScalarOperands::Placed>(b.op);
+        else
+            evaluator = binaryScalarEvaluator<ScalarOperands::Computed>(b.op);
+    }
+    e.evaluateScalar = evaluator;
+}
+
 Variant Interpreter::evalLiteralNode(Interpreter&, const Expr& e, Frame&)
 {
     return static_cast<const LiteralExpr&>(e).value;
@@ -1085,11 +1342,6 @@ Variant Interpreter::evalElementNode(Interpreter& self, const Expr& e, Frame& f)
 
 namespace {
 
-bool isWholeNumber(const Variant& v)
-{
-    return v.type() == VarType::Integer || v.type() == VarType::Long;
-}
-
 bool isComparison(BinaryOp op)
 {
     return op >= BinaryOp::Equal && op <= BinaryOp::GreaterEqual;
@@ -1117,20 +1369,24 @@ Q_ALWAYS_INLINE bool Interpreter::condition(const Expr& e, Frame& f)
             return comparedWithLiteral(b, f);
         }
     }
-    return conditionTruth(e.evaluate(*this, e, f));
+    const Scalar value = evalScalar(e, f);
+    if (value.type == VarType::Boolean)
+        return (value.bits & 0xFF) != 0;
+    return conditionTruth(value.type == spilledType ? takeSpill() : Variant::fromScalar(value));
 }
 
 // A computed operand compared with a literal, as a condition.
 bool Interpreter::comparedWithLiteral(const BinaryExpr& b, Frame& f)
 {
-    const Variant left = eval(*b.leftOperand, f);
+    const Scalar left = evalScalar(*b.leftOperand, f);
     const Variant& right = *b.rightPlace.literal;
-    if (isWholeNumber(left) && isWholeNumber(right)) {
+    if (isWholeNumber(left.type) && isWholeNumber(right.type())) {
         bool truth = false;
-        numericComparison(b.op, left.integralValue(), right.integralValue(), truth);
+        numericComparison(b.op, left.wholeValue(), right.integralValue(), truth);
         return truth;
     }
-    return conditionTruth(applyBinary(b.op, left, right, b.literals));
+    const Variant leftValue = left.type == spilledType ? takeSpill() : Variant::fromScalar(left);
+    return conditionTruth(applyBinary(b.op, leftValue, right, b.literals));
 }
 
 // (x) computes x; the parentheses matter only for how an argument is passed.
@@ -1223,42 +1479,6 @@ Variant Interpreter::evalNode(Interpreter& self, const Expr& e, Frame& f)
 
 // ---- statements ------------------------------------------------------------------------
 
-Q_ALWAYS_INLINE Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
-{
-    step();
-    currentLine_ = s.line;
-    currentColumn_ = s.column;
-    try {
-        if (!s.execute)
-            bindExecutor(s);
-        return s.execute(*this, s, f);
-    } catch (ScriptError& error) {
-        if (!error.hasPosition())
-            error.setPosition(s.line, s.column);
-        if (!f.resumeNext)
-            throw;
-        err_->set(error);
-        return Flow::Normal;
-    } catch (const std::bad_alloc&) {
-        ScriptError error(ErrOutOfMemory);
-        error.setPosition(s.line, s.column);
-        if (!f.resumeNext)
-            throw error;
-        err_->set(error);
-        return Flow::Normal;
-    }
-}
-
-Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
-{
-    for (const StmtPtr& s : block) {
-        const Flow flow = exec(*s, f);
-        if (flow != Flow::Normal)
-            return flow;
-    }
-    return Flow::Normal;
-}
-
 Interpreter::Flow Interpreter::execStatement(const Stmt& s, Frame& f)
 {
     switch (s.kind) {
@@ -1326,7 +1546,11 @@ Interpreter::Flow Interpreter::execStatementNode(Interpreter& self, const Stmt& 
 Interpreter::Flow Interpreter::execAssignLocalNode(Interpreter& self, const Stmt& s, Frame& f)
 {
     const auto& a = static_cast<const AssignStmt&>(s);
-    Variant value = self.eval(*a.value, f);
+    if (const Scalar value = self.evalScalar(*a.value, f); value.type != spilledType) {
+        f.refs[static_cast<const NameExpr&>(*a.target).slot]->setScalar(value);
+        return Flow::Normal;
+    }
+    Variant value = self.takeSpill();
     if (!value.isObject())
         *f.refs[static_cast<const NameExpr&>(*a.target).slot] = std::move(value);
     else
@@ -1339,7 +1563,8 @@ Interpreter::Flow Interpreter::execAssignElementNode(Interpreter& self, const St
 {
     const auto& a = static_cast<const AssignStmt&>(s);
     const auto& n = static_cast<const NameExpr&>(*a.target);
-    Variant value = self.eval(*a.value, f);
+    const Scalar computed = self.evalScalar(*a.value, f);
+    Variant value = computed.type == spilledType ? self.takeSpill() : Variant::fromScalar(computed);
     if (value.isObject() || !self.variableSlot(n, f)->isArray()) {
         self.assignValue(a, std::move(value), f);
         return Flow::Normal;
@@ -1730,6 +1955,11 @@ Interpreter::Flow Interpreter::execSelect(const SelectStmt& s, Frame& f)
     Variant subject = eval(*s.subject, f);
     if (subject.isObject())
         subject = plainValue(subject);
+    if (subject.isIntegralType()) {
+        const int branch = s.caseTable.branchFor(s, subject.integralValue());
+        if (branch != CaseTable::notTabled)
+            return execBlock(branch == CaseTable::elseBranch ? s.elseBlock : s.cases[static_cast<size_t>(branch)].body, f);
+    }
     for (const auto& branch : s.cases) {
         for (const CaseTest& test : branch.tests) {
             const std::optional<bool> decided = wholeNumberCaseMatches(test, subject);

@@ -64,8 +64,8 @@ public:
     void enterFromHost();
     void leaveToHost();
     // Position of the statement running now (for errors that arrive without one).
-    int currentLine() const { return currentLine_; }
-    int currentColumn() const { return currentColumn_; }
+    int currentLine() const { return currentPosition_.line; }
+    int currentColumn() const { return currentPosition_.column; }
 
     void registerInstance(ClassInstance* object) { instances_.insert(object); }
     void unregisterInstance(ClassInstance* object) { instances_.erase(object); }
@@ -94,6 +94,38 @@ private:
     static Evaluator binaryEvaluator(BinaryOp op);
     template <BinaryOp Op, OperandReading Reading>
     static Variant evalBinaryNode(Interpreter& self, const Expr& e, Frame& f);
+    // Scalar evaluation: a value without a payload comes back in registers; any other value
+    // is left in spill_, and the caller takes it from there at once (takeSpill).
+    static constexpr VarType spilledType = static_cast<VarType>(0xFFFF);
+    Variant spill_;
+    Scalar evalScalar(const Expr& e, Frame& f)
+    {
+        if (!e.evaluateScalar)
+            bindScalarEvaluator(e);
+        return e.evaluateScalar(*this, e, f);
+    }
+    Variant takeSpill() { return std::move(spill_); }
+    Scalar scalarOf(Variant value);
+    static void bindScalarEvaluator(const Expr& e);
+    template <BinaryOp Op>
+    static Scalar evalPlacedScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    template <BinaryOp Op>
+    static Scalar evalComputedScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    template <BinaryOp Op>
+    static Scalar computedScalarSlowPath(Interpreter& self, const BinaryExpr& b, Frame& f, Scalar left, Scalar right);
+    Scalar operandScalar(const OperandPlace& place, const Expr& operand, Frame& f);
+    template <BinaryOp Op>
+    static Scalar evalLocalWholeLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    // Which scalar routine an operator takes: both operands in place, a local variable with
+    // a whole-number literal on the right (n Mod 2, i + 1), or computed operands.
+    enum class ScalarOperands { Placed, LocalWholeLiteral, Computed };
+    template <ScalarOperands Operands>
+    static ScalarEvaluator binaryScalarEvaluator(BinaryOp op);
+    static Scalar evalValueScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    static Scalar evalLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    static Scalar evalLocalScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    static Scalar evalParenScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    static Scalar evalProcedureScalarNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLiteralNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLocalNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalGlobalNode(Interpreter& self, const Expr& e, Frame& f);
@@ -196,8 +228,7 @@ private:
     int callDepth_ = 0;
     int hostDepth_ = 0;
     const char* stackBase_ = nullptr;
-    int currentLine_ = 0;
-    int currentColumn_ = 0;
+    Node currentPosition_; // line and column, copied from each statement in one move
 
     std::mt19937 random_{12345};
     float lastRandom_ = 0;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <bit>
+
 #include <memory>
 #include <new>
 #include <vector>
@@ -31,6 +33,17 @@ enum class VarType : quint16 {
     Variant = 12,
     Byte = 17,
     Array = 0x2000,
+};
+
+// A value without a payload (a number, Boolean, Date, Empty or Null) as its type and the
+// eight bytes of its number: small enough to be returned in two registers, with nothing to
+// copy or free. The interpreter computes arithmetic in these.
+struct Scalar {
+    quint64 bits = 0;
+    VarType type = VarType::Empty;
+
+    qint32 wholeValue() const { return type == VarType::Integer ? static_cast<qint16>(bits) : static_cast<qint32>(bits); } // Integer, Long
+    double doubleValue() const { return std::bit_cast<double>(bits); }
 };
 
 class Variant {
@@ -78,18 +91,14 @@ public:
 
     // Numbers are built in place, without a call: arithmetic makes one per operator.
     static Variant null() { return withType(VarType::Null); }
-    static Variant fromBool(bool value) { Variant v = withType(VarType::Boolean); v.v_.b = value; return v; }
-    static Variant fromByte(quint8 value) { Variant v = withType(VarType::Byte); v.v_.byte = value; return v; }
-    static Variant fromInteger(qint16 value) { Variant v = withType(VarType::Integer); v.v_.i16 = value; return v; }
-    static Variant fromLong(qint32 value) { Variant v = withType(VarType::Long); v.v_.i32 = value; return v; }
-    static Variant fromSingle(float value) { Variant v = withType(VarType::Single); v.v_.f32 = value; return v; }
-    static Variant fromDouble(double value) { Variant v = withType(VarType::Double); v.v_.f64 = value; return v; }
-    static Variant fromCurrency(qint64 tenThousandths)
-    {
-        Variant v = withType(VarType::Currency);
-        v.v_.cy = tenThousandths;
-        return v;
-    }
+    // Each writes all eight bytes of the number at once (see withBits).
+    static Variant fromBool(bool value) { return withBits(VarType::Boolean, value ? 1 : 0); }
+    static Variant fromByte(quint8 value) { return withBits(VarType::Byte, value); }
+    static Variant fromInteger(qint16 value) { return withBits(VarType::Integer, static_cast<quint64>(static_cast<qint64>(value))); }
+    static Variant fromLong(qint32 value) { return withBits(VarType::Long, static_cast<quint64>(static_cast<qint64>(value))); }
+    static Variant fromSingle(float value) { return withBits(VarType::Single, std::bit_cast<quint32>(value)); }
+    static Variant fromDouble(double value) { return withBits(VarType::Double, std::bit_cast<quint64>(value)); }
+    static Variant fromCurrency(qint64 tenThousandths) { return withBits(VarType::Currency, static_cast<quint64>(tenThousandths)); }
     static Variant fromDate(double serial);
     static Variant fromString(const QString& value);
     static Variant fromString(QString&& value);
@@ -100,6 +109,30 @@ public:
     static Variant fromWholeNumber(double value);
 
     VarType type() const { return type_; }
+    // Texts, arrays and objects have a payload; every other value is a Scalar.
+    bool hasPayload() const { return ownsPayload(); }
+    Scalar scalar() const { return {v_.bits, type_}; } // only for a value without a payload
+    static Variant fromScalar(Scalar value) { return withBits(value.type, value.bits); }
+    // Makes the value Empty; the old value, if it had a payload, is released last.
+    Q_ALWAYS_INLINE void clear()
+    {
+        if (ownsPayload()) {
+            Variant old(std::move(*this));
+            return;
+        }
+        type_ = VarType::Empty;
+        v_.bits = 0;
+    }
+    // Sets a value without a payload; the old value, if it had one, is released last.
+    Q_ALWAYS_INLINE void setScalar(Scalar value)
+    {
+        if (ownsPayload()) {
+            *this = fromScalar(value);
+            return;
+        }
+        type_ = value.type;
+        v_.bits = value.bits;
+    }
     bool isEmpty() const { return type_ == VarType::Empty; }
     bool isNull() const { return type_ == VarType::Null; }
     bool isString() const { return type_ == VarType::String; }
@@ -154,6 +187,17 @@ private:
         v.type_ = type;
         return v;
     }
+    // A number stored with one eight-byte write, its value in the low bytes (the narrower
+    // members of the union are read from there). Copies read all eight bytes; a value
+    // written in two parts (zero, then four bytes) cannot be handed on by the processor's
+    // store buffer to that read, which then waits for both writes to reach the cache.
+    Q_ALWAYS_INLINE static Variant withBits(VarType type, quint64 bits)
+    {
+        Variant v;
+        v.type_ = type;
+        v.v_.bits = bits;
+        return v;
+    }
     bool holdsRef() const { return type_ == VarType::Object || type_ == VarType::Array; }
     bool ownsPayload() const { return type_ == VarType::String || holdsRef(); }
     static const QString& emptyString();
@@ -193,6 +237,7 @@ private:
 
     VarType type_ = VarType::Empty;
     union Numbers {
+        quint64 bits; // all eight bytes, as numbers are written
         bool b;
         quint8 byte;
         qint16 i16;
