@@ -2,7 +2,9 @@
 // width, digits written under the short bars.
 #include "controls/barcode_plan.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace barcode::detail {
 
@@ -15,13 +17,15 @@ constexpr std::array<const char*, 10> kSetA = {"0001101", "0011001", "0010011", 
 constexpr std::array<const char*, 10> kParity = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
                                                  "ABBAAB", "ABBBAB", "ABABAB", "ABABBA", "ABBABA"};
 
-QString modules(QChar digit, char set)
+// The seven modules of a digit in a set, '1' for a bar.
+std::array<char, 7> modules(QChar digit, char set)
 {
-    QString pattern = QString::fromLatin1(kSetA[digit.unicode() - '0']);
+    std::array<char, 7> pattern{};
+    std::copy_n(kSetA[digit.unicode() - '0'], pattern.size(), pattern.begin());
     if (set == 'A')
         return pattern;
-    for (QChar& c : pattern)
-        c = c == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    for (char& c : pattern)
+        c = c == '0' ? '1' : '0';
     if (set == 'B')
         std::reverse(pattern.begin(), pattern.end());
     return pattern;
@@ -33,22 +37,24 @@ public:
         : m_plan(plan), m_left(left), m_top(top), m_module(module), m_barHeight(barHeight)
     {
     }
-    void guard(const char* pattern) { draw(QString::fromLatin1(pattern), m_barHeight + 5 * m_module); }
+    void guard(std::string_view pattern) { draw(pattern, m_barHeight + 5 * m_module); }
     // A group of digits, each written under its seven modules.
-    void characters(const QString& digits, const QString& sets)
+    void characters(const QString& digits, std::string_view sets)
     {
         m_plan.captions.push_back({QRect(m_left + m_x, m_top + m_barHeight - m_module,
                                          7 * m_module * int(digits.size()), 12 * m_module),
                                    digits, 7 * m_module, 11 * m_module});
-        for (qsizetype i = 0; i < digits.size(); ++i)
-            draw(modules(digits[i], sets[i].toLatin1()), m_barHeight);
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            const std::array<char, 7> pattern = modules(digits[i], sets[size_t(i)]);
+            draw(std::string_view(pattern.data(), pattern.size()), m_barHeight);
+        }
     }
 
 private:
-    void draw(const QString& pattern, int height)
+    void draw(std::string_view pattern, int height)
     {
-        for (QChar module : pattern) {
-            append(m_plan, QRect(m_left + m_x, m_top, m_module, height), module == QLatin1Char('1'));
+        for (const char module : pattern) {
+            append(m_plan, QRect(m_left + m_x, m_top, m_module, height), module == '1');
             m_x += m_module;
         }
     }
@@ -86,6 +92,7 @@ Plan planEan(const QString& text, const Canvas& canvas)
         return problem(QStringLiteral("the control is too small for \"%1\" in %2").arg(text, name));
 
     Plan plan;
+    plan.elements.reserve(size_t(symbolModules));
     plan.background = QRect(0, 0, symbolModules * module, barHeight + 11 * module);
     int left = 0;
     if (ean13) {
@@ -99,9 +106,9 @@ Plan planEan(const QString& text, const Canvas& canvas)
     const QString leftDigits = ean13 ? digits.mid(1, 6) : digits.left(4);
     const QString rightDigits = ean13 ? digits.mid(7) : digits.mid(4);
     row.guard("101");
-    row.characters(leftDigits, ean13 ? QString::fromLatin1(kParity[digits[0].unicode() - '0']) : QStringLiteral("AAAA"));
+    row.characters(leftDigits, ean13 ? kParity[digits[0].unicode() - '0'] : "AAAA");
     row.guard("01010");
-    row.characters(rightDigits, QString(rightDigits.size(), QLatin1Char('C')));
+    row.characters(rightDigits, "CCCCCC");
     row.guard("101");
     return plan;
 }

@@ -1,12 +1,10 @@
 #include "controls/caption_glyphs.h"
 
+#include "controls/text_probe.h"
 #include "engine/text/glyph_layout.h"
-#include "engine/text/resolution_device.h"
 
 #include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QTextItem>
 
 #include <deque>
 #include <memory>
@@ -16,52 +14,7 @@ namespace barcode {
 
 namespace {
 
-// One text item QPainter hands to its engine: where, and its glyphs laid out as the
-// page device lays out text items.
-struct PlacedText {
-    QPointF offset; // from the cell's top-left corner
-    TRpGlyphLine line;
-};
-
-// A paint engine that draws nothing and notes the text items it is given.
-class TextItemProbe final : public QPaintEngine {
-public:
-    TextItemProbe() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & (DirtyClipRegion | DirtyClipPath))
-            clipped = true;
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF& position, const QTextItem& item) override
-    {
-        const Qt::LayoutDirection direction =
-            (item.renderFlags() & QTextItem::RightToLeft) ? Qt::RightToLeft : Qt::LeftToRight;
-        placed.push_back({position, rpLayoutGlyphLine(item.font(), glyphResolution, item.text(), direction)});
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    int glyphResolution = 96; // of the glyph lines
-    std::vector<PlacedText> placed;
-    bool clipped = false; // QPainter clips text that does not fit its rectangle
-};
-
-// A device of the page's resolution whose painting goes to the probe.
-class ProbeDevice final : public QPaintDevice {
-public:
-    ProbeDevice(int dpi, int glyphResolution) : m_dpi(dpi) { m_probe.glyphResolution = glyphResolution; }
-    QPaintEngine* paintEngine() const override { return const_cast<TextItemProbe*>(&m_probe); }
-    const TextItemProbe& probe() const { return m_probe; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override { return rpResolutionMetric(metric, m_dpi, 100000); }
-
-private:
-    int m_dpi;
-    TextItemProbe m_probe;
-};
+using textprobe::PlacedText;
 
 struct CaptionKey {
     QFont font;          // as the painter holds it, resolved for its device
@@ -77,17 +30,18 @@ struct PlacedCaption {
     // Whether QPainter clips the text to its cell and the clip cuts into a glyph; a clip
     // that cuts nothing away is left out.
     bool clipped = false;
+    // The glyphs' boxes together, from the cell's top-left corner.
+    QRectF ink;
 };
 
-bool inkInside(const std::vector<PlacedText>& placed, const QSize& cell)
+QRectF inkBox(const std::vector<PlacedText>& placed)
 {
-    const QRectF area(QPointF(0, 0), QSizeF(cell));
+    QRectF ink;
     for (const PlacedText& text : placed)
         for (const TRpGlyphRun& run : text.line.runs)
             for (qsizetype i = 0; i < std::min(run.glyphs.size(), run.positions.size()); ++i)
-                if (!area.contains(run.font.boundingRect(run.glyphs[i]).translated(text.offset + run.positions[i])))
-                    return false;
-    return true;
+                ink |= run.font.boundingRect(run.glyphs[i]).translated(text.offset + run.positions[i]);
+    return ink;
 }
 
 // The texts written in cells of one font and size, each placed once.
@@ -108,14 +62,13 @@ public:
 private:
     PlacedCaption probe(const QString& text) const
     {
-        ProbeDevice device(m_key.dpi, m_key.glyphResolution);
-        {
-            QPainter painter(&device);
-            painter.setFont(m_key.font);
-            painter.drawText(QRect(QPoint(0, 0), m_key.cell), Qt::AlignHCenter | Qt::AlignTop, text);
-        }
-        const std::vector<PlacedText>& placed = device.probe().placed;
-        return {placed, device.probe().clipped && !inkInside(placed, m_key.cell)};
+        const QRect cell(QPoint(0, 0), m_key.cell);
+        textprobe::Probed probed = textprobe::probe(m_key.font, m_key.dpi, m_key.glyphResolution, [&](QPainter& painter) {
+            painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, text);
+        });
+        const QRectF ink = inkBox(probed.placed);
+        const bool clipped = probed.clipped && !QRectF(QPointF(0, 0), QSizeF(m_key.cell)).contains(ink);
+        return {std::move(probed.placed), clipped, ink};
     }
 
     CaptionKey m_key;
@@ -162,36 +115,63 @@ void appendLine(TRpGlyphLine& joined, const TRpGlyphLine& line, const QPointF& o
     }
 }
 
+// Room in `joined` for the glyphs of all `captions`, so that it is not grown digit by digit.
+void reserveGlyphs(TRpGlyphLine& joined, const std::vector<const PlacedCaption*>& captions)
+{
+    qsizetype glyphs = 0;
+    for (const PlacedCaption* caption : captions)
+        for (const PlacedText& placed : caption->placed)
+            for (const TRpGlyphRun& run : placed.line.runs)
+                glyphs += run.glyphs.size();
+    if (glyphs == 0 || captions.front()->placed.empty() || captions.front()->placed.front().line.runs.isEmpty())
+        return;
+    TRpGlyphRun first{captions.front()->placed.front().line.runs.front().font, {}, {}, {}};
+    first.glyphs.reserve(glyphs);
+    first.positions.reserve(glyphs);
+    first.characters.reserve(glyphs);
+    joined.runs.append(std::move(first));
+}
+
 } // namespace
 
-void drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString& digits, int pitch, const QRect& cell,
-                       const QColor& color)
+QRect drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString& digits, int pitch, const QRect& cell,
+                        const QColor& color)
 {
     const std::shared_ptr<CellCaptions> cells = cellCaptions(
         {painter.font(), painter.device()->logicalDpiY(), glyphs.glyphResolution(), QSize(pitch, cell.height())});
     std::vector<const PlacedCaption*> captions;
     bool clipped = false;
+    QRectF ink;
     for (const QChar digit : digits) {
         captions.push_back(&cells->placed(digit));
         clipped = clipped || captions.back()->clipped;
+        const QRectF digitCell(cell.left() + int(captions.size() - 1) * pitch, cell.top(), pitch, cell.height());
+        const QRectF digitInk = captions.back()->ink.translated(digitCell.topLeft());
+        ink |= captions.back()->clipped ? digitInk & digitCell : digitInk;
     }
     if (!clipped) {
         // One text object for the whole group, each glyph where QPainter would put it.
         TRpGlyphLine joined;
+        reserveGlyphs(joined, captions);
         for (size_t i = 0; i < captions.size(); ++i)
             for (const PlacedText& placed : captions[i]->placed)
                 appendLine(joined, placed.line, QPointF(int(i) * pitch, 0) + placed.offset);
         glyphs.drawGlyphLine(cell.topLeft(), joined, color);
-        return;
+    } else {
+        for (size_t i = 0; i < captions.size(); ++i) {
+            const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
+            painter.save();
+            painter.setClipRect(QRectF(digitCell), Qt::IntersectClip);
+            textprobe::drawPlaced(glyphs, captions[i]->placed, digitCell.topLeft(), color);
+            painter.restore();
+        }
     }
-    for (size_t i = 0; i < captions.size(); ++i) {
-        const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
-        painter.save();
-        painter.setClipRect(QRectF(digitCell), Qt::IntersectClip);
-        for (const PlacedText& placed : captions[i]->placed)
-            glyphs.drawGlyphLine(digitCell.topLeft() + placed.offset, placed.line, color);
-        painter.restore();
-    }
+    if (ink.isEmpty())
+        return {};
+    // Glyph boxes come from the face at this size; the page may render the outlines a
+    // little differently, which the margin allows for.
+    const double margin = 2 + painter.font().pixelSize() / 32.0;
+    return ink.adjusted(-margin, -margin, margin, margin).toAlignedRect();
 }
 
 } // namespace barcode

@@ -1,5 +1,6 @@
 #include "controls/rotated_text.h"
 
+#include "controls/text_probe.h"
 #include "engine/text/glyph_layout.h"
 
 #include <QFontMetricsF>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <optional>
 
 namespace rotated {
 
@@ -32,14 +35,64 @@ QSize cornersExtent(const std::array<QPoint, 4>& points)
     return {maxX - minX + 1, maxY - minY + 1};
 }
 
-QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angle, const QPoint& centre)
+namespace {
+
+// A caption as QPainter writes it on a device: its size and where its glyphs go.
+struct PlacedCaption {
+    QFont font;
+    int dpi;
+    int glyphResolution;
+    QString text;
+    QSizeF size;
+    std::vector<textprobe::PlacedText> placed; // offsets from the start of the box's top edge
+};
+
+// Captions are printed again and again, mostly unchanged; a few are kept.
+const PlacedCaption& placedCaption(const QFont& font, int dpi, int glyphResolution, const QString& text)
+{
+    thread_local std::deque<PlacedCaption> known;
+    for (const PlacedCaption& caption : known)
+        if (caption.dpi == dpi && caption.glyphResolution == glyphResolution && caption.text == text
+            && caption.font == font)
+            return caption;
+    constexpr size_t kMaxCaptions = 64;
+    if (known.size() >= kMaxCaptions)
+        known.clear();
+    const QFontMetricsF metrics = rpFontMetrics(font, dpi);
+    const QPointF baseline(0, metrics.ascent());
+    textprobe::Probed probed = textprobe::probe(font, dpi, glyphResolution,
+                                                [&](QPainter& painter) { painter.drawText(baseline, text); });
+    known.push_back({font, dpi, glyphResolution, text, QSizeF(metrics.horizontalAdvance(text), metrics.height()),
+                     std::move(probed.placed)});
+    return known.back();
+}
+
+// Whether the text can go to the page's glyph drawing as QPainter would draw it: plain
+// letters (no outline, no lines through or under them, no background behind them) on a
+// device of one resolution both ways.
+bool glyphsApply(const QPainter& painter, const Style& style, const IRpGlyphPainter* glyphs)
+{
+    const QPaintDevice* device = painter.device();
+    return glyphs && device && device->logicalDpiX() == device->logicalDpiY() && !style.outline
+        && painter.backgroundMode() == Qt::TransparentMode && !style.font.underline() && !style.font.strikeOut()
+        && !style.font.overline();
+}
+
+} // namespace
+
+QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angle, const QPoint& centre,
+            IRpGlyphPainter* glyphs)
 {
     const double radians = angle * M_PI / 180.0;
     const double cosine = std::cos(radians);
     const double sine = std::sin(radians);
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    const QFontMetricsF metrics = rpFontMetrics(style.font, dpi);
-    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    const PlacedCaption* placed =
+        glyphsApply(painter, style, glyphs) ? &placedCaption(style.font, dpi, glyphs->glyphResolution(), text) : nullptr;
+    // The placed caption knows its size; only QPainter's own text needs the metrics.
+    const std::optional<QFontMetricsF> metrics =
+        placed ? std::nullopt : std::optional<QFontMetricsF>(rpFontMetrics(style.font, dpi));
+    const QSizeF size = placed ? placed->size : QSizeF(metrics->horizontalAdvance(text), metrics->height());
 
     painter.save();
     if (!style.transparent && !style.outline) {
@@ -53,7 +106,12 @@ QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angl
         origin = QPoint(0, 0);
     painter.translate(origin);
     painter.rotate(-angle);
-    const QPointF baseline(0, metrics.ascent());
+    if (placed) {
+        textprobe::drawPlaced(*glyphs, placed->placed, QPointF(0, 0), style.textColor);
+        painter.restore();
+        return size;
+    }
+    const QPointF baseline(0, metrics->ascent());
     if (style.outline) {
         // Outlines are made in pixels of the painter's device.
         QFont pathFont = style.font;

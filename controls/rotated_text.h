@@ -9,6 +9,7 @@
 
 #include <array>
 
+class IRpGlyphPainter;
 class QPainter;
 
 namespace rotated {
@@ -31,6 +32,9 @@ struct Style {
 };
 
 // Draws `text` centred on `centre` at `angle` degrees; gives the text's unturned size.
-QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angle, const QPoint& centre);
+// With `glyphs`, the page device's own glyph drawing, plain text goes to it directly,
+// laid out once per font and text (see text_probe.h).
+QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angle, const QPoint& centre,
+            IRpGlyphPainter* glyphs = nullptr);
 
 } // namespace rotated

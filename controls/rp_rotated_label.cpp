@@ -92,5 +92,6 @@ void TRpRLabel::printContents(TRpPrintContext& context, const QRectF& area)
     style.transparent = m_transparent;
     style.outline = m_outLine;
     style.outlineFill = m_outLineFillColor.toQColor();
-    rotated::draw(*painter, caption(), style, m_angle, QPoint(centreX, centreY));
+    rotated::draw(*painter, caption(), style, m_angle, QPoint(centreX, centreY),
+                  context.sink()->glyphPainter());
 }

@@ -1,19 +1,24 @@
 #include "controls/table_rules.h"
 
+#include "controls/solid_fill.h"
 #include "core/pen_brush.h"
 
 #include <QPainter>
-#include <QStringList>
+#include <QStringTokenizer>
+#include <QStringView>
 
 #include <cmath>
 
 namespace tablerules {
 
-std::vector<int> columnBoundaries(const QString& columns, int width)
+namespace {
+
+std::vector<int> readBoundaries(const QString& columns, int width)
 {
     std::vector<int> boundaries{0};
     if (!columns.isEmpty()) {
-        for (const QString& part : columns.split(QLatin1Char(';'))) {
+        // Read in place, without splitting the text into a list.
+        for (const QStringView part : QStringView(columns).tokenize(u';')) {
             bool ok = false;
             double percent = part.trimmed().toDouble(&ok);
             if (!ok)
@@ -23,6 +28,26 @@ std::vector<int> columnBoundaries(const QString& columns, int width)
     }
     boundaries.push_back(width);
     return boundaries;
+}
+
+} // namespace
+
+std::vector<int> columnBoundaries(const QString& columns, int width)
+{
+    // A table line asks for its header's boundaries on every record, mostly the same.
+    thread_local struct {
+        bool known = false;
+        QString columns;
+        int width = 0;
+        std::vector<int> boundaries;
+    } last;
+    if (!last.known || width != last.width || columns != last.columns) {
+        last.boundaries = readBoundaries(columns, width);
+        last.columns = columns;
+        last.width = width;
+        last.known = true;
+    }
+    return last.boundaries;
 }
 
 Line line(QColor color, Qt::PenStyle style, int width, int scale)
@@ -43,7 +68,7 @@ void drawBand(QPainter& painter, const QRect& band, bool horizontalLines, const 
     if (line.style == Qt::NoPen || line.thickness <= 0 || band.isEmpty())
         return;
     if (line.style == Qt::SolidLine) {
-        painter.fillRect(band, line.color);
+        rpSolidFill(painter, band, line.color);
         return;
     }
     painter.save();
@@ -76,7 +101,7 @@ void vertical(QPainter& painter, int x, int y1, int y2, bool leftward, const Lin
 void fill(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color)
 {
     if (x2 >= x1 && y2 >= y1)
-        painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
+        rpSolidFill(painter, QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
 }
 
 } // namespace tablerules

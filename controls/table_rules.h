@@ -33,7 +33,8 @@ Line line(QColor color, Qt::PenStyle style, int width, int scale);
 void horizontal(QPainter& painter, int x1, int x2, int y, bool upward, const Line& line);
 // A vertical rule from y1 to y2 (inclusive) along column x, thickened leftwards or rightwards.
 void vertical(QPainter& painter, int x, int y1, int y2, bool leftward, const Line& line);
-// Fills x1..x2 by y1..y2, both inclusive.
+// Fills x1..x2 by y1..y2, both inclusive. Rules and fills leave the painter with no pen
+// and the colour's brush.
 void fill(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color);
 
 } // namespace tablerules

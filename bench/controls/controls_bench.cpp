@@ -163,6 +163,11 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
     QTemporaryDir dir;
+    // VELMOR_BENCH_KEEP keeps the database and the last PDF files for a look at them.
+    if (qEnvironmentVariableIsSet("VELMOR_BENCH_KEEP")) {
+        dir.setAutoRemove(false);
+        std::printf("files kept in %s\n", qPrintable(dir.path()));
+    }
     const QString database = dir.filePath(QStringLiteral("items.db"));
     if (!writeItems(database, rows)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(database));

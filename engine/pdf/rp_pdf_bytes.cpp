@@ -4,71 +4,123 @@
 
 namespace {
 
-constexpr int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr uint64_t kPowersOfTen[] = {1,
+                                     10,
+                                     100,
+                                     1000,
+                                     10000,
+                                     100000,
+                                     1000000,
+                                     10000000,
+                                     100000000,
+                                     1000000000,
+                                     10000000000,
+                                     100000000000,
+                                     1000000000000,
+                                     10000000000000,
+                                     100000000000000,
+                                     1000000000000000,
+                                     10000000000000000,
+                                     100000000000000000,
+                                     1000000000000000000,
+                                     10000000000000000000ULL};
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// Writes the digits of a non-negative value backwards from `end`; returns the first digit.
-char* writeDigits(char* end, uint64_t value)
+// Writes the `count` lowest decimal digits of `value` from `out` on; returns their end.
+char* putDigits(char* out, uint64_t value, int count)
 {
-    do {
-        *--end = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
+    char* end = out + count;
+    for (char* digit = end; digit != out; value /= 10)
+        *--digit = static_cast<char>('0' + value % 10);
     return end;
+}
+
+int digitCount(uint64_t value)
+{
+    int count = 1;
+    while (count < 20 && value >= kPowersOfTen[count])
+        ++count;
+    return count;
+}
+
+// The places are a constant here, so that scaling the digits apart is a multiplication
+// instead of a division: content streams are mostly numbers.
+template <int Decimals>
+char* putFixed(char* out, double value)
+{
+    constexpr uint64_t scale = kPowersOfTen[Decimals];
+    const double product = value * static_cast<double>(scale);
+    const auto scaled = static_cast<int64_t>(product < 0 ? product - 0.5 : product + 0.5);
+    if (scaled == 0) {
+        *out++ = '0';
+        return out;
+    }
+    const uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+    if (scaled < 0)
+        *out++ = '-';
+    const uint64_t whole = magnitude / scale;
+    out = putDigits(out, whole, digitCount(whole));
+    if constexpr (Decimals > 0) {
+        uint64_t fraction = magnitude % scale;
+        if (fraction != 0) {
+            int places = Decimals;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --places;
+            }
+            *out++ = '.';
+            out = putDigits(out, fraction, places);
+        }
+    }
+    return out;
 }
 
 } // namespace
 
-void TRpPdfBytes::appendInt(int64_t value)
+char* TRpPdfBytes::putInt(char* out, int64_t value)
 {
-    char buffer[24];
-    char* end = buffer + sizeof(buffer);
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    char* start = writeDigits(end, magnitude);
     if (value < 0)
-        *--start = '-';
-    m_data.append(start, static_cast<size_t>(end - start));
+        *out++ = '-';
+    return putDigits(out, magnitude, digitCount(magnitude));
 }
 
-void TRpPdfBytes::appendReal(double value, int decimals)
+char* TRpPdfBytes::putReal(char* out, double value, int decimals)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1e12) {
         // PDF readers reject huge or non-numeric values; such a coordinate draws nothing
         // sensible anyway.
-        m_data.push_back('0');
-        return;
+        *out++ = '0';
+        return out;
     }
-    decimals = decimals < 0 ? 0 : (decimals > 6 ? 6 : decimals);
-    const int64_t scale = kPowersOfTen[decimals];
-    const double product = value * static_cast<double>(scale);
-    const auto scaled = static_cast<int64_t>(product < 0 ? product - 0.5 : product + 0.5);
-    if (scaled == 0) {
-        m_data.push_back('0');
-        return;
+    switch (decimals < 0 ? 0 : (decimals > 6 ? 6 : decimals)) {
+    case 0:
+        return putFixed<0>(out, value);
+    case 1:
+        return putFixed<1>(out, value);
+    case 2:
+        return putFixed<2>(out, value);
+    case 3:
+        return putFixed<3>(out, value);
+    case 4:
+        return putFixed<4>(out, value);
+    case 5:
+        return putFixed<5>(out, value);
+    default:
+        return putFixed<6>(out, value);
     }
-    uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-    uint64_t fraction = magnitude % static_cast<uint64_t>(scale);
-    const uint64_t whole = magnitude / static_cast<uint64_t>(scale);
+}
 
-    char buffer[40];
-    char* end = buffer + sizeof(buffer);
-    char* start = end;
-    if (fraction != 0) {
-        int places = decimals;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --places;
-        }
-        for (int i = 0; i < places; ++i) {
-            *--start = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        *--start = '.';
-    }
-    start = writeDigits(start, whole);
-    if (scaled < 0)
-        *--start = '-';
-    m_data.append(start, static_cast<size_t>(end - start));
+void TRpPdfBytes::appendInt(int64_t value)
+{
+    char buffer[kMaxNumberBytes];
+    m_data.append(buffer, static_cast<size_t>(putInt(buffer, value) - buffer));
+}
+
+void TRpPdfBytes::appendReal(double value, int decimals)
+{
+    char buffer[kMaxNumberBytes];
+    m_data.append(buffer, static_cast<size_t>(putReal(buffer, value, decimals) - buffer));
 }
 
 void TRpPdfBytes::appendHex4(uint32_t value)

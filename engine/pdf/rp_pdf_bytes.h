@@ -43,6 +43,22 @@ public:
     // A real number rounded to `decimals` places (0 to 6), without trailing zeros or a
     // trailing point; "-0" comes out as "0".
     void appendReal(double value, int decimals);
+
+    // The same number forms written straight into memory, for a caller that writes
+    // several at once into room taken with extend(); each returns the end of its bytes,
+    // at most kMaxNumberBytes after `out`.
+    static constexpr size_t kMaxNumberBytes = 32;
+    static char* putInt(char* out, int64_t value);
+    static char* putReal(char* out, double value, int decimals);
+    // Room for `size` more bytes, written from the position returned and closed with
+    // commit(end of the bytes written), before any other change to the buffer.
+    char* extend(size_t size)
+    {
+        const size_t used = m_data.size();
+        m_data.resize(used + size);
+        return m_data.data() + used;
+    }
+    void commit(const char* end) { m_data.resize(static_cast<size_t>(end - m_data.data())); }
     // Four hexadecimal digits of a 16-bit value.
     void appendHex4(uint32_t value);
     // A text string as UTF-16BE hexadecimal with its byte-order mark.

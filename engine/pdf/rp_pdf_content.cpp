@@ -69,6 +69,23 @@ void TRpPdfContent::rect(const QRectF& r)
     m_bytes << "re\n";
 }
 
+void TRpPdfContent::rect(const QRect& r)
+{
+    // Whole numbers are written as they are, as appendReal writes them, without rounding;
+    // only the flipped y takes the page height's fraction. Barcodes are made of these.
+    char* out = m_bytes.extend(4 * (TRpPdfBytes::kMaxNumberBytes + 1) + 3);
+    out = TRpPdfBytes::putInt(out, r.x());
+    *out++ = ' ';
+    out = TRpPdfBytes::putReal(out, m_pageHeight - (double(r.y()) + r.height()), m_decimals);
+    *out++ = ' ';
+    out = TRpPdfBytes::putInt(out, r.width());
+    *out++ = ' ';
+    out = TRpPdfBytes::putInt(out, r.height());
+    for (const char c : {' ', 'r', 'e', '\n'})
+        *out++ = c;
+    m_bytes.commit(out);
+}
+
 void TRpPdfContent::matrix(const QTransform& m)
 {
     for (const double value : {m.m11(), m.m12(), m.m21(), m.m22()}) {

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QRgb>
 
@@ -38,6 +39,7 @@ public:
     void lineTo(const QPointF& p);
     void curveTo(const QPointF& c1, const QPointF& c2, const QPointF& end);
     void rect(const QRectF& r);
+    void rect(const QRect& r);
     // A matrix operand list ("a b c d e f ") written with enough places for scale factors.
     void matrix(const QTransform& m);
     // An operator followed by a line break ("f", "S", "W n" ...).

@@ -345,7 +345,7 @@ void TRpPdfEngine::drawRects(const QRect* rects, int count)
     paintShape(
         [&] {
             for (int i = 0; i < count; ++i)
-                content().rect(QRectF(rects[i]));
+                content().rect(rects[i]);
         },
         TShape::Open, Qt::WindingFill);
 }

@@ -58,13 +58,19 @@ TEST_F(GraphicTable, ColumnBoundariesFollowTheColumnsText)
     };
     const Case cases[] = {
         {"50", 200, {0, 100, 200}},
+        {"50", 300, {0, 150, 300}},
         {"25;75", 200, {0, 50, 150, 200}},
         {"abc", 200, {0, 0, 200}},
         {"", 200, {0, 200}},
         {"33.3;66.7", 90, {0, 30, 60, 90}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(tablerules::columnBoundaries(QString::fromLatin1(c.columns), c.width), c.boundaries) << c.columns;
+    // Asked for on every record: each answer twice in a row, the cases twice over, so the
+    // text or the width changes from one question to the next and repeats.
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            for (int again = 0; again < 2; ++again)
+                EXPECT_EQ(tablerules::columnBoundaries(QString::fromLatin1(c.columns), c.width), c.boundaries)
+                    << c.columns << " at " << c.width;
 }
 
 TEST_F(GraphicTable, TheHeaderPrintsItsRulesOnItsBottomRowAndAtItsColumns)

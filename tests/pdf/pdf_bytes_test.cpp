@@ -1,5 +1,6 @@
 // Number forms of page content: short, rounded, never "-0" or exponents.
 #include "engine/pdf/rp_pdf_bytes.h"
+#include "engine/pdf/rp_pdf_content.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,28 @@ TEST(PdfBytesTest, TextStringsAreUtf16WithByteOrderMark)
     TRpPdfBytes bytes;
     bytes.appendTextString(QStringLiteral("A€"));
     EXPECT_EQ(bytes.view(), "<FEFF004120AC>");
+}
+
+// Rectangles of whole device pixels take a shorter road to the page than others; what
+// they write is the same.
+TEST(PdfBytesTest, WholePixelRectanglesAreWrittenAsTheirRealCounterparts)
+{
+    const QRect cases[] = {QRect(0, 0, 0, 0),          QRect(12, 34, 56, 78),       QRect(-5, -7, 3, 2),
+                           QRect(1087, 12958, 81, 148), QRect(0, 14031, 10, 1),      QRect(9999, -20000, 1, 30000)};
+    for (const double pageHeight : {14031.496062992126, 1123.0, 0.5}) {
+        for (const int decimals : {0, 2, 5}) {
+            TRpPdfContent whole;
+            TRpPdfContent real;
+            whole.start(pageHeight, 0.06, decimals);
+            real.start(pageHeight, 0.06, decimals);
+            for (const QRect& rect : cases) {
+                whole.rect(rect);
+                real.rect(QRectF(rect));
+            }
+            EXPECT_EQ(whole.bytes().view(), real.bytes().view()) << pageHeight << " with " << decimals << " places";
+            EXPECT_NE(whole.bytes().view().find("1087 "), std::string_view::npos);
+        }
+    }
 }
 
 } // namespace

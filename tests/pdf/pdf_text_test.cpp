@@ -121,6 +121,31 @@ TEST(PdfTextTest, GlyphLinesDrawnDirectlyComeBackWithTheirPlace)
     EXPECT_NEAR(match.captured(3).toDouble(), 120, 4) << "the baseline sits near the bottom of the box";
 }
 
+// A transform set only for a glyph line and taken back without any other drawing in
+// between is over once the line is drawn: what follows is placed without it.
+TEST(PdfTextTest, TransformOfAGlyphLineEndsWithIt)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("turned.pdf"));
+    const TRpGlyphLine line = rpLayoutGlyphLine(font("Liberation Sans", 20), 96, QStringLiteral("Turned"));
+    const QRect after(100, 600, 200, 100);
+    ASSERT_TRUE(pdftest::writePdf(file, {[&](QPainter& painter, TRpPdfDevice& device) {
+                                      painter.fillRect(QRect(10, 10, 5, 5), Qt::black);
+                                      painter.save();
+                                      painter.translate(400, 300);
+                                      painter.rotate(90);
+                                      device.drawGlyphLine(QPointF(0, 0), line, Qt::black);
+                                      painter.restore();
+                                      painter.fillRect(after, Qt::blue);
+                                  }}));
+    EXPECT_EQ(textLines(file), QStringList{QStringLiteral("Turned")});
+    const QImage page = pdftest::renderPage(file, 96);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.pixelColor(after.center()), QColor(Qt::blue)) << "the rectangle is where it was asked for";
+    // Turned by 90 degrees about (400, 300) it would have gone to x 0 ... 100, y 400 ... 600.
+    EXPECT_EQ(page.pixelColor(QPoint(50, 500)), QColor(Qt::white));
+}
+
 TEST(PdfTextTest, KernedTextKeepsTheLaidOutWidth)
 {
     QTemporaryDir dir;

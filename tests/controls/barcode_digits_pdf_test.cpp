@@ -1,0 +1,65 @@
+// EAN digits on PDF pages go straight to the page's glyph drawing, and the spaces over
+// the digits' cells are left out where the digits put no ink: the pages look exactly as
+// when QPainter writes the digits and every space is painted, for values that change
+// from one symbol to the next and values that repeat.
+#include "controls/barcode_painter.h"
+#include "engine/pdf/rp_pdf_device.h"
+#include "pdf_test_support.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A, B, B, A, C: EAN-13 values without their check digits, and one EAN-8.
+const QStringList kValues{QStringLiteral("590123412345"), QStringLiteral("400638133393"),
+                          QStringLiteral("400638133393"), QStringLiteral("590123412345"), QStringLiteral("9638507")};
+
+void drawSymbols(QPainter& painter, TRpPdfDevice& device, bool glyphs)
+{
+    barcode::Canvas canvas;
+    canvas.width = 1400;
+    canvas.height = 500;
+    canvas.dpiX = canvas.dpiY = 1200;
+    for (qsizetype i = 0; i < kValues.size(); ++i) {
+        const barcode::Plan plan = barcode::planSymbol(TBarCodeType::EAN13, kValues[i], true, canvas);
+        ASSERT_TRUE(plan.drawable()) << plan.problem.toStdString();
+        barcode::paintPlan(painter, plan, QPoint(600, 400 + int(i) * 700), Qt::black, Qt::white,
+                           glyphs ? &device : nullptr);
+    }
+}
+
+TEST(BarcodeDigitsPdf, PagesLookAsWithQPaintersTextAndEverySpacePainted)
+{
+    QTemporaryDir dir;
+    QString files[2];
+    for (const bool glyphs : {false, true}) {
+        files[glyphs] = dir.filePath(glyphs ? QStringLiteral("glyphs.pdf") : QStringLiteral("painter.pdf"));
+        ASSERT_TRUE(pdftest::writePdf(
+            files[glyphs],
+            {[glyphs](QPainter& painter, TRpPdfDevice& device) { drawSymbols(painter, device, glyphs); }},
+            {210, 297}, 1200));
+    }
+    for (const int resolution : {150, 300}) {
+        SCOPED_TRACE(resolution);
+        const QImage painted = pdftest::renderPage(files[false], resolution);
+        ASSERT_FALSE(painted.isNull());
+        EXPECT_EQ(pdftest::renderPage(files[true], resolution), painted);
+    }
+    const QByteArray direct = pdftest::uncompressedContent(files[true]);
+    const QByteArray painter = pdftest::uncompressedContent(files[false]);
+    EXPECT_LT(direct.count(" re\n") + 20 * kValues.size(), painter.count(" re\n"))
+        << "the spaces over the digits' cells that cover no ink are left out";
+    QString digits = pdftest::pdfText(files[true]);
+    digits.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(digits, QStringLiteral("5901234123457"
+                                     "4006381333931"
+                                     "4006381333931"
+                                     "5901234123457"
+                                     "96385074"));
+}
+
+} // namespace
