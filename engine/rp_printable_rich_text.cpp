@@ -65,9 +65,10 @@ private:
     {
         if (!m_painter)
             return;
-        const TRpPrinter& sink = *m_context.sink();
+        TRpPrinter& sink = *m_context.sink();
         const QPointF origin = sink.toDevice(QPointF(m_area.left() + m_insetLeft, textTop));
-        m_control.m_layout->draw(*m_painter, origin, sink.factorX(), sink.factorY(), first, last, textColor());
+        m_control.m_layout->draw(*m_painter, sink.glyphPainter(), origin, sink.factorX(), sink.factorY(), first, last,
+                                 textColor());
     }
 
     // Export filters take each line's left edge, or its right edge when right-aligned.
@@ -159,8 +160,15 @@ void TRpCustomRichText::print(TRpPrintContext& context, double x, double y)
         const TRpFrame& frame = *this->frame();
         const double insets = (frame.drawLeft() ? frameLineWidth() : 0) + (frame.drawRight() ? frameLineWidth() : 0);
         const double width = size()->nativeValue(TRpPrintableSize::WidthValue) - insets;
-        if (!m_layout->holds(text, width))
-            m_layout->fill(width, text, [&](QTextDocument& document) { fillDocument(document, text); });
+        const QFont defaultFont = font()->toQFont();
+        // A device that draws glyph lines takes text laid out without a document where
+        // it can be; export filters take the document's lines.
+        const bool glyphLines = context.sink() && context.sink()->glyphPainter() && !context.exportFilter();
+        if (!m_layout->holds(text, width, defaultFont, glyphLines)) {
+            const Qt::Alignment plainAlignment = rpdraw::toQtAlignment(alignment());
+            if (!glyphLines || !m_layout->fillGlyphLines(width, text, defaultFont, plainAlignment))
+                m_layout->fill(width, text, defaultFont, [&](QTextDocument& document) { fillDocument(document, text); });
+        }
         m_nextLine = 0;
     }
     LinePrinter printer(*this, context, x, y);

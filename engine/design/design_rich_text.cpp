@@ -22,7 +22,8 @@ void drawRichText(TDesignPaintContext& context, const TRpPrintable& control, con
     QPainter& painter = context.painter();
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    layout.draw(painter, area.topLeft(), scale, scale, 0, layout.lineCount(), color.isValid() ? color : Qt::black);
+    layout.draw(painter, nullptr, area.topLeft(), scale, scale, 0, layout.lineCount(),
+                color.isValid() ? color : Qt::black);
     painter.restore();
 }
 

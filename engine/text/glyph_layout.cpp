@@ -114,17 +114,27 @@ QFont rpDeviceFont(const QFont& font, int dpi)
     return rpFontFace(font, dpi).deviceFont;
 }
 
+bool rpLayoutPlainGlyphLine(const QFont& font, int dpi, const QString& text, TRpGlyphLine& line)
+{
+    line = {};
+    if (text.isEmpty())
+        return true;
+    const TRpFontFace& face = rpFontFace(font, dpi);
+    const bool plain = face.raw.isValid() && font.letterSpacing() == 0 && font.wordSpacing() == 0
+        && font.capitalization() == QFont::MixedCase && isPlainText(text);
+    if (plain && layOutPlain(face.raw, font.kerning(), text, line))
+        return true;
+    line = {};
+    return false;
+}
+
 TRpGlyphLine rpLayoutGlyphLine(const QFont& font, int dpi, const QString& text, Qt::LayoutDirection direction)
 {
     TRpGlyphLine line;
     if (text.isEmpty())
         return line;
-    const TRpFontFace& face = rpFontFace(font, dpi);
-    const bool plain = direction == Qt::LeftToRight && face.raw.isValid() && font.letterSpacing() == 0
-        && font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase && isPlainText(text);
-    if (plain && layOutPlain(face.raw, font.kerning(), text, line))
+    if (direction == Qt::LeftToRight && rpLayoutPlainGlyphLine(font, dpi, text, line))
         return line;
-    line = {};
-    layOutShaped(face.deviceFont, text, direction, line);
+    layOutShaped(rpFontFace(font, dpi).deviceFont, text, direction, line);
     return line;
 }

@@ -28,6 +28,10 @@ struct TRpGlyphLine {
 TRpGlyphLine rpLayoutGlyphLine(const QFont& font, int dpi, const QString& text,
                                Qt::LayoutDirection direction = Qt::LeftToRight);
 
+// Lays out text that needs no shaping (see above) left to right, one glyph per character;
+// false, with `line` empty, for any other text or a character the face lacks.
+bool rpLayoutPlainGlyphLine(const QFont& font, int dpi, const QString& text, TRpGlyphLine& line);
+
 // The face a font resolves to on a device of the given resolution (cached per thread).
 QRawFont rpRawFont(const QFont& font, int dpi);
 

@@ -42,6 +42,8 @@ void TRpRichTextLayout::setWidth(double width)
 
 void TRpRichTextLayout::layOut(double width, const QByteArray& source)
 {
+    m_glyphLines.clear();
+    m_glyphLinesOnly = false;
     m_source = source;
     m_width = width;
     m_laidOut = true;
@@ -49,9 +51,11 @@ void TRpRichTextLayout::layOut(double width, const QByteArray& source)
     listLines();
 }
 
-void TRpRichTextLayout::fill(double width, const QByteArray& source, const std::function<void(QTextDocument&)>& fill)
+void TRpRichTextLayout::fill(double width, const QByteArray& source, const QFont& defaultFont,
+                             const std::function<void(QTextDocument&)>& fill)
 {
     m_laidOut = false;
+    m_defaultFont = defaultFont;
     if (m_document->textWidth() != std::max(width, 0.0) / kNativePerPixel) {
         m_document->clear(); // the old text is not laid out again at the new width
         setWidth(width);
@@ -68,6 +72,24 @@ void TRpRichTextLayout::fill(double width, const QByteArray& source, const std::
         edit.endEditBlock();
     }
     layOut(width, source);
+}
+
+bool TRpRichTextLayout::fillGlyphLines(double width, const QByteArray& source, const QFont& defaultFont,
+                                       Qt::Alignment plainAlignment)
+{
+    std::vector<TRpRichGlyphLine> lines;
+    if (!rpLayOutRichGlyphLines(source, defaultFont, plainAlignment, std::max(width, 0.0) / kNativePerPixel, lines))
+        return false;
+    m_glyphLines = std::move(lines);
+    m_glyphLinesOnly = true;
+    m_source = source;
+    m_defaultFont = defaultFont;
+    m_width = width;
+    m_laidOut = true;
+    m_lines.clear();
+    for (const TRpRichGlyphLine& line : m_glyphLines)
+        m_lines.push_back({-1, 0, line.top * kNativePerPixel, line.bottom * kNativePerPixel});
+    return true;
 }
 
 void TRpRichTextLayout::listLines()
@@ -87,11 +109,22 @@ void TRpRichTextLayout::listLines()
     }
 }
 
-void TRpRichTextLayout::draw(QPainter& painter, const QPointF& origin, double factorX, double factorY, int first,
-                             int last, const QColor& textColor) const
+void TRpRichTextLayout::draw(QPainter& painter, IRpGlyphPainter* glyphs, const QPointF& origin, double factorX,
+                             double factorY, int first, int last, const QColor& textColor) const
 {
     if (first < 0 || first >= last || last > lineCount())
         return;
+    if (m_glyphLinesOnly) {
+        if (!glyphs)
+            return;
+        painter.save();
+        painter.translate(origin);
+        painter.scale(factorX * kNativePerPixel, factorY * kNativePerPixel);
+        painter.translate(0, -m_glyphLines[size_t(first)].top);
+        drawGlyphLines(*glyphs, first, last, textColor);
+        painter.restore();
+        return;
+    }
     const double top = m_lines[size_t(first)].top / kNativePerPixel;
     const double bottom = m_lines[size_t(last - 1)].bottom / kNativePerPixel;
     const QRectF clip(0, top, m_document->textWidth(), bottom - top);
@@ -112,8 +145,25 @@ void TRpRichTextLayout::draw(QPainter& painter, const QPointF& origin, double fa
     painter.restore();
 }
 
+// Every line drawn lies wholly in the range, so nothing needs clipping.
+void TRpRichTextLayout::drawGlyphLines(IRpGlyphPainter& glyphs, int first, int last,
+                                       const QColor& textColor) const
+{
+    for (int i = first; i < last; ++i) {
+        const TRpRichGlyphLine& line = m_glyphLines[size_t(i)];
+        for (const TRpRichGlyphLine::Part& part : line.parts)
+            glyphs.drawGlyphLine(line.penStart, part.glyphs, part.color.isValid() ? part.color : textColor);
+    }
+}
+
 TRpRichTextLayout::LineText TRpRichTextLayout::lineText(int line) const
 {
+    if (m_glyphLinesOnly) {
+        const TRpRichGlyphLine& glyphLine = m_glyphLines[size_t(line)];
+        return {glyphLine.text,         glyphLine.font,
+                glyphLine.color,        glyphLine.alignment,
+                glyphLine.left * kNativePerPixel, glyphLine.width * kNativePerPixel};
+    }
     const Line& where = m_lines[size_t(line)];
     const QTextBlock block = m_document->findBlockByNumber(where.block);
     const QTextLine textLine = block.layout()->lineAt(where.index);

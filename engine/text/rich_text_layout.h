@@ -4,6 +4,8 @@
 // that the text continues on the next band print, column or page.
 #pragma once
 
+#include "engine/text/rich_glyph_lines.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class IRpGlyphPainter;
 class QPainter;
 class QTextDocument;
 
@@ -32,15 +35,22 @@ public:
     // Fills the document through `fill` and lays it out `width` native units wide, as
     // layOut does, in one layout pass: the document is filled as one edit at its final
     // width, and the glyphs shaped for the layout are kept for drawing.
-    void fill(double width, const QByteArray& source, const std::function<void(QTextDocument&)>& fill);
+    // `defaultFont` is the font `fill` gives text without a font of its own.
+    void fill(double width, const QByteArray& source, const QFont& defaultFont,
+              const std::function<void(QTextDocument&)>& fill);
+    // Lays out `source` (see rpLayOutRichGlyphLines) straight into glyph lines, which only a
+    // glyph painter draws; false when the text needs the document, which is left as it was.
+    bool fillGlyphLines(double width, const QByteArray& source, const QFont& defaultFont, Qt::Alignment plainAlignment);
     // Lays the document out `width` native units wide and lists its lines. `source`
     // names what the document was filled from, so that a print of the same text at the
     // same width can keep this layout (see holds).
     void layOut(double width, const QByteArray& source = {});
-    // Whether the layout holds `source` laid out `width` wide.
-    bool holds(const QByteArray& source, double width) const
+    // Whether the layout holds `source` filled with `defaultFont` and laid out `width`
+    // wide, in a form that can be drawn with or without a glyph painter as `glyphPainter` says.
+    bool holds(const QByteArray& source, double width, const QFont& defaultFont, bool glyphPainter) const
     {
-        return m_laidOut && width == m_width && source == m_source;
+        return m_laidOut && width == m_width && source == m_source && (glyphPainter || !m_glyphLinesOnly)
+            && defaultFont == m_defaultFont;
     }
 
     int lineCount() const { return int(m_lines.size()); }
@@ -50,24 +60,17 @@ public:
 
     // Draws lines [first, last) so that the top of line `first` is at `origin` (device
     // pixels), scaled by the device's pixels per native unit; text without a colour of its
-    // own takes `textColor`.
-    void draw(QPainter& painter, const QPointF& origin, double factorX, double factorY, int first, int last,
-              const QColor& textColor) const;
+    // own takes `textColor`. Glyph lines need the painter's glyph painter.
+    void draw(QPainter& painter, IRpGlyphPainter* glyphs, const QPointF& origin, double factorX, double factorY,
+              int first, int last, const QColor& textColor) const;
 
-    // One printed line as export filters take it.
-    struct LineText {
-        QString text;
-        QFont font;
-        QColor color;
-        Qt::Alignment alignment = Qt::AlignLeft;
-        double left = 0;  // native units from the document's left edge
-        double width = 0; // native units
-    };
+    using LineText = TRpRichLineText;
     LineText lineText(int line) const;
 
 private:
     void setWidth(double width);
     void listLines();
+    void drawGlyphLines(IRpGlyphPainter& glyphs, int first, int last, const QColor& textColor) const;
 
     struct Line {
         int block;
@@ -78,7 +81,11 @@ private:
     std::unique_ptr<QPaintDevice> m_device;
     std::unique_ptr<QTextDocument> m_document;
     std::vector<Line> m_lines;
+    // Lines laid out without the document (block -1 in m_lines).
+    std::vector<TRpRichGlyphLine> m_glyphLines;
+    bool m_glyphLinesOnly = false;
     QByteArray m_source;
+    QFont m_defaultFont;
     double m_width = 0;
     bool m_laidOut = false;
 };

@@ -33,12 +33,7 @@ constexpr int kMaxTabStops = 64;
 
 enum class Destination { Text, FontTable, ColorTable, Numbering, Skip };
 
-struct Paragraph {
-    Qt::Alignment alignment = Qt::AlignLeft;
-    int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
-    QList<int> tabs;                                            // twips
-    QTextListFormat::Style list = QTextListFormat::ListStyleUndefined;
-};
+using Paragraph = TRpRtfParagraph;
 
 struct GroupState {
     Destination destination = Destination::Text;
@@ -133,9 +128,7 @@ int clampLength(int twips)
 
 class RtfParser {
 public:
-    RtfParser(const QByteArray& rtf, QTextDocument& document) : m_data(rtf), m_document(document), m_cursor(&document)
-    {
-    }
+    RtfParser(const QByteArray& rtf, IRpRtfTarget& target) : m_data(rtf), m_target(target) {}
 
     void run()
     {
@@ -155,7 +148,10 @@ public:
             case '\n':
                 break;
             default:
-                textByte(c);
+                if (m_skip == 0 && m_state.destination == Destination::Text)
+                    textBytes();
+                else
+                    textByte(c);
             }
         }
         finish();
@@ -566,6 +562,17 @@ private:
         }
     }
 
+    // The text from the byte just read up to the next byte of RTF syntax, in one piece.
+    void textBytes()
+    {
+        const qsizetype start = m_pos - 1;
+        while (m_pos < m_data.size() && !isSyntax(m_data.at(m_pos)))
+            ++m_pos;
+        m_bytes.append(m_data.constData() + start, m_pos - start);
+    }
+
+    static bool isSyntax(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
+
     void character(char16_t c)
     {
         if (m_state.destination != Destination::Text)
@@ -588,7 +595,7 @@ private:
         flushBytes();
         if (m_text.isEmpty())
             return;
-        m_cursor.insertText(m_text, m_state.chars);
+        m_target.text(m_text, m_state.chars);
         m_text.clear();
         m_endedWithParagraph = false;
     }
@@ -599,68 +606,22 @@ private:
         if (m_state.destination != Destination::Text)
             return;
         flushText();
-        applyParagraph();
-        m_cursor.insertBlock();
+        m_target.paragraph(m_state.paragraph, m_state.chars);
+        m_target.newParagraph();
         m_endedWithParagraph = true;
-    }
-
-    void applyParagraph()
-    {
-        const Paragraph& paragraph = m_state.paragraph;
-        QTextBlockFormat format;
-        format.setAlignment(paragraph.alignment);
-        format.setRightMargin(rtf::twipsToPixels(paragraph.right));
-        format.setTopMargin(rtf::twipsToPixels(paragraph.before));
-        format.setBottomMargin(rtf::twipsToPixels(paragraph.after));
-        QList<QTextOption::Tab> tabs;
-        for (int tab : paragraph.tabs)
-            tabs.append(QTextOption::Tab(rtf::twipsToPixels(tab), QTextOption::LeftTab));
-        if (!tabs.isEmpty())
-            format.setTabPositions(tabs);
-        const bool listed = paragraph.list != QTextListFormat::ListStyleUndefined;
-        if (listed) {
-            // The bullet hangs in the list's indent; the text starts at the paragraph's.
-            const double indent = m_document.indentWidth();
-            format.setLeftMargin(std::max(0.0, rtf::twipsToPixels(paragraph.left) - indent));
-            format.setProperty(rtf::kListLeftIndentProperty, paragraph.left);
-            format.setProperty(rtf::kListFirstIndentProperty, paragraph.first);
-        } else {
-            format.setLeftMargin(rtf::twipsToPixels(paragraph.left));
-            format.setTextIndent(rtf::twipsToPixels(paragraph.first));
-        }
-        m_cursor.setBlockFormat(format);
-        m_cursor.setBlockCharFormat(m_state.chars);
-        const QTextBlock block = m_cursor.block();
-        if (!listed) {
-            m_list = nullptr;
-            return;
-        }
-        if (m_list && m_list->format().style() == paragraph.list && m_listBlock == block.blockNumber() - 1) {
-            m_list->add(block);
-        } else {
-            QTextListFormat listFormat;
-            listFormat.setStyle(paragraph.list);
-            listFormat.setIndent(1);
-            m_list = m_cursor.createList(listFormat);
-        }
-        m_listBlock = block.blockNumber();
     }
 
     void finish()
     {
         flushText();
-        if (m_endedWithParagraph && m_document.blockCount() > 1) {
-            // The last paragraph mark ends the last paragraph; it opens no new one.
-            m_cursor.movePosition(QTextCursor::End);
-            m_cursor.deletePreviousChar();
-        } else {
-            applyParagraph();
-        }
+        if (m_endedWithParagraph) // the last paragraph mark opens no new paragraph
+            m_target.dropLastParagraph();
+        else
+            m_target.paragraph(m_state.paragraph, m_state.chars);
     }
 
     const QByteArray& m_data;
-    QTextDocument& m_document;
-    QTextCursor m_cursor;
+    IRpRtfTarget& m_target;
     qsizetype m_pos = 0;
 
     GroupState m_state;
@@ -683,9 +644,71 @@ private:
     QByteArray m_bytes;
     QString m_text;
     bool m_endedWithParagraph = false;
+};
+
+// Writes what the parser reads into a QTextDocument through a cursor.
+class DocumentTarget final : public IRpRtfTarget {
+public:
+    explicit DocumentTarget(QTextDocument& document) : m_document(document), m_cursor(&document) {}
+
+    void text(const QString& text, const QTextCharFormat& format) override { m_cursor.insertText(text, format); }
+    void newParagraph() override { m_cursor.insertBlock(); }
+    void dropLastParagraph() override
+    {
+        if (m_document.blockCount() < 2)
+            return;
+        m_cursor.movePosition(QTextCursor::End);
+        m_cursor.deletePreviousChar();
+    }
+    void paragraph(const Paragraph& paragraph, const QTextCharFormat& chars) override;
+
+private:
+    QTextDocument& m_document;
+    QTextCursor m_cursor;
     QTextList* m_list = nullptr;
     int m_listBlock = -1;
 };
+
+void DocumentTarget::paragraph(const Paragraph& paragraph, const QTextCharFormat& chars)
+{
+    QTextBlockFormat format;
+    format.setAlignment(paragraph.alignment);
+    format.setRightMargin(rtf::twipsToPixels(paragraph.right));
+    format.setTopMargin(rtf::twipsToPixels(paragraph.before));
+    format.setBottomMargin(rtf::twipsToPixels(paragraph.after));
+    QList<QTextOption::Tab> tabs;
+    for (int tab : paragraph.tabs)
+        tabs.append(QTextOption::Tab(rtf::twipsToPixels(tab), QTextOption::LeftTab));
+    if (!tabs.isEmpty())
+        format.setTabPositions(tabs);
+    const bool listed = paragraph.list != QTextListFormat::ListStyleUndefined;
+    if (listed) {
+        // The bullet hangs in the list's indent; the text starts at the paragraph's.
+        const double indent = m_document.indentWidth();
+        format.setLeftMargin(std::max(0.0, rtf::twipsToPixels(paragraph.left) - indent));
+        format.setProperty(rtf::kListLeftIndentProperty, paragraph.left);
+        format.setProperty(rtf::kListFirstIndentProperty, paragraph.first);
+    } else {
+        format.setLeftMargin(rtf::twipsToPixels(paragraph.left));
+        format.setTextIndent(rtf::twipsToPixels(paragraph.first));
+    }
+    m_cursor.setBlockFormat(format);
+    m_cursor.setBlockCharFormat(chars);
+    const QTextBlock block = m_cursor.block();
+    if (!listed) {
+        m_list = nullptr;
+        return;
+    }
+    if (m_list && m_list->format().style() == paragraph.list && m_listBlock == block.blockNumber() - 1) {
+        m_list->add(block);
+    } else {
+        QTextListFormat listFormat;
+        listFormat.setStyle(paragraph.list);
+        listFormat.setIndent(1);
+        m_list = m_cursor.createList(listFormat);
+    }
+    m_listBlock = block.blockNumber();
+}
 
 } // namespace
 
@@ -704,8 +727,14 @@ void rpReadRtf(const QByteArray& rtf, QTextDocument& document)
         // not again after every piece of text inserted.
         QTextCursor batch(&document);
         batch.beginEditBlock();
-        RtfParser(rtf, document).run();
+        DocumentTarget target(document);
+        RtfParser(rtf, target).run();
         batch.endEditBlock();
     }
     document.setUndoRedoEnabled(undo);
+}
+
+void rpReadRtf(const QByteArray& rtf, IRpRtfTarget& target)
+{
+    RtfParser(rtf, target).run();
 }

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the RTF reader, writes what it read and reads that again,
-// and lays the text out as printing does. Nothing may crash, hang or leak.
+// and lays the text out as printing does, through the document and straight into glyph
+// lines. Nothing may crash, hang or leak.
 #include "engine/text/rich_text_layout.h"
 #include "engine/text/rtf_reader.h"
 #include "engine/text/rtf_writer.h"
@@ -39,5 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     layout.layOut(500);
     for (int line = 0; line < layout.lineCount(); ++line)
         (void)layout.lineText(line);
+    TRpRichTextLayout glyphLines;
+    if (glyphLines.fillGlyphLines(500, rtf, QFont(QStringLiteral("Liberation Sans"), 10), Qt::AlignLeft)) {
+        for (int line = 0; line < glyphLines.lineCount(); ++line)
+            (void)glyphLines.lineText(line);
+    }
     return 0;
 }

@@ -50,4 +50,59 @@ TEST(RichTextRecords, EachRecordPrintsItsOwnTextWhenValuesChangeAndRepeat)
     EXPECT_EQ(lines, expected) << runnertest::pdfText(pdf).toStdString();
 }
 
+// The same texts in a wide control, which prints each on one line, and in a narrow one
+// below it, which wraps them: every record prints its own text in both, whichever text and
+// width printed before.
+TEST(RichTextRecords, TheSameTextWrapsByTheWidthOfEachControlOnEveryRecord)
+{
+    ASSERT_TRUE(QFile::exists(runnertest::kRunner)) << "velmor-run is not built";
+    QTemporaryDir folder;
+    const QString database = folder.filePath(QStringLiteral("notes.db"));
+    const QString first = QStringLiteral("Alpha beta gamma delta epsilon");
+    const QString second = QStringLiteral("Zeta eta theta iota kappa lambda");
+    const auto rtf = [](const QString& alignment, const QString& text) {
+        return QStringLiteral("'{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard%1\\f0\\fs20 %2\\par}'")
+            .arg(alignment, text);
+    };
+    const QStringList texts{first, first, second, first};
+    QStringList statements{QStringLiteral("CREATE TABLE NOTE (ID INTEGER, BODY TEXT)")};
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString alignment = texts[i] == second ? QStringLiteral("\\qr") : QString();
+        statements << QStringLiteral("INSERT INTO NOTE VALUES (%1, %2)").arg(i + 1).arg(rtf(alignment, texts[i]));
+    }
+    reportbuilder::createDatabase(database, statements);
+    reportbuilder::Report built;
+    TQuery* query = nullptr;
+    TRpBand* detail = built.listing(database, QStringLiteral("SELECT ID, BODY FROM NOTE ORDER BY ID"), 450, query);
+    auto* wide = built.add<TRpDBRichText>(detail, QStringLiteral("Wide"), 0, 0, 1500, 60);
+    auto* narrow = built.add<TRpDBRichText>(detail, QStringLiteral("Narrow"), 0, 100, 300, 300);
+    for (TRpDBRichText* field : {wide, narrow}) {
+        field->setDataSet(query);
+        field->setDataField(QStringLiteral("BODY"));
+    }
+    const QString report = folder.filePath(QStringLiteral("widths.vtx"));
+    built.save(report);
+    const QString pdf = folder.filePath(QStringLiteral("widths.pdf"));
+    const runnertest::RunResult result = runnertest::run({QStringLiteral("--pdf"), pdf, report});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+    QStringList lines;
+    for (const QString& line : runnertest::pdfText(pdf).split(QLatin1Char('\n'))) {
+        const QString text = line.simplified();
+        if (!text.isEmpty())
+            lines << text;
+    }
+    QStringList whole;
+    QStringList bothControls;
+    for (const QString& line : lines)
+        if (texts.contains(line))
+            whole << line;
+    for (const QString& text : texts)
+        bothControls << text << text;
+    EXPECT_EQ(whole, texts) << "each record's text on one line of the wide control:\n" << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.join(QLatin1Char(' ')), bothControls.join(QLatin1Char(' ')));
+    EXPECT_GE(lines.size(), 3 * texts.size()) << "the narrow control wraps every text:\n"
+                                              << lines.join(u'\n').toStdString();
+}
+
 } // namespace
