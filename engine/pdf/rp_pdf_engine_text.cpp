@@ -40,29 +40,35 @@ void emitGlyphString(TRpPdfBytes& out, TRpPdfFont& font, double size, const TRpG
         font.use(glyph, i < run.characters.size() ? run.characters[i] : 0);
         pen += (font.width(glyph) - adjustment) * size / 1000.0;
     }
+    // Room for every glyph with an adjustment before it, written in place.
+    char* end = out.extend(size_t(last - first) * (TRpPdfBytes::kMaxNumberBytes + 6) + 8);
     if (!adjusted) {
-        out << '<';
+        *end++ = '<';
         for (qsizetype i = first; i < last; ++i)
-            out.appendHex4(run.glyphs[i]);
-        out << ">Tj";
+            end = TRpPdfBytes::putHex4(end, run.glyphs[i]);
+        for (const char c : {'>', 'T', 'j'})
+            *end++ = c;
+        out.commit(end);
         return;
     }
-    out << '[';
+    *end++ = '[';
     bool open = false;
     for (qsizetype i = first; i < last; ++i) {
         const int adjustment = adjustments[i - first];
         if (adjustment != 0) {
             if (open)
-                out << '>';
-            out.appendInt(adjustment);
+                *end++ = '>';
+            end = TRpPdfBytes::putInt(end, adjustment);
             open = false;
         }
         if (!open)
-            out << '<';
+            *end++ = '<';
         open = true;
-        out.appendHex4(run.glyphs[i]);
+        end = TRpPdfBytes::putHex4(end, run.glyphs[i]);
     }
-    out << ">]TJ";
+    for (const char c : {'>', ']', 'T', 'J'})
+        *end++ = c;
+    out.commit(end);
 }
 
 } // namespace

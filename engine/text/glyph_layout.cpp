@@ -133,8 +133,15 @@ TRpGlyphLine rpLayoutGlyphLine(const QFont& font, int dpi, const QString& text, 
     TRpGlyphLine line;
     if (text.isEmpty())
         return line;
-    if (direction == Qt::LeftToRight && rpLayoutPlainGlyphLine(font, dpi, text, line))
+    TRpFontFace& face = rpFontFace(font, dpi);
+    if (direction != Qt::LeftToRight) {
+        layOutShaped(face.deviceFont, text, direction, line);
         return line;
-    layOutShaped(rpFontFace(font, dpi).deviceFont, text, direction, line);
+    }
+    if (std::optional<TRpGlyphLine> known = face.glyphLines.find(text))
+        return *std::move(known);
+    if (!rpLayoutPlainGlyphLine(font, dpi, text, line))
+        layOutShaped(face.deviceFont, text, direction, line);
+    face.glyphLines.remember(text, line);
     return line;
 }
