@@ -31,9 +31,15 @@ void emitGlyphString(TRpPdfBytes& out, TRpPdfFont& font, double size, const TRpG
     for (qsizetype i = first; i < last; ++i) {
         const double gap = run.positions[i].x() - pen;
         // Thousandths of the font size, subtracted from the pen position by the reader.
-        int adjustment = static_cast<int>(std::lround(-gap * 1000.0 / size));
-        if (std::abs(adjustment) < kSmallestAdjustment)
-            adjustment = 0;
+        // Most glyphs sit where the font's advances put them: a drift that rounds below
+        // the smallest adjustment needs no rounding.
+        const double thousandths = -gap * 1000.0 / size;
+        int adjustment = 0;
+        if (std::fabs(thousandths) >= kSmallestAdjustment - 0.5) {
+            adjustment = static_cast<int>(std::lround(thousandths));
+            if (std::abs(adjustment) < kSmallestAdjustment)
+                adjustment = 0;
+        }
         adjustments[i - first] = adjustment;
         adjusted |= adjustment != 0;
         const quint32 glyph = run.glyphs[i];
