@@ -83,6 +83,7 @@ TEST(PdfBytesTest, RectanglesAndPointsWriteTheNumbersAppendRealWrites)
         TRpPdfContent content;
         content.start(pageHeight, 0.06, decimals);
         TRpPdfBytes expected;
+        expected << content.bytes().view(); // the page's scale
         for (const QRectF& rect : cases) {
             content.rect(rect);
             content.point(rect.x(), rect.y());
