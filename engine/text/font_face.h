@@ -26,13 +26,8 @@ public:
     bool isFaceOf(const QFont& other);
     // The width of a text as the metrics measure it (shaped), device pixels.
     double advance(const QString& text);
-    // Glyph lines of texts laid out left to right in this face: the same values (names,
-    // dates, amounts) come back record after record, and a layout depends only on the
-    // face and the text.
-    TRpRecentTexts<TRpGlyphLine> glyphLines{kKeptGlyphLines};
 
 private:
-    static constexpr qsizetype kKeptGlyphLines = 4096;
     TRpRecentTexts<double> m_advances;
     // Fonts found equal to the face's font (each control keeps a font of its own); held so
     // that they stay the very objects compared.

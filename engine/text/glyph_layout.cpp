@@ -136,15 +136,8 @@ TRpGlyphLine rpLayoutGlyphLine(const QFont& font, int dpi, const QString& text, 
     TRpGlyphLine line;
     if (text.isEmpty())
         return line;
-    TRpFontFace& face = rpFontFace(font, dpi);
-    if (direction != Qt::LeftToRight) {
-        layOutShaped(face.deviceFont, text, direction, line);
+    if (direction == Qt::LeftToRight && rpLayoutPlainGlyphLine(font, dpi, text, line))
         return line;
-    }
-    if (std::optional<TRpGlyphLine> known = face.glyphLines.find(text))
-        return *std::move(known);
-    if (!rpLayoutPlainGlyphLine(font, dpi, text, line))
-        layOutShaped(face.deviceFont, text, direction, line);
-    face.glyphLines.remember(text, line);
+    layOutShaped(rpFontFace(font, dpi).deviceFont, text, direction, line);
     return line;
 }

@@ -96,8 +96,8 @@ TEST(GlyphLayout, RightToLeftGoesThroughTheShaper)
     EXPECT_NEAR(line.advance, qtWidth(reportFont(), text), 1.0);
 }
 
-// Texts that come back are not laid out again; what comes back must be the layout of that
-// very font and text, whichever fonts and texts came between.
+// A text laid out again is the layout of that very font and resolution, whichever fonts and
+// texts came between, and the same as the plain layout gives.
 TEST(GlyphLayout, ATextLaidOutAgainIsTheLayoutOfItsOwnFont)
 {
     QFont kerned = reportFont();
@@ -125,7 +125,7 @@ TEST(GlyphLayout, ATextLaidOutAgainIsTheLayoutOfItsOwnFont)
         // The same text at another resolution is another layout.
         EXPECT_LT(rpLayoutGlyphLine(kerned, 96, text).advance, freshKerned.advance / 5);
     }
-    // Many other texts in between push the first ones out of memory; they come back the same.
+    // Many other texts in between change nothing.
     for (int i = 0; i < 20000; ++i)
         rpLayoutGlyphLine(kerned, kPrinterDpi, QString::number(i));
     expectSame(rpLayoutGlyphLine(kerned, kPrinterDpi, text), freshKerned);
