@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -331,17 +332,21 @@ private:
     const QLocale& m_locale;
 };
 
-// A mask split into its sections, each parsed.
+// A mask split into its sections, each parsed, with the texts of the values it formatted
+// last: a report shows the same amounts again and again.
 struct ParsedMask {
     QStringList texts;
     QList<Section> sections;
+    QLocale locale;                                   // the locale of the remembered texts
+    QHash<quint64, std::optional<QString>> recent;    // by the bits of the value
 };
 
-// Reports format thousands of values with the same few masks: each is parsed once.
-ParsedMask parsedMask(const QString& mask)
+// Reports format thousands of values with the same few masks: each is parsed once. The
+// reference stays valid until another mask is asked for.
+ParsedMask& parsedMask(const QString& mask)
 {
     thread_local QHash<QString, ParsedMask> known;
-    if (const auto found = known.constFind(mask); found != known.cend())
+    if (const auto found = known.find(mask); found != known.end())
         return *found;
     ParsedMask parsed;
     parsed.texts = rpmask::splitSections(mask);
@@ -350,8 +355,7 @@ ParsedMask parsedMask(const QString& mask)
     constexpr qsizetype kKeptMasks = 256;
     if (known.size() >= kKeptMasks)
         known.clear();
-    known.insert(mask, parsed);
-    return parsed;
+    return *known.insert(mask, std::move(parsed));
 }
 
 // The value in a section's mask, or in the general format when the section is empty.
@@ -373,13 +377,10 @@ std::optional<QString> formatUnlessZeroInSection(const ParsedMask& mask, qsizety
 
 } // namespace
 
-std::optional<QString> formatNumberMask(const QString& mask, double value, const QLocale& locale)
+namespace {
+
+std::optional<QString> formatParsed(const ParsedMask& parsed, double value, const QLocale& locale)
 {
-    if (!std::isfinite(value))
-        return std::nullopt;
-    if (mask.isEmpty())
-        return formatFloatGeneral(value, locale);
-    const ParsedMask parsed = parsedMask(mask);
     const qsizetype count = parsed.texts.size();
     const bool negativeSection = value < 0 && count > 1 && !parsed.texts[1].isEmpty();
     const qsizetype shown = negativeSection ? 1 : 0;
@@ -392,4 +393,29 @@ std::optional<QString> formatNumberMask(const QString& mask, double value, const
     if (value >= 0 || negativeSection || parsed.texts[shown].isEmpty())
         return text;
     return QStringLiteral("-") + *text;
+}
+
+} // namespace
+
+std::optional<QString> formatNumberMask(const QString& mask, double value, const QLocale& locale)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    if (mask.isEmpty())
+        return formatFloatGeneral(value, locale);
+    ParsedMask& parsed = parsedMask(mask);
+    if (parsed.locale != locale) {
+        parsed.recent.clear();
+        parsed.locale = locale;
+    }
+    const auto key = std::bit_cast<quint64>(value);
+    if (const auto found = parsed.recent.constFind(key); found != parsed.recent.cend())
+        return *found;
+    std::optional<QString> text = formatParsed(parsed, value, locale);
+    // Values seen once (running totals) must not fill the memory; a full one starts over.
+    constexpr qsizetype kKeptValues = 4096;
+    if (parsed.recent.size() >= kKeptValues)
+        parsed.recent.clear();
+    parsed.recent.insert(key, text);
+    return text;
 }

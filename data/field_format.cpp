@@ -3,6 +3,7 @@
 #include "core/number_mask.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
@@ -127,14 +128,17 @@ struct ShortDateFormat {
     QLocale locale;
     QString format;
     std::optional<QList<DatePiece>> simplePieces;
+    // The texts of the dates written last, by Julian day: a report shows the same dates
+    // on many records.
+    QHash<qint64, QString> recentDates;
 };
 
-const ShortDateFormat& shortDateFormat(const QLocale& locale)
+ShortDateFormat& shortDateFormat(const QLocale& locale)
 {
     thread_local std::optional<ShortDateFormat> known;
     if (!known || known->locale != locale) {
         const QString format = shortDateFormatOf(locale);
-        known = ShortDateFormat{locale, format, simpleDatePieces(format, locale)};
+        known = ShortDateFormat{locale, format, simpleDatePieces(format, locale), {}};
     }
     return *known;
 }
@@ -159,11 +163,21 @@ QString floatText(double value, int precision)
 QString dateText(const QDate& date)
 {
     const QLocale locale;
-    const ShortDateFormat& format = shortDateFormat(locale);
+    ShortDateFormat& format = shortDateFormat(locale);
+    if (!date.isValid())
+        return locale.toString(date, format.format);
+    if (const auto found = format.recentDates.constFind(date.toJulianDay()); found != format.recentDates.cend())
+        return *found;
     // Years beyond four digits and before year 1 are left to the locale.
-    if (format.simplePieces && date.isValid() && date.year() >= 1 && date.year() <= 9999)
-        return simpleDateText(*format.simplePieces, date);
-    return locale.toString(date, format.format);
+    const QString text = format.simplePieces && date.year() >= 1 && date.year() <= 9999
+                             ? simpleDateText(*format.simplePieces, date)
+                             : locale.toString(date, format.format);
+    // Dates seen once must not fill the memory; a full one starts over.
+    constexpr qsizetype kKeptDates = 4096;
+    if (format.recentDates.size() >= kKeptDates)
+        format.recentDates.clear();
+    format.recentDates.insert(date.toJulianDay(), text);
+    return text;
 }
 
 QString timeText(const QTime& time)

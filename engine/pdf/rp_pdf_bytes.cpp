@@ -123,11 +123,17 @@ void TRpPdfBytes::appendReal(double value, int decimals)
     m_data.append(buffer, static_cast<size_t>(putReal(buffer, value, decimals) - buffer));
 }
 
+char* TRpPdfBytes::putHex4(char* out, uint32_t value)
+{
+    for (const int shift : {12, 8, 4, 0})
+        *out++ = kHexDigits[(value >> shift) & 0xF];
+    return out;
+}
+
 void TRpPdfBytes::appendHex4(uint32_t value)
 {
-    const char digits[4] = {kHexDigits[(value >> 12) & 0xF], kHexDigits[(value >> 8) & 0xF],
-                            kHexDigits[(value >> 4) & 0xF], kHexDigits[value & 0xF]};
-    m_data.append(digits, 4);
+    char digits[4];
+    m_data.append(digits, static_cast<size_t>(putHex4(digits, value) - digits));
 }
 
 void TRpPdfBytes::appendTextString(const QString& text)

@@ -61,6 +61,7 @@ public:
     void commit(const char* end) { m_data.resize(static_cast<size_t>(end - m_data.data())); }
     // Four hexadecimal digits of a 16-bit value.
     void appendHex4(uint32_t value);
+    static char* putHex4(char* out, uint32_t value);
     // A text string as UTF-16BE hexadecimal with its byte-order mark.
     void appendTextString(const QString& text);
     // A name object ("/Name"), escaping what a name may not hold.

@@ -29,16 +29,20 @@ void TRpPdfContent::start(double pageHeight, double pointsPerUnit, int decimals)
 
 void TRpPdfContent::number(double value)
 {
-    m_bytes.appendReal(value, m_decimals);
-    m_bytes << ' ';
+    char* out = m_bytes.extend(TRpPdfBytes::kMaxNumberBytes + 1);
+    out = TRpPdfBytes::putReal(out, value, m_decimals);
+    *out++ = ' ';
+    m_bytes.commit(out);
 }
 
 void TRpPdfContent::point(double x, double y)
 {
-    m_bytes.appendReal(x, m_decimals);
-    m_bytes << ' ';
-    m_bytes.appendReal(m_pageHeight - y, m_decimals);
-    m_bytes << ' ';
+    char* out = m_bytes.extend(2 * (TRpPdfBytes::kMaxNumberBytes + 1));
+    out = TRpPdfBytes::putReal(out, x, m_decimals);
+    *out++ = ' ';
+    out = TRpPdfBytes::putReal(out, m_pageHeight - y, m_decimals);
+    *out++ = ' ';
+    m_bytes.commit(out);
 }
 
 void TRpPdfContent::moveTo(const QPointF& p)
@@ -63,10 +67,18 @@ void TRpPdfContent::curveTo(const QPointF& c1, const QPointF& c2, const QPointF&
 
 void TRpPdfContent::rect(const QRectF& r)
 {
-    point(r.x(), r.y() + r.height());
-    number(r.width());
-    number(r.height());
-    m_bytes << "re\n";
+    // Text backgrounds and table cells: four numbers taken room for at once.
+    char* out = m_bytes.extend(4 * (TRpPdfBytes::kMaxNumberBytes + 1) + 3);
+    out = TRpPdfBytes::putReal(out, r.x(), m_decimals);
+    *out++ = ' ';
+    out = TRpPdfBytes::putReal(out, m_pageHeight - (r.y() + r.height()), m_decimals);
+    *out++ = ' ';
+    out = TRpPdfBytes::putReal(out, r.width(), m_decimals);
+    *out++ = ' ';
+    out = TRpPdfBytes::putReal(out, r.height(), m_decimals);
+    for (const char c : {' ', 'r', 'e', '\n'})
+        *out++ = c;
+    m_bytes.commit(out);
 }
 
 void TRpPdfContent::rect(const QRect& r)

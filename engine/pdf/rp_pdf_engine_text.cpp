@@ -31,38 +31,50 @@ void emitGlyphString(TRpPdfBytes& out, TRpPdfFont& font, double size, const TRpG
     for (qsizetype i = first; i < last; ++i) {
         const double gap = run.positions[i].x() - pen;
         // Thousandths of the font size, subtracted from the pen position by the reader.
-        int adjustment = static_cast<int>(std::lround(-gap * 1000.0 / size));
-        if (std::abs(adjustment) < kSmallestAdjustment)
-            adjustment = 0;
+        // Most glyphs sit where the font's advances put them: a drift that rounds below
+        // the smallest adjustment needs no rounding.
+        const double thousandths = -gap * 1000.0 / size;
+        int adjustment = 0;
+        if (std::fabs(thousandths) >= kSmallestAdjustment - 0.5) {
+            adjustment = static_cast<int>(std::lround(thousandths));
+            if (std::abs(adjustment) < kSmallestAdjustment)
+                adjustment = 0;
+        }
         adjustments[i - first] = adjustment;
         adjusted |= adjustment != 0;
         const quint32 glyph = run.glyphs[i];
         font.use(glyph, i < run.characters.size() ? run.characters[i] : 0);
         pen += (font.width(glyph) - adjustment) * size / 1000.0;
     }
+    // Room for every glyph with an adjustment before it, written in place.
+    char* end = out.extend(size_t(last - first) * (TRpPdfBytes::kMaxNumberBytes + 6) + 8);
     if (!adjusted) {
-        out << '<';
+        *end++ = '<';
         for (qsizetype i = first; i < last; ++i)
-            out.appendHex4(run.glyphs[i]);
-        out << ">Tj";
+            end = TRpPdfBytes::putHex4(end, run.glyphs[i]);
+        for (const char c : {'>', 'T', 'j'})
+            *end++ = c;
+        out.commit(end);
         return;
     }
-    out << '[';
+    *end++ = '[';
     bool open = false;
     for (qsizetype i = first; i < last; ++i) {
         const int adjustment = adjustments[i - first];
         if (adjustment != 0) {
             if (open)
-                out << '>';
-            out.appendInt(adjustment);
+                *end++ = '>';
+            end = TRpPdfBytes::putInt(end, adjustment);
             open = false;
         }
         if (!open)
-            out << '<';
+            *end++ = '<';
         open = true;
-        out.appendHex4(run.glyphs[i]);
+        end = TRpPdfBytes::putHex4(end, run.glyphs[i]);
     }
-    out << ">]TJ";
+    for (const char c : {'>', ']', 'T', 'J'})
+        *end++ = c;
+    out.commit(end);
 }
 
 } // namespace

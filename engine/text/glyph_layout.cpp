@@ -50,13 +50,16 @@ bool layOutPlain(const QRawFont& raw, bool kerning, const QString& text, TRpGlyp
     QVarLengthArray<QPointF, 64> advances(count);
     if (!raw.advancesForGlyphIndexes(run.glyphs.constData(), advances.data(), count, flags))
         return false;
-    run.positions.reserve(count);
-    run.characters.reserve(count);
+    run.positions.resize(count);
+    run.characters.resize(count);
+    QPointF* position = run.positions.data();
+    char32_t* character = run.characters.data();
+    const QChar* textCharacter = text.constData();
     double x = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        run.positions.append(QPointF(x, 0));
-        run.characters.append(text.at(i).unicode());
-        x += advances.at(i).x();
+        position[i] = QPointF(x, 0);
+        character[i] = textCharacter[i].unicode();
+        x += advances[i].x();
     }
     line.advance = x;
     line.runs.append(std::move(run));

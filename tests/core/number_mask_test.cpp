@@ -127,6 +127,37 @@ TEST(NumberMaskEdges, HugeValuesShowTheirDecimalDigitsNotTheBinaryExpansion)
               QLatin1Char('1') + QString(300, QLatin1Char('0')) + QStringLiteral(".00"));
 }
 
+// Below 10,000: "1234.25" as "1,234.25".
+QString groupedWithCents(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    if (value >= 1000)
+        text.insert(text.size() - 6, u',');
+    return text;
+}
+
+// Values that come back are formatted from memory; the text must still be that of the
+// locale asked for, whichever locales and values came between.
+TEST(NumberMaskEdges, AValueFormattedAgainIsInTheLocaleAskedFor)
+{
+    const QString mask = QStringLiteral("#,##0.00;(#,##0.00);zero");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(formatNumberMask(mask, 1234.5, QLocale::c()), QStringLiteral("1,234.50"));
+        EXPECT_EQ(formatNumberMask(mask, 1234.5, german), QStringLiteral("1.234,50"));
+        EXPECT_EQ(formatNumberMask(mask, -1234.5, german), QStringLiteral("(1.234,50)"));
+        EXPECT_EQ(formatNumberMask(mask, 0.0, german), QStringLiteral("zero"));
+        EXPECT_EQ(formatNumberMask(mask, -0.001, german), QStringLiteral("zero"));
+        // The same value under another mask.
+        EXPECT_EQ(formatNumberMask(QStringLiteral("0.0"), 1234.5, QLocale::c()), QStringLiteral("1234.5"));
+    }
+    // More values than are remembered, then the first again.
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_EQ(formatNumberMask(mask, -(i + 0.25), QLocale::c()), u'(' + groupedWithCents(i + 0.25) + u')') << i;
+    EXPECT_EQ(formatNumberMask(mask, 1234.5, QLocale::c()), QStringLiteral("1,234.50"));
+}
+
 TEST(NumberMaskEdges, NoTextForValuesThatAreNotNumbers)
 {
     for (const double value : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),

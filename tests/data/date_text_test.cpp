@@ -47,6 +47,8 @@ TEST(DateText, MatchesTheLocaleInEveryShortFormat)
         for (const QDate& date : dates) {
             SCOPED_TRACE(testing::Message() << qPrintable(each.name()) << " " << qPrintable(date.toString(Qt::ISODate)));
             EXPECT_EQ(fieldformat::dateText(date), localeDateText(date));
+            // Asked again, the date comes from memory.
+            EXPECT_EQ(fieldformat::dateText(date), localeDateText(date));
         }
     }
 }
@@ -54,18 +56,24 @@ TEST(DateText, MatchesTheLocaleInEveryShortFormat)
 TEST(DateText, FollowsAChangeOfTheDefaultLocale)
 {
     const QDate date(2021, 7, 4);
-    QString american;
-    QString german;
-    {
-        const DefaultLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-        american = fieldformat::dateText(date);
+    // Back and forth, so that a date remembered in one locale would show in the other.
+    for (int round = 0; round < 2; ++round) {
+        {
+            const DefaultLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+            EXPECT_EQ(fieldformat::dateText(date), QStringLiteral("7/4/2021"));
+        }
+        {
+            const DefaultLocale locale{QLocale(QLocale::German, QLocale::Germany)};
+            EXPECT_EQ(fieldformat::dateText(date), QStringLiteral("04.07.2021"));
+        }
     }
-    {
-        const DefaultLocale locale{QLocale(QLocale::German, QLocale::Germany)};
-        german = fieldformat::dateText(date);
+    // More dates than are remembered, then the first again.
+    const DefaultLocale locale{QLocale(QLocale::German, QLocale::Germany)};
+    for (int day = 0; day < 10000; ++day) {
+        const QDate other = date.addDays(day);
+        ASSERT_EQ(fieldformat::dateText(other), other.toString(QStringLiteral("dd.MM.yyyy")));
     }
-    EXPECT_EQ(american, QStringLiteral("7/4/2021"));
-    EXPECT_EQ(german, QStringLiteral("04.07.2021"));
+    EXPECT_EQ(fieldformat::dateText(date), QStringLiteral("04.07.2021"));
 }
 
 } // namespace

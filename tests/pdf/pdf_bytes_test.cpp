@@ -72,4 +72,35 @@ TEST(PdfBytesTest, WholePixelRectanglesAreWrittenAsTheirRealCounterparts)
     }
 }
 
+// Rectangles and points are written straight into the page's buffer; each number is the
+// one appendReal writes, the y axis flipped to the page's.
+TEST(PdfBytesTest, RectanglesAndPointsWriteTheNumbersAppendRealWrites)
+{
+    const QRectF cases[] = {QRectF(0, 0, 0, 0), QRectF(472.44, 13346.456, 92.913, 188.976),
+                            QRectF(-5.05, -7.5, 3.25, 2.125), QRectF(1e13, 1, 2, 3)};
+    const double pageHeight = 14031.496062992126;
+    for (const int decimals : {0, 1, 3}) {
+        TRpPdfContent content;
+        content.start(pageHeight, 0.06, decimals);
+        TRpPdfBytes expected;
+        expected << content.bytes().view(); // the page's scale
+        for (const QRectF& rect : cases) {
+            content.rect(rect);
+            content.point(rect.x(), rect.y());
+            for (const double number : {rect.x(), pageHeight - rect.bottom(), rect.width(), rect.height()}) {
+                expected.appendReal(number, decimals);
+                expected << ' ';
+            }
+            expected << "re\n";
+            for (const double number : {rect.x(), pageHeight - rect.y()}) {
+                expected.appendReal(number, decimals);
+                expected << ' ';
+            }
+        }
+        EXPECT_EQ(content.bytes().view(), expected.view()) << decimals << " places";
+        EXPECT_NE(content.bytes().view().find(decimals == 1 ? "472.4 496.1 92.9 189 re\n" : " re\n"),
+                  std::string_view::npos);
+    }
+}
+
 } // namespace

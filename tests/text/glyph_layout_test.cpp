@@ -96,6 +96,42 @@ TEST(GlyphLayout, RightToLeftGoesThroughTheShaper)
     EXPECT_NEAR(line.advance, qtWidth(reportFont(), text), 1.0);
 }
 
+// A text laid out again is the layout of that very font and resolution, whichever fonts and
+// texts came between, and the same as the plain layout gives.
+TEST(GlyphLayout, ATextLaidOutAgainIsTheLayoutOfItsOwnFont)
+{
+    QFont kerned = reportFont();
+    kerned.setKerning(true);
+    QFont unkerned = reportFont();
+    unkerned.setKerning(false);
+    const QString text = QStringLiteral("AVAVAV Tyre");
+    // Lines laid out afresh, without the memory of earlier layouts.
+    TRpGlyphLine freshKerned, freshUnkerned;
+    ASSERT_TRUE(rpLayoutPlainGlyphLine(kerned, kPrinterDpi, text, freshKerned));
+    ASSERT_TRUE(rpLayoutPlainGlyphLine(unkerned, kPrinterDpi, text, freshUnkerned));
+    ASSERT_LT(freshKerned.advance, freshUnkerned.advance - 1);
+
+    const auto expectSame = [&](const TRpGlyphLine& line, const TRpGlyphLine& fresh) {
+        ASSERT_EQ(line.runs.size(), 1);
+        EXPECT_EQ(line.advance, fresh.advance);
+        EXPECT_EQ(line.runs.first().glyphs, fresh.runs.first().glyphs);
+        EXPECT_EQ(line.runs.first().positions, fresh.runs.first().positions);
+        EXPECT_EQ(line.runs.first().characters, fresh.runs.first().characters);
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        expectSame(rpLayoutGlyphLine(kerned, kPrinterDpi, text), freshKerned);
+        expectSame(rpLayoutGlyphLine(unkerned, kPrinterDpi, text), freshUnkerned);
+        // The same text at another resolution is another layout.
+        EXPECT_LT(rpLayoutGlyphLine(kerned, 96, text).advance, freshKerned.advance / 5);
+    }
+    // Many other texts in between change nothing.
+    for (int i = 0; i < 20000; ++i)
+        rpLayoutGlyphLine(kerned, kPrinterDpi, QString::number(i));
+    expectSame(rpLayoutGlyphLine(kerned, kPrinterDpi, text), freshKerned);
+    EXPECT_EQ(rpLayoutGlyphLine(kerned, kPrinterDpi, QStringLiteral("12345")).runs.first().glyphs.size(), 5);
+}
+
 TEST(GlyphLayout, FacesFollowTheResolution)
 {
     const QRawFont printer = rpRawFont(reportFont(), kPrinterDpi);
