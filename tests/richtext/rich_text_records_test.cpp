@@ -9,6 +9,23 @@
 
 namespace {
 
+// Saves the report, prints it to PDF through the runner and gives the PDF's non-empty lines.
+QStringList printedLines(reportbuilder::Report& built, const QTemporaryDir& folder, const QString& name)
+{
+    const QString report = folder.filePath(name + QStringLiteral(".vtx"));
+    built.save(report);
+    const QString pdf = folder.filePath(name + QStringLiteral(".pdf"));
+    const runnertest::RunResult result = runnertest::run({QStringLiteral("--pdf"), pdf, report});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QStringList lines;
+    for (const QString& line : runnertest::pdfText(pdf).split(QLatin1Char('\n'))) {
+        const QString text = line.simplified();
+        if (!text.isEmpty())
+            lines << text;
+    }
+    return lines;
+}
+
 TEST(RichTextRecords, EachRecordPrintsItsOwnTextWhenValuesChangeAndRepeat)
 {
     ASSERT_TRUE(QFile::exists(runnertest::kRunner)) << "velmor-run is not built";
@@ -31,23 +48,13 @@ TEST(RichTextRecords, EachRecordPrintsItsOwnTextWhenValuesChangeAndRepeat)
     auto* field = built.add<TRpDBRichText>(detail, QStringLiteral("Field"), 0, 0, 1500, 180);
     field->setDataSet(query);
     field->setDataField(QStringLiteral("BODY"));
-    const QString report = folder.filePath(QStringLiteral("notes.vtx"));
-    built.save(report);
-    const QString pdf = folder.filePath(QStringLiteral("notes.pdf"));
-    const runnertest::RunResult result = runnertest::run({QStringLiteral("--pdf"), pdf, report});
-    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-
-    QStringList lines;
-    for (const QString& line : runnertest::pdfText(pdf).split(QLatin1Char('\n'))) {
-        const QString text = line.simplified();
-        if (!text.isEmpty())
-            lines << text;
-    }
+    const QStringList lines = printedLines(built, folder, QStringLiteral("notes"));
+    ASSERT_FALSE(lines.isEmpty());
     const QStringList expected{QStringLiteral("Alpha first"), QStringLiteral("Beta second"), QStringLiteral("Beta more"),
                                QStringLiteral("Beta second"), QStringLiteral("Beta more"),   QStringLiteral("Alpha first"),
                                QStringLiteral("Gamma plain"), QStringLiteral("Gamma plain"), QStringLiteral("Beta second"),
                                QStringLiteral("Beta more")};
-    EXPECT_EQ(lines, expected) << runnertest::pdfText(pdf).toStdString();
+    EXPECT_EQ(lines, expected) << lines.join(u'\n').toStdString();
 }
 
 // The same texts in a wide control, which prints each on one line, and in a narrow one
@@ -80,18 +87,8 @@ TEST(RichTextRecords, TheSameTextWrapsByTheWidthOfEachControlOnEveryRecord)
         field->setDataSet(query);
         field->setDataField(QStringLiteral("BODY"));
     }
-    const QString report = folder.filePath(QStringLiteral("widths.vtx"));
-    built.save(report);
-    const QString pdf = folder.filePath(QStringLiteral("widths.pdf"));
-    const runnertest::RunResult result = runnertest::run({QStringLiteral("--pdf"), pdf, report});
-    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-
-    QStringList lines;
-    for (const QString& line : runnertest::pdfText(pdf).split(QLatin1Char('\n'))) {
-        const QString text = line.simplified();
-        if (!text.isEmpty())
-            lines << text;
-    }
+    const QStringList lines = printedLines(built, folder, QStringLiteral("widths"));
+    ASSERT_FALSE(lines.isEmpty());
     QStringList whole;
     QStringList bothControls;
     for (const QString& line : lines)
