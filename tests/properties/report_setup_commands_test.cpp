@@ -2,6 +2,7 @@
 // active report as one undoable step; New report settings edits the defaults that every
 // new report is given, which are kept in the settings section DefReport.
 #include "editor_fixture.h"
+#include "window_input.h"
 
 #include "app/command_table.h"
 #include "core/settings/default_report_settings.h"
@@ -12,23 +13,6 @@
 #include <QPushButton>
 
 namespace {
-
-template <class W>
-W* child(QWidget* window, const char* name)
-{
-    auto* found = window->findChild<W*>(QString::fromLatin1(name));
-    EXPECT_TRUE(found) << name;
-    return found;
-}
-
-void typeOver(QWidget* box, const QString& text)
-{
-    ASSERT_TRUE(box);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-}
 
 void choose(QComboBox* list, const QString& entry)
 {

@@ -1,6 +1,7 @@
 // The report's setup button: the report setup window shows the report's page, font,
 // frame and options; OK writes them as one undoable edit, Cancel changes nothing.
 #include "editor_fixture.h"
+#include "window_input.h"
 
 #include "properties/report_setup_window.h"
 
@@ -8,27 +9,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
-
-namespace {
-
-template <class W>
-W* child(QWidget* window, const char* name)
-{
-    auto* found = window->findChild<W*>(QString::fromLatin1(name));
-    EXPECT_TRUE(found) << name;
-    return found;
-}
-
-void typeOver(QLineEdit* box, const QString& text)
-{
-    ASSERT_TRUE(box);
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-}
-
-} // namespace
 
 TEST_F(EditorTest, TheSetupWindowWritesTheReportPageAsOneUndoableEdit)
 {
