@@ -130,14 +130,7 @@ void TDataSet::refresh()
 {
     if (!m_active)
         return;
-    std::unique_ptr<TRecordCursor> cursor;
-    try {
-        cursor = createCursor();
-    } catch (const EVelError& error) {
-        close();
-        throw EVelError(openErrorMessage(error.message()));
-    }
-    m_cursor = std::move(cursor);
+    m_cursor = reopenCursor();
     if (m_cursor->fieldDefs().size() != m_fieldDefs.size()) {
         close();
         open();
@@ -149,6 +142,18 @@ void TDataSet::refresh()
     m_bof = true;
     m_eof = m_records.rowCount() == 0;
     emit afterScroll();
+}
+
+// A new cursor for an open dataset; when the engine cannot give one the dataset closes
+// and the engine's message is raised as an open error.
+std::unique_ptr<TRecordCursor> TDataSet::reopenCursor()
+{
+    try {
+        return createCursor();
+    } catch (const EVelError& error) {
+        close();
+        throw EVelError(openErrorMessage(error.message()));
+    }
 }
 
 void TDataSet::resetBuffer()
@@ -218,13 +223,7 @@ void TDataSet::releaseBehind()
 // is likely to again.
 void TDataSet::rewindTo(int row)
 {
-    std::unique_ptr<TRecordCursor> cursor;
-    try {
-        cursor = createCursor();
-    } catch (const EVelError& error) {
-        close();
-        throw EVelError(openErrorMessage(error.message()));
-    }
+    std::unique_ptr<TRecordCursor> cursor = reopenCursor();
     if (cursor->fieldDefs().size() != m_fieldDefs.size()) {
         close();
         throw EVelError(openErrorMessage(QStringLiteral("the records changed while the dataset was read")));

@@ -113,6 +113,7 @@ private:
     void moveTo(int row);
     void releaseBehind();
     void rewindTo(int row);
+    std::unique_ptr<TRecordCursor> reopenCursor();
     int columnOf(QStringView fieldName) const;
     QString lookupKey(const QVariantList& values) const;
 

@@ -140,21 +140,23 @@ bool TOdbcBoundColumn::bind(void* statement, size_t rows)
                                     m_values.data(), SQLLEN(m_width), m_indicators.data()));
 }
 
-bool TOdbcBoundColumn::take(size_t row, QVariant& value) const
+bool TOdbcBoundColumn::take(size_t row, std::vector<QVariant>& values) const
 {
     const SQLLEN indicator = m_indicators[row];
     if (indicator == SQL_NULL_DATA) {
-        value = QVariant();
+        values.emplace_back();
         return true;
     }
     if (m_cType != CType::Text) {
-        value = odbccolumns::fixedValue(m_cType, valueAt(row));
+        values.push_back(odbccolumns::fixedValue(m_cType, valueAt(row)));
         return true;
     }
     // The array keeps room for the terminating zero; a longer text was cut.
     if (indicator == SQL_NO_TOTAL || indicator > SQLLEN(m_width) - SQLLEN(sizeof(SQLWCHAR)))
         return false;
-    const auto* units = reinterpret_cast<const char16_t*>(valueAt(row));
-    value = odbccolumns::textValue(QString::fromUtf16(units, qsizetype(indicator) / qsizetype(sizeof(SQLWCHAR))), m_type);
+    // The units are copied as they stand: a text is data, not a UTF-16 stream whose byte
+    // order mark or stray surrogates a decoder would drop or replace.
+    const auto* units = reinterpret_cast<const QChar*>(valueAt(row));
+    values.push_back(odbccolumns::textValue(QString(units, qsizetype(indicator) / qsizetype(sizeof(SQLWCHAR))), m_type));
     return true;
 }

@@ -51,9 +51,9 @@ public:
 
     int column() const { return m_column; }
 
-    // The value `row` of the last block holds, null for SQL NULL; false when it did not fit
-    // the array (the caller reads it whole).
-    bool take(size_t row, QVariant& value) const;
+    // Appends the value `row` of the last block holds, null for SQL NULL; false (appending
+    // nothing) when it did not fit the array: the caller reads it whole.
+    bool take(size_t row, std::vector<QVariant>& values) const;
 
 private:
     const char* valueAt(size_t row) const { return m_values.data() + row * size_t(m_width); }

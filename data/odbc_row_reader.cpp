@@ -150,15 +150,14 @@ bool TOdbcRowReader::fetch(std::vector<QVariant>& values)
     const bool wholeRecordRead = m_rowStatus[m_row] == SQL_ROW_ERROR;
     bool positioned = false;
     for (int column = 0; column < int(m_types.size()); ++column) {
-        QVariant& value = values.emplace_back();
         const int bound = m_boundAt[size_t(column)];
-        if (bound >= 0 && !wholeRecordRead && m_bound[size_t(bound)]->take(m_row, value))
+        if (bound >= 0 && !wholeRecordRead && m_bound[size_t(bound)]->take(m_row, values))
             continue;
         if (!positioned) {
             positionOnRow();
             positioned = true;
         }
-        value = read(column, m_types[size_t(column)]);
+        values.push_back(read(column, m_types[size_t(column)]));
     }
     return true;
 }

@@ -1,8 +1,9 @@
 // The ADO datasets read an ODBC statement's records a block at a time. Records past the
 // first blocks, nulls in every column, texts longer than their column's declared width
 // (characters outside the Basic Multilingual Plane take two UTF-16 units; SQLite does not
-// hold a VARCHAR to its length), long memos and binary values in the middle of a block,
-// dates and times all arrive as they were written, in order, through a query and a table.
+// hold a VARCHAR to its length), texts that begin with a byte order mark, long memos and
+// binary values in the middle of a block, dates and times all arrive as they were written,
+// in order, through a query and a table.
 #include "new_engines_fixture.h"
 
 #include "core/strings.h"
@@ -52,7 +53,9 @@ BlockRecord blockRecord(int i, bool sqlite)
 {
     const QDate born = QDate(1990, 1, 1).addDays(i);
     const QTime starts = QTime(0, 0).addSecs((i * 137) % 86400);
-    return {unlessNull(i % 7 == 3, i % 5 == 0 ? wideName(i, sqlite) : QStringLiteral("N%1").arg(i)),
+    // A leading U+FEFF is a character of the value like any other, not a marker to drop.
+    const QString plainName = (i % 5 == 1 ? QStringLiteral("\uFEFFN%1") : QStringLiteral("N%1")).arg(i);
+    return {unlessNull(i % 7 == 3, i % 5 == 0 ? wideName(i, sqlite) : plainName),
             unlessNull(i % 11 == 4, i * 0.25),
             unlessNull(i % 13 == 5, i % 2 == 0),
             unlessNull(i % 17 == 6, born),
