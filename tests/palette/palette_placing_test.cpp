@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "core/class_registry.h"
+#include "engine/rp_bands.h"
 #include "engine/rp_printable.h"
 #include "workspace/component_palette.h"
 #include "workspace/palette_page.h"
@@ -205,4 +206,34 @@ TEST_F(PalettePlacing, ANarrowPageScrollsItsButtons)
     EXPECT_TRUE(entries[0].button->isVisible());
     EXPECT_FALSE(page->scrollLeftButton()->isVisible());
     delete page;
+}
+
+// A graphic table header sits on its band's bottom edge as soon as it is placed, wherever
+// the band was clicked; the place is part of the placing step, so undo takes the header
+// away and redo brings it back on the edge.
+TEST_F(PalettePlacing, ATableHeaderIsPlacedOnItsBandsBottomEdgeInThePlacingStep)
+{
+    const auto onBottomEdge = [this](const char* when) {
+        auto* header = qobject_cast<TRpPrintable*>(design->document()->findComponent(u"RpHeader"));
+        ASSERT_NE(header, nullptr) << when;
+        auto* band = qobject_cast<TRpCustomBand*>(header->parentControl());
+        ASSERT_NE(band, nullptr) << when;
+        const TRpPrintableSize& size = *header->size();
+        EXPECT_DOUBLE_EQ(size.nativeValue(TRpPrintableSize::TopValue) + size.nativeValue(TRpPrintableSize::HeightValue),
+                         band->size()->nativeValue(TRpBandSize::HeightValue))
+            << when;
+        EXPECT_EQ(header->bounds().bottom() + 1, band->height()) << when << ": shown where it is";
+        EXPECT_EQ(header->left(), 30) << when;
+    };
+    const int before = design->undoStack()->count();
+    choose(QStringLiteral("TRpHeader"));
+    clickOnDetail({30, 4});
+    onBottomEdge("placed");
+    EXPECT_EQ(design->undoStack()->count(), before + 1);
+
+    design->undoStack()->undo();
+    EXPECT_EQ(design->document()->findComponent(u"RpHeader"), nullptr);
+    EXPECT_FALSE(design->isModified());
+    design->undoStack()->redo();
+    onBottomEdge("redone");
 }
