@@ -29,6 +29,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -486,4 +487,29 @@ TEST_F(MainWindowTest, TheStartUpWindowStaysAboveTheMainWindowAndTheReportsItOpe
     window->commandAction(TVelCommand::New)->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(raised, 0);
+}
+
+// The Control Editors panel's empty state says "No control(s) selected." in full across
+// the panel, at start and after the last report closes.
+TEST_F(MainWindowTest, TheEmptyControlEditorsPanelShowsItsWholeText)
+{
+    const QString given = report(QStringLiteral("given.vrp"));
+    startWindow();
+    auto* label = window->findChild<QLabel*>(QStringLiteral("lbNoControls"));
+    ASSERT_NE(label, nullptr);
+    const auto expectWhole = [label](const char* when) {
+        EXPECT_TRUE(label->isVisible()) << when;
+        EXPECT_EQ(label->text(), QStringLiteral("No control(s) selected.")) << when;
+        EXPECT_EQ(label->geometry(), label->parentWidget()->rect()) << when;
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << when;
+    };
+    expectWhole("at start");
+
+    window->openFile(given);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->designWindows().size(), 1);
+    window->commandAction(TVelCommand::Close)->trigger();
+    processDeletions();
+    ASSERT_TRUE(window->designWindows().isEmpty());
+    expectWhole("after the last report closed");
 }
