@@ -121,3 +121,33 @@ TEST_F(TableFollowTest, ResizingBandsAndMovingTheHeaderKeepTheTableInPlaceAndUnd
         EXPECT_DOUBLE_EQ(native(header, TRpPrintableSize::TopValue), headerTops[i]) << "redone: " << steps[i].what;
     }
 }
+
+// A header pasted onto another band sits on that band's bottom edge, and the paste is
+// one step that undo takes back whole.
+TEST_F(TableFollowTest, AHeaderPastedOnAnotherBandSitsOnItsBottomEdge)
+{
+    click(at(header, {5, 5}));
+    ASSERT_EQ(selected(), QList<TControl*>{header});
+    window->copy();
+    selectBand(summary);
+    const int before = window->undoStack()->count();
+    ASSERT_TRUE(window->paste());
+    EXPECT_EQ(window->undoStack()->count(), before + 1);
+
+    ASSERT_EQ(selected().size(), 1);
+    auto* pasted = qobject_cast<TRpHeader*>(selected().first());
+    ASSERT_NE(pasted, nullptr);
+    const QString name = pasted->name();
+    EXPECT_EQ(pasted->parentControl(), summary);
+    EXPECT_DOUBLE_EQ(native(pasted, TRpPrintableSize::TopValue) + native(pasted, TRpPrintableSize::HeightValue),
+                     bandHeight(summary));
+    expectTablesInPlace("after the paste");
+
+    window->undoStack()->undo();
+    EXPECT_EQ(window->document()->findComponent(name), nullptr);
+    window->undoStack()->redo();
+    pasted = qobject_cast<TRpHeader*>(window->document()->findComponent(name));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_DOUBLE_EQ(native(pasted, TRpPrintableSize::TopValue) + native(pasted, TRpPrintableSize::HeightValue),
+                     bandHeight(summary));
+}
