@@ -237,3 +237,21 @@ TEST_F(PalettePlacing, ATableHeaderIsPlacedOnItsBandsBottomEdgeInThePlacingStep)
     design->undoStack()->redo();
     onBottomEdge("redone");
 }
+
+// On a zoomed report the clicked point is where the control lands, and its size is its
+// class's new size at that zoom; back at 100 % both are halved.
+TEST_F(PalettePlacing, PlacingOnAZoomedReportKeepsTheClickedPointAndTheNewSize)
+{
+    while (design->zoom() < 200)
+        design->zoomIn();
+    ASSERT_EQ(design->zoom(), 200);
+    choose(QStringLiteral("TRpShape"));
+    clickOnDetail({60, 40});
+    auto* shape = qobject_cast<TControl*>(design->document()->findComponent(u"RpShape"));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->bounds(), QRect(60, 40, 130, 130));
+    while (design->zoom() > 100)
+        design->zoomOut();
+    ASSERT_EQ(design->zoom(), 100);
+    EXPECT_EQ(shape->bounds(), QRect(30, 20, 65, 65));
+}
