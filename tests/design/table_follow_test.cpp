@@ -151,3 +151,24 @@ TEST_F(TableFollowTest, AHeaderPastedOnAnotherBandSitsOnItsBottomEdge)
     EXPECT_DOUBLE_EQ(native(pasted, TRpPrintableSize::TopValue) + native(pasted, TRpPrintableSize::HeightValue),
                      bandHeight(summary));
 }
+
+// Deleting the header leaves its line without a header; undo brings the header back with
+// the line referring to it again, and a band resize still moves the line with it.
+TEST_F(TableFollowTest, UndoingTheDeletionOfAHeaderGivesItsLineBackItsHeader)
+{
+    click(at(header, {5, 5}));
+    ASSERT_EQ(selected(), QList<TControl*>{header});
+    key(Qt::Key_Delete);
+    EXPECT_EQ(window->document()->findComponent(u"Header1"), nullptr);
+    EXPECT_EQ(line->header(), nullptr);
+
+    window->undoStack()->undo();
+    header = qobject_cast<TRpHeader*>(window->document()->findComponent(u"Header1"));
+    ASSERT_NE(header, nullptr);
+    line = qobject_cast<TRpLine*>(window->document()->findComponent(u"Line1"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->header(), header);
+
+    drag(at(header, {5, 5}), at(header, {5, 5}) + QPoint(30, 0));
+    expectTablesInPlace("the header moved after the undo");
+}
