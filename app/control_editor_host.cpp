@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ TControlEditorHost::TControlEditorHost(QWidget* panel, ActiveWindow active, Open
     choosers::documentEdit() = [this](const QString& text, const TVelPropWrites& writes) {
         applyDocumentEdit(text, writes);
     };
+    panel->installEventFilter(this);
     showEmptyState();
 }
 
@@ -103,6 +105,14 @@ void TControlEditorHost::showEmptyState()
     m_emptyLabel->setVisible(empty);
     if (m_resized)
         m_resized();
+}
+
+// The empty state's text spans the panel whatever size the strip gives it.
+bool TControlEditorHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel && event->type() == QEvent::Resize && m_emptyLabel)
+        m_emptyLabel->setGeometry(m_panel->rect());
+    return QObject::eventFilter(watched, event);
 }
 
 void TControlEditorHost::applyControlEditor(TVelPropEditor* editor)

@@ -48,6 +48,9 @@ public:
     // Follows a design window's selection and undo stack.
     void watch(TVelDesignWindow* window);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showEmptyState();
     // Pushes the recorded values onto the window's undo stack as one step; false when

@@ -3,6 +3,7 @@
 #include "app/app_pictures.h"
 #include "workspace/screen_placement.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -48,6 +49,29 @@ void TfrmStartUp::showOkButton()
 {
     m_ok->show();
     m_ok->setFocus();
+}
+
+void TfrmStartUp::showOver(QWidget* mainWindow)
+{
+    const QPoint position = pos();
+    setParent(mainWindow, windowFlags());
+    move(position);
+    show();
+    raise();
+    qApp->installEventFilter(this);
+}
+
+// A main or design window that appears later would cover the window where nothing keeps
+// it on top, so it raises itself again once that window is shown. Dialogs and menus stay
+// above it.
+bool TfrmStartUp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->windowType() == Qt::Window && isVisible())
+            QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmStartUp::keyPressEvent(QKeyEvent* event)

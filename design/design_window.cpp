@@ -10,6 +10,7 @@
 #include "design/clipboard_text.h"
 #include "design/commands/geometry_command.h"
 #include "design/commands/restack_command.h"
+#include "design/commands/table_followers.h"
 #include "design/commands/delete_command.h"
 #include "design/commands/insert_command.h"
 #include "design/commands/property_command.h"
@@ -866,6 +867,10 @@ TComponent* TVelDesignWindow::placeObject(const QString& className, TControl* pa
     }
     m_document->completeAfterLoad();
     m_document->documentReady();
+    // A graphic table control takes its place on the band at once (a header on the
+    // band's bottom edge), so the step that places it records it where it stays.
+    if (control)
+        tablefollowers::realign({control});
     if (IVelWorkspace* workspace = velWorkspace())
         workspace->notify(component, 0, component->name());
     m_selection->clear();

@@ -68,8 +68,10 @@ int main(int argc, char** argv)
                          Qt::QueuedConnection);
         mainWindow.setCommandLine(commandLine);
         mainWindow.show();
-        if (startUp)
+        if (startUp) {
+            startUp->showOver(&mainWindow);
             startUp->showOkButton();
+        }
         result = QApplication::exec();
     }
     delete startUp.data();

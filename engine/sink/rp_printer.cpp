@@ -184,7 +184,12 @@ void TRpPrinter::closeRecordedPage()
     const QByteArray bytes(m_picture.data(), m_picture.size());
     m_picture = QPicture();
     m_pages->append(bytes);
-    setPagesAvailable(m_pages->count());
+    // A direct print that records its pages to send each copy later counts only the
+    // pages it will print, as printing straight onto the device does.
+    if (!m_copiesReplayed)
+        setPagesAvailable(m_pages->count());
+    else if (m_settings.includesPage(m_pages->count()))
+        setPagesAvailable(m_pagesAvailable + 1);
 }
 
 void TRpPrinter::startDevicePage()

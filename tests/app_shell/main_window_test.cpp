@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/command_line.h"
+#include "app/startup_window.h"
 #include "core/font.h"
 #include "core/settings/preferences.h"
 #include "core/settings/file_locations.h"
@@ -28,8 +29,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +69,22 @@ TControl* firstLabel(TVelDesignWindow* window)
 {
     return qobject_cast<TControl*>(window->document()->findComponent(QStringLiteral("Label1")));
 }
+
+// Counts the times a window is brought to the top of the stacking order.
+class StackingWatcher : public QObject {
+public:
+    StackingWatcher(QWidget* window, int& raised) : m_raised(raised) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++m_raised;
+        return false;
+    }
+
+private:
+    int& m_raised;
+};
 
 class ScriptedAnswers {
 public:
@@ -430,4 +450,66 @@ TEST_F(MainWindowTest, AReportWithDataModulesIsNotExportedAsForm)
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Only reports without DataModules are supported right now.")))
         << messages[0].toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.DFM"), QStringLiteral("*.PAS")}).isEmpty());
+}
+
+// The start-up window belongs to the main window and comes up above the report a command
+// line opens, and above a report opened later while it still shows: no window manager is
+// needed to keep it on top.
+TEST_F(MainWindowTest, TheStartUpWindowStaysAboveTheMainWindowAndTheReportsItOpens)
+{
+    const QString given = report(QStringLiteral("given.vrp"));
+    QPointer<TfrmStartUp> startUp = new TfrmStartUp;
+    startUp->show();
+    int raised = 0;
+    StackingWatcher watcher(startUp, raised);
+
+    startWindow(interpretCommandLine({given}));
+    startUp->showOver(window.get());
+    startUp->showOkButton();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->designWindows().size(), 1);
+    EXPECT_EQ(startUp->parentWidget(), window.get());
+    EXPECT_TRUE(startUp->isVisible());
+    EXPECT_TRUE(startUp->isWindow());
+    const int raisedAtStart = raised;
+    EXPECT_GT(raisedAtStart, 0) << "brought up over the main window";
+
+    raised = 0;
+    window->commandAction(TVelCommand::New)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->designWindows().size(), 2);
+    EXPECT_GT(raised, 0) << "brought up again over the new report's window";
+
+    QTest::mouseClick(startUp->okButton(), Qt::LeftButton);
+    processDeletions();
+    EXPECT_TRUE(startUp.isNull()) << "OK closes and frees it";
+    raised = 0;
+    window->commandAction(TVelCommand::New)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(raised, 0);
+}
+
+// The Control Editors panel's empty state says "No control(s) selected." in full across
+// the panel, at start and after the last report closes.
+TEST_F(MainWindowTest, TheEmptyControlEditorsPanelShowsItsWholeText)
+{
+    const QString given = report(QStringLiteral("given.vrp"));
+    startWindow();
+    auto* label = window->findChild<QLabel*>(QStringLiteral("lbNoControls"));
+    ASSERT_NE(label, nullptr);
+    const auto expectWhole = [label](const char* when) {
+        EXPECT_TRUE(label->isVisible()) << when;
+        EXPECT_EQ(label->text(), QStringLiteral("No control(s) selected.")) << when;
+        EXPECT_EQ(label->geometry(), label->parentWidget()->rect()) << when;
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << when;
+    };
+    expectWhole("at start");
+
+    window->openFile(given);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->designWindows().size(), 1);
+    window->commandAction(TVelCommand::Close)->trigger();
+    processDeletions();
+    ASSERT_TRUE(window->designWindows().isEmpty());
+    expectWhole("after the last report closed");
 }

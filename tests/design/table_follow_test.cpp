@@ -121,3 +121,54 @@ TEST_F(TableFollowTest, ResizingBandsAndMovingTheHeaderKeepTheTableInPlaceAndUnd
         EXPECT_DOUBLE_EQ(native(header, TRpPrintableSize::TopValue), headerTops[i]) << "redone: " << steps[i].what;
     }
 }
+
+// A header pasted onto another band sits on that band's bottom edge, and the paste is
+// one step that undo takes back whole.
+TEST_F(TableFollowTest, AHeaderPastedOnAnotherBandSitsOnItsBottomEdge)
+{
+    click(at(header, {5, 5}));
+    ASSERT_EQ(selected(), QList<TControl*>{header});
+    window->copy();
+    selectBand(summary);
+    const int before = window->undoStack()->count();
+    ASSERT_TRUE(window->paste());
+    EXPECT_EQ(window->undoStack()->count(), before + 1);
+
+    ASSERT_EQ(selected().size(), 1);
+    auto* pasted = qobject_cast<TRpHeader*>(selected().first());
+    ASSERT_NE(pasted, nullptr);
+    const QString name = pasted->name();
+    EXPECT_EQ(pasted->parentControl(), summary);
+    EXPECT_DOUBLE_EQ(native(pasted, TRpPrintableSize::TopValue) + native(pasted, TRpPrintableSize::HeightValue),
+                     bandHeight(summary));
+    expectTablesInPlace("after the paste");
+
+    window->undoStack()->undo();
+    EXPECT_EQ(window->document()->findComponent(name), nullptr);
+    window->undoStack()->redo();
+    pasted = qobject_cast<TRpHeader*>(window->document()->findComponent(name));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_DOUBLE_EQ(native(pasted, TRpPrintableSize::TopValue) + native(pasted, TRpPrintableSize::HeightValue),
+                     bandHeight(summary));
+}
+
+// Deleting the header leaves its line without a header; undo brings the header back with
+// the line referring to it again, and a band resize still moves the line with it.
+TEST_F(TableFollowTest, UndoingTheDeletionOfAHeaderGivesItsLineBackItsHeader)
+{
+    click(at(header, {5, 5}));
+    ASSERT_EQ(selected(), QList<TControl*>{header});
+    key(Qt::Key_Delete);
+    EXPECT_EQ(window->document()->findComponent(u"Header1"), nullptr);
+    EXPECT_EQ(line->header(), nullptr);
+
+    window->undoStack()->undo();
+    header = qobject_cast<TRpHeader*>(window->document()->findComponent(u"Header1"));
+    ASSERT_NE(header, nullptr);
+    line = qobject_cast<TRpLine*>(window->document()->findComponent(u"Line1"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->header(), header);
+
+    drag(at(header, {5, 5}), at(header, {5, 5}) + QPoint(30, 0));
+    expectTablesInPlace("the header moved after the undo");
+}

@@ -3,10 +3,12 @@
 #include "main_window_fixture.h"
 
 #include "core/class_registry.h"
+#include "engine/rp_bands.h"
 #include "engine/rp_printable.h"
 #include "workspace/component_palette.h"
 #include "workspace/palette_page.h"
 
+#include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -205,4 +207,103 @@ TEST_F(PalettePlacing, ANarrowPageScrollsItsButtons)
     EXPECT_TRUE(entries[0].button->isVisible());
     EXPECT_FALSE(page->scrollLeftButton()->isVisible());
     delete page;
+}
+
+// A graphic table header sits on its band's bottom edge as soon as it is placed, wherever
+// the band was clicked; the place is part of the placing step, so undo takes the header
+// away and redo brings it back on the edge.
+TEST_F(PalettePlacing, ATableHeaderIsPlacedOnItsBandsBottomEdgeInThePlacingStep)
+{
+    const auto onBottomEdge = [this](const char* when) {
+        auto* header = qobject_cast<TRpPrintable*>(design->document()->findComponent(u"RpHeader"));
+        ASSERT_NE(header, nullptr) << when;
+        auto* band = qobject_cast<TRpCustomBand*>(header->parentControl());
+        ASSERT_NE(band, nullptr) << when;
+        const TRpPrintableSize& size = *header->size();
+        EXPECT_DOUBLE_EQ(size.nativeValue(TRpPrintableSize::TopValue) + size.nativeValue(TRpPrintableSize::HeightValue),
+                         band->size()->nativeValue(TRpBandSize::HeightValue))
+            << when;
+        EXPECT_EQ(header->bounds().bottom() + 1, band->height()) << when << ": shown where it is";
+        EXPECT_EQ(header->left(), 30) << when;
+    };
+    const int before = design->undoStack()->count();
+    choose(QStringLiteral("TRpHeader"));
+    clickOnDetail({30, 4});
+    onBottomEdge("placed");
+    EXPECT_EQ(design->undoStack()->count(), before + 1);
+
+    design->undoStack()->undo();
+    EXPECT_EQ(design->document()->findComponent(u"RpHeader"), nullptr);
+    EXPECT_FALSE(design->isModified());
+    design->undoStack()->redo();
+    onBottomEdge("redone");
+}
+
+// On a zoomed report the clicked point is where the control lands, and its size is its
+// class's new size at that zoom; back at 100 % both are halved.
+TEST_F(PalettePlacing, PlacingOnAZoomedReportKeepsTheClickedPointAndTheNewSize)
+{
+    while (design->zoom() < 200)
+        design->zoomIn();
+    ASSERT_EQ(design->zoom(), 200);
+    choose(QStringLiteral("TRpShape"));
+    clickOnDetail({60, 40});
+    auto* shape = qobject_cast<TControl*>(design->document()->findComponent(u"RpShape"));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->bounds(), QRect(60, 40, 130, 130));
+    while (design->zoom() > 100)
+        design->zoomOut();
+    ASSERT_EQ(design->zoom(), 100);
+    EXPECT_EQ(shape->bounds(), QRect(30, 20, 65, 65));
+}
+
+// A report built as a person builds one, from the palette, the strip and the keyboard,
+// keeps all of it through a text and a binary save and a reopening.
+TEST_F(PalettePlacing, AReportBuiltFromPaletteAndStripSurvivesSavingAsTextAndBinary)
+{
+    choose(QStringLiteral("TRpBand"));
+    clickOnDetail({300, 10});
+    auto* bandType = window->controlEditors()->panel()->findChild<QComboBox*>(QStringLiteral("BandType"));
+    ASSERT_NE(bandType, nullptr);
+    bandType->setFocus();
+    QTest::keyClick(bandType, Qt::Key_Home);
+    QTest::keyClick(bandType, Qt::Key_Down);
+    ASSERT_EQ(bandType->currentText(), QStringLiteral("rbPageHeader"));
+
+    auto* pageHeader = qobject_cast<TRpCustomBand*>(design->document()->findComponent(u"RpBand"));
+    ASSERT_NE(pageHeader, nullptr);
+    choose(QStringLiteral("TRpLabel"));
+    QTest::mouseClick(design->surface(), Qt::LeftButton, {}, designgeometry::offsetInReport(pageHeader) + QPoint(20, 5));
+    QTest::keyClicks(design->surface(), QStringLiteral("Orders"));
+    QTest::keyClick(design->surface(), Qt::Key_Right, Qt::ShiftModifier);
+    choose(QStringLiteral("TRpHeader"));
+    clickOnDetail({40, 3});
+
+    const QString text = dir.filePath(QStringLiteral("built.vtx"));
+    const QString binary = dir.filePath(QStringLiteral("built.vrp"));
+    ASSERT_TRUE(design->saveToFile(text));
+    ASSERT_TRUE(design->saveToFile(binary));
+    ASSERT_TRUE(window->closeAllDocuments());
+    for (const QString& file : {text, binary}) {
+        SCOPED_TRACE(file.toStdString());
+        TVelDesignWindow* reopened = window->openFile(file);
+        ASSERT_NE(reopened, nullptr);
+        TComponent* document = reopened->document();
+        auto* band = qobject_cast<TRpBand*>(document->findComponent(u"RpBand"));
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(band->bandType(), TRpBandType::rbPageHeader);
+        auto* label = qobject_cast<TRpLabel*>(document->findComponent(u"RpLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->caption(), QStringLiteral("Orders"));
+        EXPECT_EQ(label->parentControl(), band);
+        EXPECT_EQ(label->bounds(), QRect(20, 5, TRpPrintable::kNewSizePixels + 1, TRpPrintable::kNewSizePixels));
+        auto* header = qobject_cast<TRpPrintable*>(document->findComponent(u"RpHeader"));
+        ASSERT_NE(header, nullptr);
+        auto* detailBand = qobject_cast<TRpCustomBand*>(header->parentControl());
+        ASSERT_NE(detailBand, nullptr);
+        EXPECT_EQ(detailBand->name(), QStringLiteral("Detail"));
+        EXPECT_EQ(header->bounds().bottom() + 1, detailBand->height());
+        ASSERT_TRUE(window->closeAllDocuments());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -67,6 +68,23 @@ QList<int> firstRowOfEachPage(const QString& pdf)
     }
     return rows;
 }
+
+// Reads the page count a progress window shows when the window closes.
+class PageCountReader : public QObject {
+public:
+    PageCountReader(QWidget* window, QString& count) : QObject(window), m_count(count) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            if (auto* pages = watched->findChild<QLabel*>(QStringLiteral("PagesPrinted")))
+                m_count = pages->text();
+        return false;
+    }
+
+private:
+    QString& m_count;
+};
 
 } // namespace
 
@@ -189,6 +207,34 @@ TEST_F(PreviewTest, ThePrintCommandPrintsTheReportWithItsProgressWindow)
     EXPECT_GT(pdfPageCount(testsupport::readFile(pdf)), 4);
     EXPECT_FALSE(query->active());
     EXPECT_EQ(report->tag() & 1, 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// The "Printing progress" window counts the pages that go to the printer: with a page
+// range only those in it, whether the printer makes the copies or the pages are sent
+// once per copy into a file.
+TEST_F(PreviewTest, ThePrintingProgressCountsOnlyThePagesOfTheChosenRange)
+{
+    PreferencesGuard keep;
+    preferences().setupPrint = true;
+    report->setShowProgress(true);
+    for (const int copies : {1, 2}) {
+        SCOPED_TRACE(copies);
+        const QString pdf = path(QStringLiteral("range-%1.pdf").arg(copies));
+        answerDialogs([&](QDialog& dialog) { return printToPdf(dialog, pdf, {QPrinter::PageRange, 2, 3, copies, 2, 3}); });
+        // The window's last words, read as it closes.
+        QString lastCount;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (!qobject_cast<TfrmPrintProgress*>(widget))
+                    continue;
+                widget->installEventFilter(new PageCountReader(widget, lastCount));
+            }
+        });
+        EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Print, nullptr));
+        EXPECT_EQ(pdfPageCount(testsupport::readFile(pdf)), 2 * copies);
+        EXPECT_EQ(lastCount, QStringLiteral("Page 2"));
+    }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
