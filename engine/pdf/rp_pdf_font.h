@@ -43,4 +43,6 @@ private:
     QByteArray m_subsetTag;
     std::vector<bool> m_used;
     std::vector<char32_t> m_characters;
+    // width() of every glyph, worked out once: glyph strings ask for each glyph drawn.
+    std::vector<double> m_widths;
 };

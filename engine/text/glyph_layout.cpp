@@ -1,6 +1,7 @@
 #include "engine/text/glyph_layout.h"
 
 #include "engine/text/font_face.h"
+#include "engine/text/spare_glyph_lines.h"
 
 #include <QPaintDevice>
 #include <QTextLayout>
@@ -34,7 +35,10 @@ bool isPlainText(const QString& text)
 // Glyphs and advances as the face gives them; false when a glyph is missing.
 bool layOutPlain(TRpFontFace& face, const QString& text, TRpGlyphLine& line)
 {
-    TRpGlyphRun run;
+    line = rpSpareGlyphLine();
+    if (line.runs.isEmpty())
+        line.runs.emplace_back();
+    TRpGlyphRun& run = line.runs.first();
     run.font = face.raw;
     // Glyphs and advances straight into place: a text is laid out for every print.
     const int count = int(text.size());
@@ -54,7 +58,6 @@ bool layOutPlain(TRpFontFace& face, const QString& text, TRpGlyphLine& line)
         x += advances[i];
     }
     line.advance = x;
-    line.runs.append(std::move(run));
     return true;
 }
 
