@@ -39,20 +39,6 @@ TRpPdfFont::TRpPdfFont(const QRawFont& face, TRpTrueTypeMetrics metrics, int obj
         m_widths.push_back(std::round(advance * 100000.0 / m_metrics.unitsPerEm) / 100);
 }
 
-void TRpPdfFont::use(quint32 glyph, char32_t character)
-{
-    if (glyph >= m_used.size())
-        return;
-    m_used[glyph] = true;
-    if (m_characters[glyph] == 0)
-        m_characters[glyph] = character;
-}
-
-double TRpPdfFont::width(quint32 glyph) const
-{
-    return glyph < m_widths.size() ? m_widths[glyph] : 0;
-}
-
 QByteArray TRpPdfFont::baseFontName() const
 {
     QString name = m_metrics.postScriptName;

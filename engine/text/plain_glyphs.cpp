@@ -9,19 +9,13 @@
 namespace {
 
 constexpr size_t kFirstPairSlots = 256;
-// Past this many slotCount (half of them used) the kerning table starts afresh, so text in
+// Past this many slots (half of them used) the kerning table starts afresh, so text in
 // ever new pairs cannot make it grow without bound.
 constexpr size_t kMostPairSlots = size_t(1) << 16;
 
 qint32 toSixtyFourths(double pixels)
 {
     return qint32(std::lround(pixels * 64));
-}
-
-size_t slotOf(quint32 key, size_t slotCount)
-{
-    const unsigned bits = unsigned(std::countr_zero(slotCount));
-    return size_t((key * 2654435769u) >> (32 - bits));
 }
 
 } // namespace
@@ -54,14 +48,10 @@ bool TRpPlainGlyphs::layOut(const QChar* text, qsizetype count, quint32* glyphs,
     return true;
 }
 
-const TRpPlainGlyphs::Glyph& TRpPlainGlyphs::glyph(char16_t c)
+TRpPlainGlyphs::Glyph TRpPlainGlyphs::learnGlyph(char16_t c)
 {
-    if (c < kDirect) {
-        Glyph& known = m_direct[c];
-        if (known.index == kUnknown)
-            known = askFace(c);
-        return known;
-    }
+    if (c < kDirect)
+        return m_direct[c] = askFace(c);
     auto found = m_other.find(c);
     if (found == m_other.end())
         found = m_other.insert(c, askFace(c));
@@ -80,26 +70,17 @@ TRpPlainGlyphs::Glyph TRpPlainGlyphs::askFace(char16_t c) const
     return {index, toSixtyFourths(advance.x())};
 }
 
-qint32 TRpPlainGlyphs::kerning(quint32 left, quint32 right)
+qint32 TRpPlainGlyphs::learnKerning(quint32 left, quint32 right)
 {
-    if (left > 0xFFFF || right > 0xFFFF)
-        return askFaceKerning(left, right);
-    const quint32 key = left << 16 | right;
-    if (m_pairs.empty())
-        m_pairs.resize(kFirstPairSlots);
-    const size_t mask = m_pairs.size() - 1;
-    for (size_t slot = slotOf(key, m_pairs.size());; slot = (slot + 1) & mask) {
-        const Pair& pair = m_pairs[slot];
-        if (pair.key == key)
-            return pair.adjust;
-        if (pair.key == 0)
-            break;
-    }
     const qint32 adjust = askFaceKerning(left, right);
-    if (2 * (m_pairCount + 1) > m_pairs.size()) {
+    if (left > 0xFFFF || right > 0xFFFF)
+        return adjust;
+    if (m_pairs.empty()) {
+        resizePairs(kFirstPairSlots);
+    } else if (2 * (m_pairCount + 1) > m_pairs.size()) {
         const size_t slotCount = m_pairs.size() * 2;
-        std::vector<Pair> old = std::exchange(m_pairs, std::vector<Pair>(slotCount > kMostPairSlots ? kFirstPairSlots : slotCount));
-        m_pairCount = 0;
+        std::vector<Pair> old = std::move(m_pairs);
+        resizePairs(slotCount > kMostPairSlots ? kFirstPairSlots : slotCount);
         if (slotCount <= kMostPairSlots) {
             for (const Pair& pair : old) {
                 if (pair.key != 0)
@@ -107,14 +88,21 @@ qint32 TRpPlainGlyphs::kerning(quint32 left, quint32 right)
             }
         }
     }
-    insertPair({key, adjust});
+    insertPair({left << 16 | right, adjust});
     return adjust;
+}
+
+void TRpPlainGlyphs::resizePairs(size_t slotCount)
+{
+    m_pairs.assign(slotCount, Pair());
+    m_pairShift = 32 - unsigned(std::countr_zero(slotCount));
+    m_pairCount = 0;
 }
 
 void TRpPlainGlyphs::insertPair(const Pair& pair)
 {
     const size_t mask = m_pairs.size() - 1;
-    size_t slot = slotOf(pair.key, m_pairs.size());
+    size_t slot = (pair.key * 2654435769u) >> m_pairShift;
     while (m_pairs[slot].key != 0)
         slot = (slot + 1) & mask;
     m_pairs[slot] = pair;

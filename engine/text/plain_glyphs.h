@@ -32,12 +32,33 @@ private:
     };
     static constexpr quint32 kUnknown = 0xFFFFFFFFu;
 
-    const Glyph& glyph(char16_t c);
+    Glyph glyph(char16_t c)
+    {
+        if (c < kDirect && m_direct[c].index != kUnknown)
+            return m_direct[c];
+        return learnGlyph(c);
+    }
+    Glyph learnGlyph(char16_t c);
     Glyph askFace(char16_t c) const;
-    qint32 kerning(quint32 left, quint32 right);
+    qint32 kerning(quint32 left, quint32 right)
+    {
+        if (left <= 0xFFFF && right <= 0xFFFF && !m_pairs.empty()) {
+            const quint32 key = left << 16 | right;
+            for (size_t slot = (key * 2654435769u) >> m_pairShift;; slot = (slot + 1) & (m_pairs.size() - 1)) {
+                const Pair& pair = m_pairs[slot];
+                if (pair.key == key)
+                    return pair.adjust;
+                if (pair.key == 0)
+                    break;
+            }
+        }
+        return learnKerning(left, right);
+    }
+    qint32 learnKerning(quint32 left, quint32 right);
     qint32 askFaceKerning(quint32 left, quint32 right) const;
     struct Pair;
     void insertPair(const Pair& pair);
+    void resizePairs(size_t slotCount);
 
     QRawFont m_raw;
     bool m_kerns;
@@ -52,5 +73,6 @@ private:
         qint32 adjust = 0;
     };
     std::vector<Pair> m_pairs;
+    unsigned m_pairShift = 32; // 32 less the bits of a slot number
     size_t m_pairCount = 0;
 };
