@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kFirstPairSlots = 256;
 // Past this many slots (half of them used) the kerning table starts afresh, so text in
 // ever new pairs cannot make it grow without bound.
-constexpr size_t kMostPairSlots = size_t(1) << 16;
+constexpr size_t kMostPairSlots = size_t(1) << 14; // 128 kB
 
 qint32 toSixtyFourths(double pixels)
 {

@@ -97,7 +97,7 @@ TEST(PlainGlyphs, StayExactWhileManyPairsComeAndGo)
 {
     const QRawFont raw = reportFace();
     TRpPlainGlyphs tables(raw, true);
-    // ASCII and the Latin letters of the face: over 80,000 pairs.
+    // ASCII and the Latin letters of the face: over 80,000 pairs, ten times what the table keeps.
     QList<char16_t> characters;
     for (char16_t c = 0x21; c < 0x7F; ++c)
         characters.append(c);
