@@ -8,6 +8,7 @@
 #include "engine/rp_printable_drawing.h"
 #include "engine/sink/rp_printer.h"
 #include "engine/text/text_formatter.h"
+#include "engine/text/spare_glyph_lines.h"
 #include "engine/text/text_measure.h"
 
 #include <QPainter>
@@ -120,7 +121,7 @@ private:
                 line = m_lateMeasure->glyphLine(drawnPart(m_label.m_printLines.at(index)));
             }
             glyphs->drawGlyphLine(baseline, line, color);
-            line = TRpGlyphLine(); // a drawn line is not drawn again
+            rpGiveBackGlyphLine(line); // a drawn line is not drawn again
             return;
         }
         const QString& line = m_label.m_printLines.at(index);

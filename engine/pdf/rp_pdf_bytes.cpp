@@ -24,13 +24,25 @@ constexpr uint64_t kPowersOfTen[] = {1,
                                      100000000000000000,
                                      1000000000000000000,
                                      10000000000000000000ULL};
-constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
 
 // Writes the `count` lowest decimal digits of `value` from `out` on; returns their end.
+// Two digits at a time, from the last: numbers are most of a page's content.
 char* putDigits(char* out, uint64_t value, int count)
 {
     char* end = out + count;
-    for (char* digit = end; digit != out; value /= 10)
+    char* digit = end;
+    while (digit - out >= 2) {
+        const auto pair = static_cast<unsigned>(value % 100);
+        value /= 100;
+        digit -= 2;
+        digit[0] = kDigitPairs[2 * pair];
+        digit[1] = kDigitPairs[2 * pair + 1];
+    }
+    if (digit != out)
         *--digit = static_cast<char>('0' + value % 10);
     return end;
 }
@@ -121,13 +133,6 @@ void TRpPdfBytes::appendReal(double value, int decimals)
 {
     char buffer[kMaxNumberBytes];
     m_data.append(buffer, static_cast<size_t>(putReal(buffer, value, decimals) - buffer));
-}
-
-char* TRpPdfBytes::putHex4(char* out, uint32_t value)
-{
-    for (const int shift : {12, 8, 4, 0})
-        *out++ = kHexDigits[(value >> shift) & 0xF];
-    return out;
 }
 
 void TRpPdfBytes::appendHex4(uint32_t value)

@@ -61,12 +61,18 @@ public:
     void commit(const char* end) { m_data.resize(static_cast<size_t>(end - m_data.data())); }
     // Four hexadecimal digits of a 16-bit value.
     void appendHex4(uint32_t value);
-    static char* putHex4(char* out, uint32_t value);
+    static char* putHex4(char* out, uint32_t value)
+    {
+        for (const int shift : {12, 8, 4, 0})
+            *out++ = kHexDigits[(value >> shift) & 0xF];
+        return out;
+    }
     // A text string as UTF-16BE hexadecimal with its byte-order mark.
     void appendTextString(const QString& text);
     // A name object ("/Name"), escaping what a name may not hold.
     void appendName(std::string_view name);
 
 private:
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string m_data;
 };

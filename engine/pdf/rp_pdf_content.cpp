@@ -137,6 +137,11 @@ void TRpPdfContent::setFill(QRgb colour)
         return;
     m_state.fill = colour;
     m_state.fillPattern.clear();
+    // Black text on white backgrounds switches between these two on every text.
+    if (colour == 0xFF000000u || colour == 0xFFFFFFFFu) {
+        m_bytes << std::string_view(colour == 0xFF000000u ? "0 g\n" : "1 g\n");
+        return;
+    }
     this->colour(colour);
     m_bytes << (isGrey(colour) ? " g\n" : " rg\n");
 }

@@ -33,23 +33,10 @@ TRpPdfFont::TRpPdfFont(const QRawFont& face, TRpTrueTypeMetrics metrics, int obj
       m_resourceName(std::move(resourceName)), m_subsetTag(std::move(subsetTag)),
       m_used(m_metrics.advances.size(), false), m_characters(m_metrics.advances.size(), 0)
 {
-}
-
-void TRpPdfFont::use(quint32 glyph, char32_t character)
-{
-    if (glyph >= m_used.size())
-        return;
-    m_used[glyph] = true;
-    if (m_characters[glyph] == 0)
-        m_characters[glyph] = character;
-}
-
-double TRpPdfFont::width(quint32 glyph) const
-{
-    if (glyph >= m_metrics.advances.size())
-        return 0;
-    // Rounded as the widths array writes it, so positions computed from it match the reader's.
-    return std::round(m_metrics.advances[glyph] * 100000.0 / m_metrics.unitsPerEm) / 100;
+    // Rounded as the widths array writes them, so positions computed from them match the reader's.
+    m_widths.reserve(m_metrics.advances.size());
+    for (const auto advance : m_metrics.advances)
+        m_widths.push_back(std::round(advance * 100000.0 / m_metrics.unitsPerEm) / 100);
 }
 
 QByteArray TRpPdfFont::baseFontName() const

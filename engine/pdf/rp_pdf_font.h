@@ -23,9 +23,16 @@ public:
     const QByteArray& resourceName() const { return m_resourceName; }
 
     // Records that the glyph is drawn for the character (0 when it stands for none).
-    void use(quint32 glyph, char32_t character);
+    void use(quint32 glyph, char32_t character)
+    {
+        if (glyph >= m_used.size())
+            return;
+        m_used[glyph] = true;
+        if (m_characters[glyph] == 0)
+            m_characters[glyph] = character;
+    }
     // The advance of the glyph in thousandths of the font size, as the widths array says.
-    double width(quint32 glyph) const;
+    double width(quint32 glyph) const { return glyph < m_widths.size() ? m_widths[glyph] : 0; }
 
     // Writes the font dictionaries, the subset face and the character map.
     void write(TRpPdfFile& file) const;
@@ -43,4 +50,6 @@ private:
     QByteArray m_subsetTag;
     std::vector<bool> m_used;
     std::vector<char32_t> m_characters;
+    // width() of every glyph, worked out once: glyph strings ask for each glyph drawn.
+    std::vector<double> m_widths;
 };

@@ -139,6 +139,9 @@ QByteArray TRpPdfResources::imagePattern(const TRpPdfImageRef& image, const QTra
 
 QByteArray TRpPdfResources::alphaState(double fillAlpha, double strokeAlpha)
 {
+    // Opaque drawing, nearly all of it, needs no state.
+    if (fillAlpha >= 1 && strokeAlpha >= 1)
+        return {};
     const int fill = static_cast<int>(std::lround(std::clamp(fillAlpha, 0.0, 1.0) * 1000));
     const int stroke = static_cast<int>(std::lround(std::clamp(strokeAlpha, 0.0, 1.0) * 1000));
     if (fill == 1000 && stroke == 1000)

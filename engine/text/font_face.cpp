@@ -16,7 +16,8 @@ QFont resolvedFont(const QFont& font, int dpi)
 
 TRpFontFace::TRpFontFace(const QFont& font, int dpi)
     : font(font), dpi(dpi), deviceFont(resolvedFont(font, dpi)), raw(QRawFont::fromFont(deviceFont)),
-      metrics(deviceFont), height(metrics.height()), ascent(metrics.ascent())
+      metrics(deviceFont), height(metrics.height()), ascent(metrics.ascent()),
+      plainGlyphs(raw, font.kerning())
 {
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/text/glyph_layout.h"
+#include "engine/text/plain_glyphs.h"
 #include "engine/text/recent_texts.h"
 
 #include <QFont>
@@ -20,6 +21,8 @@ public:
     QFontMetricsF metrics;
     double height = 0; // ascent plus descent, device pixels
     double ascent = 0;
+    // Glyphs and advances of plain text in this face, as the font kerns it.
+    TRpPlainGlyphs plainGlyphs;
 
     TRpFontFace(const QFont& font, int dpi);
     // Whether a font is this face's font; copies already matched are recognised at once.

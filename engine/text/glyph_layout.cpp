@@ -1,6 +1,7 @@
 #include "engine/text/glyph_layout.h"
 
 #include "engine/text/font_face.h"
+#include "engine/text/spare_glyph_lines.h"
 
 #include <QPaintDevice>
 #include <QTextLayout>
@@ -31,24 +32,19 @@ bool isPlainText(const QString& text)
     return true;
 }
 
-// Character map and advances straight from the face; false when a glyph is missing.
-bool layOutPlain(const QRawFont& raw, bool kerning, const QString& text, TRpGlyphLine& line)
+// Glyphs and advances as the face gives them; false when a glyph is missing.
+bool layOutPlain(TRpFontFace& face, const QString& text, TRpGlyphLine& line)
 {
-    TRpGlyphRun run;
-    run.font = raw;
+    line = rpSpareGlyphLine();
+    if (line.runs.isEmpty())
+        line.runs.emplace_back();
+    TRpGlyphRun& run = line.runs.first();
+    run.font = face.raw;
     // Glyphs and advances straight into place: a text is laid out for every print.
     const int count = int(text.size());
     run.glyphs.resize(count);
-    int glyphCount = count;
-    if (!raw.glyphIndexesForChars(text.constData(), count, run.glyphs.data(), &glyphCount) || glyphCount != count
-        || run.glyphs.contains(0u))
-        return false;
-    // Design metrics: the widths a PDF viewer or printer places the glyphs by.
-    QRawFont::LayoutFlags flags = QRawFont::UseDesignMetrics;
-    if (kerning)
-        flags |= QRawFont::KernedAdvances;
-    QVarLengthArray<QPointF, 64> advances(count);
-    if (!raw.advancesForGlyphIndexes(run.glyphs.constData(), advances.data(), count, flags))
+    QVarLengthArray<double, 64> advances(count);
+    if (!face.plainGlyphs.layOut(text.constData(), count, run.glyphs.data(), advances.data()))
         return false;
     run.positions.resize(count);
     run.characters.resize(count);
@@ -59,10 +55,9 @@ bool layOutPlain(const QRawFont& raw, bool kerning, const QString& text, TRpGlyp
     for (qsizetype i = 0; i < count; ++i) {
         position[i] = QPointF(x, 0);
         character[i] = textCharacter[i].unicode();
-        x += advances[i].x();
+        x += advances[i];
     }
     line.advance = x;
-    line.runs.append(std::move(run));
     return true;
 }
 
@@ -122,10 +117,10 @@ bool rpLayoutPlainGlyphLine(const QFont& font, int dpi, const QString& text, TRp
     line = {};
     if (text.isEmpty())
         return true;
-    const TRpFontFace& face = rpFontFace(font, dpi);
+    TRpFontFace& face = rpFontFace(font, dpi);
     const bool plain = face.raw.isValid() && font.letterSpacing() == 0 && font.wordSpacing() == 0
         && font.capitalization() == QFont::MixedCase && isPlainText(text);
-    if (plain && layOutPlain(face.raw, font.kerning(), text, line))
+    if (plain && layOutPlain(face, text, line))
         return true;
     line = {};
     return false;

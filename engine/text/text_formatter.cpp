@@ -149,9 +149,35 @@ private:
 
 } // namespace
 
+namespace {
+
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+QStringList formatParagraphs(const QString* first, const QString* last, const TRpTextLayoutOptions& options,
+                             const TRpTextWidth& measure)
+{
+    if (options.autoSize) {
+        if (options.maxLines >= 0 && last - first > options.maxLines)
+            last = first + options.maxLines;
+        return QStringList(first, last);
+    }
+    QStringList lines;
+    for (const QString* paragraph = first; paragraph != last; ++paragraph) {
+        ParagraphBreaker(options, measure, lines).run(*paragraph);
+        if (options.maxLines >= 0 && lines.size() >= options.maxLines)
+            break;
+    }
+    return lines;
+}
+
+} // namespace
+
 QStringList rpTextParagraphs(const QString& text)
 {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    if (!hasLineBreak(text))
         return {text};
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -161,17 +187,9 @@ QStringList rpTextParagraphs(const QString& text)
 
 QStringList rpFormatText(const QString& text, const TRpTextLayoutOptions& options, const TRpTextWidth& measure)
 {
-    QStringList paragraphs = rpTextParagraphs(text);
-    if (options.autoSize) {
-        if (options.maxLines >= 0 && paragraphs.size() > options.maxLines)
-            paragraphs.resize(options.maxLines);
-        return paragraphs;
-    }
-    QStringList lines;
-    for (const QString& paragraph : std::as_const(paragraphs)) {
-        ParagraphBreaker(options, measure, lines).run(paragraph);
-        if (options.maxLines >= 0 && lines.size() >= options.maxLines)
-            break;
-    }
-    return lines;
+    // Most texts are one paragraph, broken without making a list of paragraphs first.
+    if (!hasLineBreak(text))
+        return formatParagraphs(&text, &text + 1, options, measure);
+    const QStringList paragraphs = rpTextParagraphs(text);
+    return formatParagraphs(paragraphs.constData(), paragraphs.constData() + paragraphs.size(), options, measure);
 }

@@ -23,6 +23,7 @@ TEST(PdfBytesTest, RealsAreRoundedWithoutTrailingZeros)
         {9.999, 2, "10"},     {100, 3, "100"},       {0.1, 3, "0.1"},          {-12.5, 0, "-13"},
         {1e-7, 6, "0"},       {0.000001, 6, "0.000001"}, {std::numeric_limits<double>::quiet_NaN(), 2, "0"},
         {std::numeric_limits<double>::infinity(), 2, "0"},
+        {98765.4321, 4, "98765.4321"}, {10203, 0, "10203"}, {-908070.605, 3, "-908070.605"}, {42.0705, 4, "42.0705"},
     };
     for (const TRealCase& c : cases) {
         TRpPdfBytes bytes;

@@ -48,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ParagraphsAtEveryKindOfBreak", "ab\r\ncd\ref\ngh", 100, true, false, {"ab", "cd", "ef", "gh"}},
         LayoutCase{"EmptyParagraphKeepsItsLine", "ab\r\n\r\ncd", 100, true, false, {"ab", "", "cd"}},
         LayoutCase{"WithoutWrapEachParagraphKeepsItsFirstLine", "one two\rsix ten", 30, false, false, {"one", "six"}},
-        LayoutCase{"AutoSizeKeepsParagraphsWhole", "one two six\r\nten", 20, true, true, {"one two six", "ten"}}),
+        LayoutCase{"AutoSizeKeepsParagraphsWhole", "one two six\r\nten", 20, true, true, {"one two six", "ten"}},
+        LayoutCase{"AutoSizeKeepsAOneParagraphTextWhole", "one two six", 20, true, true, {"one two six"}},
+        LayoutCase{"EmptyTextIsOneEmptyLine", "", 100, true, false, {""}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(TextLayoutMeasure, UsesTheGivenWidthsNotCharacterCounts)
