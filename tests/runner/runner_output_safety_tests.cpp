@@ -275,6 +275,10 @@ TEST_F(RunnerTest, AWriteCutShortByTheDiskNamesTheCause)
          path("png/page-001.png")},
         {{QStringLiteral("--quiet"), QStringLiteral("--export"), QStringLiteral("html"), path("r.htm"), report}, path("r.htm")},
         {{QStringLiteral("--save"), path("r.vtx"), report}, path("r.vtx")},
+        // Few small pages but large images: the page files themselves meet the limit.
+        {{QStringLiteral("--quiet"), QStringLiteral("--png"), path("big"), QStringLiteral("--dpi"), QStringLiteral("200"),
+          example("loop_strings.vtx")},
+         path("big/page-001.png")},
     };
     for (const Case& c : cases) {
         const std::string shown = c.args.join(QLatin1Char(' ')).toStdString();
@@ -283,6 +287,10 @@ TEST_F(RunnerTest, AWriteCutShortByTheDiskNamesTheCause)
         const RunResult result = runWithFileSizeLimit(8, c.args);
         EXPECT_EQ(result.exitCode, 1) << shown << "\n" << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QLatin1String("File too large"))) << shown << "\n" << result.err.toStdString();
+        // One line that names the file asked for, with no warnings of the toolkit before it.
+        EXPECT_TRUE(result.err.startsWith(QLatin1String("velmor-run: "))) << shown << "\n" << result.err.toStdString();
+        EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << shown << "\n" << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QLatin1String("/."))) << shown << "\n" << result.err.toStdString();
         EXPECT_FALSE(result.err.contains(QLatin1String("damaged"))) << shown;
         EXPECT_EQ(snapshot(dir.path()), before) << shown;
     }
