@@ -84,3 +84,18 @@ TEST_F(DataModuleLinkRun, AReportWhoseDataModuleIsMissingIsNotConverted)
     // The report itself still names the datamodule it was saved with.
     ASSERT_EQ(header(path("linked.vtx")).entries.size(), 1);
 }
+
+TEST_F(DataModuleLinkRun, ADataModuleMovedBesideTheReportInAnotherCaseIsStillFound)
+{
+    // Written elsewhere (another system, another case); the file now lies beside the
+    // report and only its name still matches, without regard to case.
+    writeLinkedReport(path("linked.vtx"), path("elsewhere/sales.vdm"), QStringLiteral("Sales"));
+    ASSERT_TRUE(QFile::rename(path("elsewhere/sales.vdm"), path("SALES.VDM")));
+    ASSERT_TRUE(QDir(path("elsewhere")).removeRecursively());
+
+    const RunResult result = run({QStringLiteral("--save"), path("copy.vtx"), path("linked.vtx")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const reportfile::TReportFileContents contents = header(path("copy.vtx"));
+    ASSERT_EQ(contents.entries.size(), 1);
+    EXPECT_EQ(contents.entries.first().path, path("SALES.VDM"));
+}
