@@ -69,6 +69,7 @@ TEST_F(RunnerTest, DevicesAndFilesTooLargeToReadAreRefusedBeforeReading)
     large.close();
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path("device.vdm")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path("device.vbs")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("device.rpp")));
     struct Case {
         QStringList args;
         const char* message;
@@ -77,6 +78,7 @@ TEST_F(RunnerTest, DevicesAndFilesTooLargeToReadAreRefusedBeforeReading)
         {{QStringLiteral("--pdf"), path("a.pdf"), QStringLiteral("/dev/null")}, "is a device"},
         {{QStringLiteral("--save"), path("a.vdm"), path("device.vdm")}, "is a device"},
         {{QStringLiteral("--run-script"), path("device.vbs")}, "is a device"},
+        {{QStringLiteral("--pdf"), path("a.pdf"), path("device.rpp")}, "is not a file"},
         {{QStringLiteral("--pdf"), path("a.pdf"), path("large.vtx")}, "larger than 512 MB"},
     };
     for (const Case& c : cases) {
