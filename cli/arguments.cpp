@@ -54,11 +54,6 @@ struct Options {
         return {pdf, png, dpi, rpp, compress, exportFormat, exportFile, print, printer,
                 param, quiet, timeout, save, runScript, help, version};
     }
-    // Options that take one value and may be given once.
-    QList<const QCommandLineOption*> single() const
-    {
-        return {&pdf, &png, &dpi, &rpp, &exportFormat, &exportFile, &printer, &save, &runScript, &timeout};
-    }
 };
 
 void setUp(QCommandLineParser& parser, const Options& options)
@@ -129,9 +124,16 @@ private:
 
     bool checkValues()
     {
-        for (const QCommandLineOption* option : m_options.single()) {
-            if (m_parser.values(*option).size() > 1)
-                return refuse(QStringLiteral("%1 is given more than once").arg(dashed(*option)));
+        // Every option but --param may be given once, flags as well as options with a value.
+        QStringList seen;
+        for (const QString& name : m_parser.optionNames()) {
+            if (m_options.param.names().contains(name))
+                continue;
+            if (seen.contains(name)) {
+                const bool exportFile = m_options.exportFile.names().contains(name);
+                return refuse(QStringLiteral("--%1 is given more than once").arg(exportFile ? QStringLiteral("export") : name));
+            }
+            seen.append(name);
         }
         const QList<std::pair<const QCommandLineOption*, const QCommandLineOption*>> fileOptions = {
             {&m_options.pdf, &m_options.pdf},       {&m_options.png, &m_options.png},
@@ -190,6 +192,8 @@ private:
         m_arguments.command = CommandKind::Save;
         m_arguments.saveOutput = m_parser.value(m_options.save);
         m_arguments.saveInput = files.first();
+        if (sameName(m_arguments.saveOutput, m_arguments.saveInput))
+            return refuse(QStringLiteral("the output \"%1\" is the report file itself").arg(m_arguments.saveOutput));
         return true;
     }
 

@@ -3,6 +3,8 @@
 // and the error, its line and the line's text on standard error.
 #include "cli/command.h"
 
+#include "core/error.h"
+#include "document/file_writing.h"
 #include "scripting/vbscript/conversion.h"
 #include "scripting/vbscript/engine.h"
 
@@ -53,12 +55,13 @@ QString errorText(const vbs::ScriptError& error)
 
 int cli::runScript(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        cli::printError(QStringLiteral("velmor-run: cannot read %1: %2").arg(path, file.errorString()));
+    QString text;
+    try {
+        text = QString::fromUtf8(filewriting::readAll(path));
+    } catch (const EVelError& error) {
+        cli::printError(QStringLiteral("velmor-run: %1").arg(error.message()));
         return cli::Failure;
     }
-    const QString text = QString::fromUtf8(file.readAll());
 
     vbs::Engine engine;
     engine.addNamedObject(QStringLiteral("RPGLOBAL"), std::make_shared<ConsoleGlobal>(), true);

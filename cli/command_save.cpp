@@ -8,6 +8,7 @@
 #include "document/report_file.h"
 #include "document/vel_application.h"
 #include "document/vel_data_module.h"
+#include "document/vel_data_module_link.h"
 #include "document/vel_design.h"
 
 namespace cli {
@@ -32,6 +33,17 @@ int saveDataModule(const QString& in, const QString& out)
     return Success;
 }
 
+// A link whose datamodule file was not found or not read has nothing to write: the saved
+// report would lose its entry, and with it the link.
+bool linksUnreadDataModule(const TfrmVelDesign& document)
+{
+    for (const TVelDataModuleLink* link : document.dataModuleLinks()) {
+        if (!link->dataModule() || link->dataModule()->fileName().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 int saveReport(const QString& in, const QString& out)
 {
     if (!isReportOutput(filekind::of(out))) {
@@ -41,6 +53,12 @@ int saveReport(const QString& in, const QString& out)
     TfrmVelDesign document;
     if (!document.loadFromFile(in))
         return Failure;
+    if (linksUnreadDataModule(document)) {
+        printError(QStringLiteral("velmor-run: \"%1\" links to a datamodule whose file could not be found or read; "
+                                  "\"%2\" was not written, as the link would be lost")
+                       .arg(in, out));
+        return Failure;
+    }
     return document.saveToFile(out) ? Success : Failure;
 }
 

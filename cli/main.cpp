@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <csignal>
+
 namespace cli {
 
 void printError(const QString& text)
@@ -46,6 +48,9 @@ int runCommand(const cli::Arguments& arguments)
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit (ulimit -f) fails with "File too large" and is
+    // reported like a full disk, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Temporary files and folders of this run go with it, however the run ends.
     exitcleanup::installSignalHandlers();
     // Reports are drawn with fonts and pictures but never shown: no display is needed.

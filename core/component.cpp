@@ -9,6 +9,20 @@ QString nameKey(QStringView name)
     return name.toString().toCaseFolded();
 }
 
+// Where `component` stands in `list`, looked for from both ends at once: components go
+// first or last created first (fields as their dataset closes, controls with their
+// parent), and either way this finds them at once, also among thousands of siblings.
+qsizetype indexFromBothEnds(const QList<TComponent*>& list, const TComponent* component)
+{
+    for (qsizetype front = 0, back = list.size() - 1; front <= back; ++front, --back) {
+        if (list.at(front) == component)
+            return front;
+        if (list.at(back) == component)
+            return back;
+    }
+    return -1;
+}
+
 } // namespace
 
 TComponent::TComponent(TComponent* owner) : TPersistent(owner)
@@ -40,7 +54,9 @@ void TComponent::detachFromOwner()
         return;
     TComponent* owner = m_owner;
     if (!m_takenByOwner) {
-        owner->m_components.removeOne(this);
+        const qsizetype at = indexFromBothEnds(owner->m_components, this);
+        if (at >= 0)
+            owner->m_components.removeAt(at);
         owner->unindexName(this);
     }
     m_owner = nullptr;

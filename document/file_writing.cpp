@@ -10,11 +10,27 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace filewriting {
 
 namespace {
+
+// Files are read whole, and at most this much of them: a device or an endless pipe named
+// by mistake would otherwise be read until memory runs out.
+constexpr qint64 kLargestReadFile = qint64(512) << 20;
+constexpr qint64 kReadChunk = qint64(4) << 20;
+
+EVelError tooLarge(const QString& fileName)
+{
+    return EVelError(QStringLiteral("Cannot open file \"%1\". It is larger than %2 MB").arg(fileName).arg(kLargestReadFile >> 20));
+}
+
+bool isDevice(mode_t mode)
+{
+    return S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode);
+}
 
 // The backup as a second name of the old file, put in place in one step; false when the
 // file system has no such names.
@@ -85,10 +101,27 @@ void writeWithBackup(const QString& fileName, const QByteArray& bytes)
 
 QByteArray readAll(const QString& fileName)
 {
+    struct stat status {};
+    if (::stat(QFile::encodeName(fileName).constData(), &status) == 0 && isDevice(status.st_mode))
+        throw EVelError(QStringLiteral("Cannot open file \"%1\". It is a device, not a file").arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EVelError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    return file.readAll();
+    if (!file.isSequential() && file.size() > kLargestReadFile)
+        throw tooLarge(fileName);
+    // A pipe is read as it comes, to its end or to the limit.
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray chunk = file.read(kReadChunk);
+        if (chunk.isEmpty())
+            break;
+        if (bytes.size() + chunk.size() > kLargestReadFile)
+            throw tooLarge(fileName);
+        bytes += chunk;
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw EVelError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    return bytes;
 }
 
 } // namespace filewriting

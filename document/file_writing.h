@@ -20,7 +20,8 @@ void makeBackup(const QString& fileName);
 // when it cannot be written.
 void writeWithBackup(const QString& fileName, const QByteArray& bytes);
 
-// Reads a whole file; raises EVelError when it cannot be opened.
+// Reads a whole file; raises EVelError when it cannot be opened or read, is a device, or
+// holds more than 512 MB.
 QByteArray readAll(const QString& fileName);
 
 } // namespace filewriting

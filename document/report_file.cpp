@@ -161,6 +161,40 @@ QString fileNameOf(const QString& path)
     return path.mid(slash + 1);
 }
 
+// While the entries of one report header are resolved, each folder searched for
+// datamodule files is listed once, not once for every entry of a header of thousands.
+class FolderListings {
+public:
+    FolderListings() : m_previous(s_current) { s_current = this; }
+    ~FolderListings() { s_current = m_previous; }
+    FolderListings(const FolderListings&) = delete;
+    FolderListings& operator=(const FolderListings&) = delete;
+
+    static FolderListings* current() { return s_current; }
+
+    // The folder's files by their names folded to one case; of names that differ only in
+    // case, the first in the listing's order.
+    const QHash<QString, QString>& of(const QString& directory)
+    {
+        auto it = m_folders.find(directory);
+        if (it == m_folders.end()) {
+            QHash<QString, QString> files;
+            for (const QString& entry : QDir(directory).entryList(QDir::Files)) {
+                const QString folded = entry.toCaseFolded();
+                if (!files.contains(folded))
+                    files.insert(folded, entry);
+            }
+            it = m_folders.insert(directory, files);
+        }
+        return *it;
+    }
+
+private:
+    inline static FolderListings* s_current = nullptr;
+    FolderListings* m_previous;
+    QHash<QString, QHash<QString, QString>> m_folders;
+};
+
 // A file of that name in the folder, matched without regard to case as files written
 // on other systems may differ in case.
 QString findInDirectory(const QString& directory, const QString& fileName)
@@ -170,6 +204,10 @@ QString findInDirectory(const QString& directory, const QString& fileName)
     const QDir dir(directory);
     if (dir.exists(fileName))
         return dir.absoluteFilePath(fileName);
+    if (FolderListings* listings = FolderListings::current()) {
+        const QString entry = listings->of(directory).value(fileName.toCaseFolded());
+        return entry.isEmpty() ? QString() : dir.absoluteFilePath(entry);
+    }
     for (const QString& entry : dir.entryList(QDir::Files)) {
         if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
             return dir.absoluteFilePath(entry);
@@ -328,6 +366,7 @@ void loadReportBytes(TfrmVelDesign& document, const QByteArray& bytes, const QSt
     const QString folder = QFileInfo(fileName).absolutePath();
     QList<TVelDataModule*> dataModules;
     TopLevelNames names;
+    FolderListings listings;
     for (const TDataModuleEntry& entry : contents.entries)
         dataModules.append(resolveDataModule(entry, folder, names));
 

@@ -1,7 +1,7 @@
 // Times what a user does with four large, repetitive inputs: opening a report of 1,500
 // bands that all carry one name, a report whose header names 40,000 datamodules that
-// cannot be found, a report of 100,000 labels on one band, and a CSV table whose heading
-// has 400,000 columns. Each is timed at half and at full size; a ratio near 2 means the
+// cannot be found, a report of 100,000 labels on one band (opened, and opened and made
+// ready for a run), and a CSV table whose heading has 400,000 columns. Each is timed at half and at full size; a ratio near 2 means the
 // time grows linearly, near 4 quadratically. Run with QT_QPA_PLATFORM=offscreen; an
 // argument runs only the cases whose description contains it.
 #include "core/stream/component_stream.h"
@@ -11,6 +11,7 @@
 #include "document/report_file.h"
 #include "document/vel_application.h"
 #include "document/vel_design.h"
+#include "engine/generation/rp_run_session.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_printable.h"
 #include "engine/rp_report.h"
@@ -103,6 +104,18 @@ double openReport(const QString& path)
     });
 }
 
+// Opening the report and taking it out of the designing state for a run, as every run
+// does before its datasets open, and back.
+double openForRun(const QString& path)
+{
+    return secondsOf([&] {
+        TfrmVelDesign document;
+        if (!document.loadFromFile(path))
+            std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(document.lastError()));
+        const TRpRunSession session(*document.report());
+    });
+}
+
 double openCsv(const QString& folder, const QString& name)
 {
     return secondsOf([&] {
@@ -138,11 +151,13 @@ int main(int argc, char** argv)
         int size;
         std::function<QByteArray(int)> make;
         const char* extension;
+        std::function<double(const QString&)> time = openReport;
     };
     const Case reports[] = {
         {"report of bands with one name", 1500, bandsWithOneName, "VTX"},
         {"report header of missing datamodules", 40000, missingDataModules, "VRP"},
         {"report of sibling labels", 100000, siblingLabels, "VRP"},
+        {"report of sibling labels made ready for a run", 100000, siblingLabels, "VRP", openForRun},
     };
     for (const Case& c : reports) {
         if (!wanted(c.what))
@@ -153,7 +168,7 @@ int main(int argc, char** argv)
             const QString file = path(QStringLiteral("case%1.%2").arg(size).arg(QLatin1String(c.extension)));
             if (!writeFile(file, c.make(size)))
                 return 1;
-            times[step] = openReport(file);
+            times[step] = c.time(file);
             TVelApplication::instance().closeAll();
         }
         report(c.what, c.size, times[0], times[1]);

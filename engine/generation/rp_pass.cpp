@@ -31,8 +31,12 @@ QString noRoomForBand(const TRpCustomBand* band)
         .arg(band->name());
 }
 
-QString noRoomOnPage(int page)
+QString noRoomOnPage(int page, bool reprintedGroups)
 {
+    if (reprintedGroups)
+        return QStringLiteral("No room is left for the report on page %1: the page header, column header, "
+                              "page footer and the group headers printed again on each page take the whole page")
+            .arg(page);
     return QStringLiteral("No room is left for the report on page %1: the page header, column header and "
                           "page footer take the whole page")
         .arg(page);
@@ -592,15 +596,18 @@ void TRpPass::columnBreak()
         ++m_currentColumn;
     }
     setConstant(QStringLiteral("COLUMNNUMBER"), m_currentColumn);
+    bool reprintedGroups = false;
     if (m_currentColumn != 1 || m_pageCount != 1) {
         if (TRpCustomBand* columnHeader = m_report.findBand(TRpBandType::rbColumnHeader))
             printBand(columnHeader);
+        const double beforeGroups = m_currentY;
         if (m_mainController)
             m_mainController->reprintGroupHeaders(m_pageCount);
+        reprintedGroups = m_currentY != beforeGroups;
     }
     // Every column starts like this one; without room in it the report never ends.
     if (spaceLeft() <= 0 && !isCancelled())
-        throw EVelError(noRoomOnPage(m_pageCount));
+        throw EVelError(noRoomOnPage(m_pageCount, reprintedGroups));
 }
 
 void TRpPass::newPage()

@@ -64,10 +64,9 @@ TRpRunSession::~TRpRunSession()
 
 void TRpRunSession::recordDesigning(TComponent* component)
 {
-    for (const auto& [recorded, designing] : m_designing) {
-        if (recorded == component)
-            return;
-    }
+    if (m_recorded.contains(component))
+        return;
+    m_recorded.insert(component);
     m_designing.append({component, component->isDesigning()});
     for (TComponent* owned : component->components())
         recordDesigning(owned);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <utility>
@@ -52,4 +53,6 @@ private:
     QList<TDataSet*> m_ownDataSets;
     // Each component with the designing state it had, owners before what they own.
     QList<std::pair<QPointer<TComponent>, bool>> m_designing;
+    // The components in m_designing, to record each once in a tree of any size.
+    QSet<const TComponent*> m_recorded;
 };

@@ -6,6 +6,7 @@
 #include "engine/sink/rp_page_target.h"
 #include "engine/sink/rp_printer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,13 +71,26 @@ QImage renderPage(const TRpPrinter& sink, const QPicture& page, QSize size, int 
     return image;
 }
 
-void writePng(const QImage& image, const QString& fileName)
+// The page coded in memory: the PNG coder then never meets a failing write, which it
+// would report on standard error on its own before the error below.
+QByteArray codedPng(const QImage& image)
 {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
+// Writes `fileName`; a failure names the page as `shownAs`.
+void writePng(const QImage& image, const QString& fileName, const QString& shownAs)
+{
+    const QByteArray png = codedPng(image);
+    if (png.isEmpty())
+        throw EVelError(QStringLiteral("Cannot write \"%1\": the image cannot be coded").arg(shownAs));
     TVelOutputFile file(fileName);
-    if (!file.openOutput() || !image.save(&file, "PNG") || !file.commit()) {
-        const QString reason = file.failed() ? file.errorString() : QStringLiteral("the image cannot be coded");
-        throw EVelError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, reason));
-    }
+    if (!file.openOutput() || file.write(png) != png.size() || !file.commit())
+        throw EVelError(QStringLiteral("Cannot write \"%1\": %2").arg(shownAs, file.errorString()));
 }
 
 // A folder that may be replaced as a whole: missing, or holding nothing but the pages of
@@ -160,7 +174,7 @@ int writePngPages(const TRpPrinter& sink, const QString& folder, int dpi)
         if (!page)
             break;
         const QString fileName = QStringLiteral("page-%1.png").arg(number, 3, 10, QLatin1Char('0'));
-        writePng(renderPage(sink, *page, size, dpi), QDir(staging.path()).filePath(fileName));
+        writePng(renderPage(sink, *page, size, dpi), QDir(staging.path()).filePath(fileName), QDir(dir).filePath(fileName));
         ++written;
     }
     staging.moveTo(dir);

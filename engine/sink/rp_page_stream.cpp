@@ -34,6 +34,10 @@ std::unique_ptr<TRpPageStream> TRpPageStream::openReadOnly(const QString& fileNa
     if (!file->open(QIODevice::ReadOnly))
         throw ERpPreparedFileError(QStringLiteral("Cannot open the prepared report \"%1\": %2")
                                        .arg(fileName, file->errorString()));
+    // Pages are read where their records lie, which a pipe or a device cannot offer.
+    if (file->isSequential())
+        throw ERpPreparedFileError(
+            QStringLiteral("Cannot open the prepared report \"%1\": it is not a file").arg(fileName));
     return std::unique_ptr<TRpPageStream>(new TRpPageStream(std::move(file)));
 }
 

@@ -112,6 +112,28 @@ INSTANTIATE_TEST_SUITE_P(
                kFooterNoRoom}),
     [](const ::testing::TestParamInfo<Layout>& info) { return "Layout" + std::to_string(info.index); });
 
+// A group header printed again at the top of every page that fills the page: the error
+// names those headers, not only the page bands.
+TEST_F(GenerationTest, GroupHeadersReprintedOnEveryPageThatFillItStopWithTheirCause)
+{
+    auto* group = addBand<TRpGroup>(QStringLiteral("Group"), TRpBandType::rbGroupHeader, kUsable);
+    group->setExpression(QStringLiteral("1"));
+    group->setReprintOnNewPage(true);
+    addProbe(group, QStringLiteral("G"));
+    addProbe(addBand(QStringLiteral("Detail"), TRpBandType::rbDetail, 100), QStringLiteral("D"));
+    report->handlers().onNeedData = records(3);
+
+    try {
+        runPass();
+        FAIL() << "the pass finished";
+    } catch (const EVelError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("No room is left for the report on page 2: the page header, column "
+                                                  "header, page footer and the group headers printed again on each "
+                                                  "page take the whole page"));
+    }
+    EXPECT_TRUE(report->available());
+}
+
 // Starting a column prints the column header and reprints group headers; a band printed
 // there stands at the top of a fresh column, so its own request for a new page or column
 // is already met.

@@ -78,6 +78,14 @@ TEST_F(RunnerTest, ContradictoryOrExtraArgumentsAreRefused)
         {{QStringLiteral("--pdf"), report, report}, "report file itself"},
         {{QStringLiteral("--export"), QStringLiteral("txt"), path("./report.vtx"), report}, "report file itself"},
         {{QStringLiteral("--compress"), QStringLiteral("--rpp"), prepared, prepared}, "report file itself"},
+        {{QStringLiteral("--quiet"), QStringLiteral("--pdf"), path("a.pdf"), QStringLiteral("--quiet"), report},
+         "--quiet is given more than once"},
+        {{QStringLiteral("--compress"), QStringLiteral("--rpp"), path("a.rpp"), QStringLiteral("--compress"), report},
+         "--compress is given more than once"},
+        {{QStringLiteral("--export"), QStringLiteral("csv"), path("a.csv"), QStringLiteral("--export-file"), path("b.csv"), report},
+         "--export is given more than once"},
+        {{QStringLiteral("--save"), report, report}, "report file itself"},
+        {{QStringLiteral("--save"), path("./report.vtx"), report}, "report file itself"},
     };
     for (const Case& c : cases) {
         const RunResult result = run(c.args);

@@ -246,13 +246,14 @@ TEST_F(RunnerTest, AKilledRunLeavesNoTemporaryFiles)
 namespace {
 
 // Runs the runner in a shell that limits the size of every file it writes, as a nearly
-// full disk would: writes beyond the limit fail with "File too large".
+// full disk would: writes beyond the limit fail with "File too large". The shell leaves
+// the signal such a write raises as it is, so the runner itself must outlive it.
 RunResult runWithFileSizeLimit(int kilobytes, const QStringList& args)
 {
     QStringList quoted;
     for (const QString& arg : args)
         quoted.append(QLatin1Char('\'') + arg + QLatin1Char('\''));
-    return run({QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f %1; exec '%2' %3")
+    return run({QStringLiteral("-c"), QStringLiteral("ulimit -f %1; exec '%2' %3")
                                           .arg(kilobytes * 2)
                                           .arg(kRunner, quoted.join(QLatin1Char(' ')))},
                {}, QStringLiteral("/bin/sh"));
@@ -273,6 +274,11 @@ TEST_F(RunnerTest, AWriteCutShortByTheDiskNamesTheCause)
         {{QStringLiteral("--quiet"), QStringLiteral("--png"), path("png"), QStringLiteral("--dpi"), QStringLiteral("10"), report},
          path("png/page-001.png")},
         {{QStringLiteral("--quiet"), QStringLiteral("--export"), QStringLiteral("html"), path("r.htm"), report}, path("r.htm")},
+        {{QStringLiteral("--save"), path("r.vtx"), report}, path("r.vtx")},
+        // Few small pages but large images: the page files themselves meet the limit.
+        {{QStringLiteral("--quiet"), QStringLiteral("--png"), path("big"), QStringLiteral("--dpi"), QStringLiteral("200"),
+          example("loop_strings.vtx")},
+         path("big/page-001.png")},
     };
     for (const Case& c : cases) {
         const std::string shown = c.args.join(QLatin1Char(' ')).toStdString();
@@ -281,6 +287,10 @@ TEST_F(RunnerTest, AWriteCutShortByTheDiskNamesTheCause)
         const RunResult result = runWithFileSizeLimit(8, c.args);
         EXPECT_EQ(result.exitCode, 1) << shown << "\n" << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QLatin1String("File too large"))) << shown << "\n" << result.err.toStdString();
+        // One line that names the file asked for, with no warnings of the toolkit before it.
+        EXPECT_TRUE(result.err.startsWith(QLatin1String("velmor-run: "))) << shown << "\n" << result.err.toStdString();
+        EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << shown << "\n" << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QLatin1String("/."))) << shown << "\n" << result.err.toStdString();
         EXPECT_FALSE(result.err.contains(QLatin1String("damaged"))) << shown;
         EXPECT_EQ(snapshot(dir.path()), before) << shown;
     }

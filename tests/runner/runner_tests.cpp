@@ -60,6 +60,37 @@ TEST_F(RunnerTest, MissingOrDamagedFilesExitWithStatusOne)
     EXPECT_FALSE(result.err.isEmpty());
 }
 
+TEST_F(RunnerTest, DevicesAndFilesTooLargeToReadAreRefusedBeforeReading)
+{
+    // A device given as the report, datamodule or script (such as /dev/zero) would be read
+    // without end; a file past the limit would fill the memory before it is found wrong.
+    QFile large(path("large.vtx"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(600) << 20)); // sparse
+    large.close();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path("device.vdm")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path("device.vbs")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("device.rpp")));
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const QList<Case> cases = {
+        {{QStringLiteral("--pdf"), path("a.pdf"), QStringLiteral("/dev/null")}, "is a device"},
+        {{QStringLiteral("--save"), path("a.vdm"), path("device.vdm")}, "is a device"},
+        {{QStringLiteral("--run-script"), path("device.vbs")}, "is a device"},
+        {{QStringLiteral("--pdf"), path("a.pdf"), path("device.rpp")}, "is not a file"},
+        {{QStringLiteral("--pdf"), path("a.pdf"), path("large.vtx")}, "larger than 512 MB"},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = run(c.args);
+        const std::string shown = c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(result.exitCode, 1) << shown;
+        EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << shown << "\n" << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("a.pdf")));
+    EXPECT_FALSE(QFile::exists(path("a.vdm")));
+}
+
 TEST_F(RunnerTest, PrintingOnAPrinterThatDoesNotExistFails)
 {
     const RunResult result =
