@@ -1,42 +1,54 @@
 #include "controls/barcode_painter.h"
 
 #include "controls/caption_glyphs.h"
-#include "controls/solid_fill.h"
+#include "engine/pdf/rp_grid_fill.h"
+#include "engine/text/glyph_layout.h"
 
 #include <QFont>
 #include <QPainter>
 
+#include <numeric>
 #include <vector>
 
 namespace barcode {
 
 namespace {
 
-// Each group of digits goes over one background cell; every digit is centred on its
-// pitch, so the group lines up with the modules above it whatever the font's advances.
-// Gives, in plan coordinates, what the digits may have inked: the boxes of their glyphs
-// where the page device draws them, otherwise their whole cells.
+// The digits' font: bold Arial at the caption's size.
+QFont captionFont(int pixels)
+{
+    static const QFont bold = [] {
+        QFont font(QStringLiteral("Arial"));
+        font.setBold(true);
+        return font;
+    }();
+    QFont font = bold;
+    font.setPixelSize(std::max(pixels, 1));
+    return font;
+}
+
+// Each group of digits goes over its background cell, filled before; every digit is
+// centred on its pitch, so the group lines up with the modules above it whatever the
+// font's advances. Gives, in plan coordinates, what the digits may have inked: the boxes
+// of their glyphs where the page device draws them, otherwise their whole cells.
 std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, const std::vector<Caption>& captions,
-                                 const QPoint& origin, const QColor& color, const QColor& background)
+                                 const QPoint& origin, const QColor& color)
 {
     std::vector<QRect> inked;
     if (captions.empty())
         return inked;
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
     painter.setPen(color);
     const bool direct = glyphCaptionsApply(painter, glyphs);
     for (const Caption& caption : captions) {
-        font.setPixelSize(std::max(caption.fontPixels, 1));
-        painter.setFont(font);
+        const QFont font = captionFont(caption.fontPixels);
         const QRect cell = caption.cell.translated(origin);
-        rpSolidFill(painter, cell, background);
         if (direct) {
-            const QRect ink = drawCaptionDigits(painter, *glyphs, caption.digits, caption.pitch, cell, color);
+            const QRect ink = drawCaptionDigits(painter, *glyphs, font, caption.digits, caption.pitch, cell, color);
             if (!ink.isEmpty())
                 inked.push_back(ink.translated(-origin));
             continue;
         }
+        painter.setFont(font);
         painter.setPen(color);
         for (qsizetype i = 0; i < caption.digits.size(); ++i) {
             const QRect digitCell(cell.left() + int(i) * caption.pitch, cell.top(), caption.pitch, cell.height());
@@ -66,35 +78,88 @@ bool alreadyPainted(const Plan& plan, const std::vector<QRect>& inked, const QRe
     return true;
 }
 
-// The elements of one kind in one call: a page stays small and quick to write.
-void paintElements(QPainter& painter, const Plan& plan, const std::vector<QRect>& inked, bool bars,
-                   const QPoint& origin, const QColor& color)
+// The largest cell whose whole multiples all the rectangles' edges are, from the origin.
+QSize commonCell(const std::vector<QRect>& rects)
 {
-    std::vector<QRect> rects;
-    rects.reserve(plan.elements.size());
-    for (const Element& element : plan.elements)
-        if (element.bar == bars && (bars || !alreadyPainted(plan, inked, element.rect, color)))
-            rects.push_back(element.rect.translated(origin));
+    int width = 0;
+    int height = 0;
+    for (const QRect& rect : rects) {
+        width = std::gcd(width, std::gcd(rect.x(), rect.width()));
+        height = std::gcd(height, std::gcd(rect.y(), rect.height()));
+    }
+    return {std::max(width, 1), std::max(height, 1)};
+}
+
+// Rectangles of one colour, in plan coordinates, as one shape: through the device's own
+// grid fill in cells as large as they allow, or with QPainter in device pixels.
+void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, const QPoint& origin,
+               const QColor& color)
+{
     if (rects.empty())
         return;
+    if (grid) {
+        const QSize cell = commonCell(rects);
+        if (cell.width() > 1 || cell.height() > 1) {
+            for (QRect& rect : rects)
+                rect = QRect(rect.x() / cell.width(), rect.y() / cell.height(), rect.width() / cell.width(),
+                             rect.height() / cell.height());
+        }
+        grid->fillGridRects(origin, cell, rects.data(), int(rects.size()), color);
+        return;
+    }
+    for (QRect& rect : rects)
+        rect.translate(origin);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawRects(rects.data(), int(rects.size()));
 }
 
+// Rectangles of one colour each as a shape of its own, which readers align to their
+// pixels as a lone rectangle.
+void fillEach(QPainter& painter, IRpGridFill* grid, const std::vector<QRect>& rects, const QPoint& origin,
+              const QColor& color)
+{
+    for (const QRect& rect : rects) {
+        if (grid) {
+            grid->fillGridRects(origin, QSize(1, 1), &rect, 1, color);
+            continue;
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRect(rect.translated(origin));
+    }
+}
+
 } // namespace
 
-// Spaces never need to cover a bar, so all spaces go first and all bars after them.
+// The background and the digits' cells first, in the background colour; then the digits;
+// then the spaces, which never need to cover a bar, and the bars over them, each kind as
+// one shape.
 void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const QColor& barColor,
                const QColor& background, IRpGlyphPainter* glyphs)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    IRpGridFill* grid = glyphs ? dynamic_cast<IRpGridFill*>(glyphs) : nullptr;
+    std::vector<QRect> rects;
+    rects.reserve(plan.elements.size());
     if (!plan.background.isEmpty())
-        rpSolidFill(painter, plan.background.translated(origin), background);
-    const std::vector<QRect> inked = paintCaptions(painter, glyphs, plan.captions, origin, barColor, background);
-    paintElements(painter, plan, inked, false, origin, background);
-    paintElements(painter, plan, inked, true, origin, barColor);
+        rects.push_back(plan.background);
+    for (const Caption& caption : plan.captions)
+        if (!caption.cell.isEmpty())
+            rects.push_back(caption.cell);
+    fillEach(painter, grid, rects, origin, background);
+    const std::vector<QRect> inked = paintCaptions(painter, glyphs, plan.captions, origin, barColor);
+    rects.clear();
+    for (const Element& element : plan.elements)
+        if (!element.bar && !alreadyPainted(plan, inked, element.rect, background))
+            rects.push_back(element.rect);
+    fillShape(painter, grid, rects, origin, background);
+    rects.clear();
+    for (const Element& element : plan.elements)
+        if (element.bar)
+            rects.push_back(element.rect);
+    fillShape(painter, grid, rects, origin, barColor);
     painter.restore();
 }
 

@@ -75,6 +75,12 @@ void TRpPdfDevice::drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLin
     m_engine->drawGlyphLine(baselineStart, line, color);
 }
 
+void TRpPdfDevice::fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
+                                 const QColor& color)
+{
+    m_engine->fillGridRects(origin, cell, rects, count, color);
+}
+
 int TRpPdfDevice::metric(PaintDeviceMetric metric) const
 {
     const auto pixels = [this](double millimetres) {

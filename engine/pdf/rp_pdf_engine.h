@@ -6,6 +6,7 @@
 // one q ... Q group, replaced whenever either changes.
 #pragma once
 
+#include "engine/pdf/rp_grid_fill.h"
 #include "engine/text/glyph_layout.h"
 
 #include <QBrush>
@@ -21,7 +22,7 @@ class TRpPdfDocument;
 class TRpPdfResources;
 struct TRpPdfImageRef;
 
-class TRpPdfEngine : public QPaintEngine, public IRpGlyphPainter {
+class TRpPdfEngine : public QPaintEngine, public IRpGlyphPainter, public IRpGridFill {
 public:
     explicit TRpPdfEngine(TRpPdfDocument& document);
 
@@ -48,6 +49,9 @@ public:
     int glyphResolution() const override;
     void drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color) override;
     int textResolution(const QTextItem& textItem) const;
+    // Grid rectangles as one path in a coordinate system of the grid (rp_pdf_engine_grid.cpp).
+    void fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
+                       const QColor& color) override;
 
     // The document has started a new page, which has none of the old page's state.
     void pageStarted();
