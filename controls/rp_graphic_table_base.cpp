@@ -2,10 +2,12 @@
 
 #include "controls/table_rules.h"
 #include "core/font.h"
+#include "engine/pdf/rp_grid_fill.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_print_context.h"
 #include "engine/rp_printable_drawing.h"
 #include "engine/sink/rp_printer.h"
+#include "engine/text/glyph_layout.h"
 
 #include <QPainter>
 
@@ -85,6 +87,8 @@ TRpTableArea TRpBaseHeader::printArea(TRpPrintContext& context, double x, double
     area.horizontalScale = std::max(1, int(std::lround(sink.factorX() * rpdraw::kNativePerInch / screenPpi)));
     area.verticalScale = std::max(1, int(std::lround(sink.factorY() * rpdraw::kNativePerInch / screenPpi)));
     area.page = context.pageNumber();
+    if (IRpGlyphPainter* glyphs = context.sink()->glyphPainter())
+        area.grid = dynamic_cast<IRpGridFill*>(glyphs);
     return area;
 }
 
