@@ -7,6 +7,24 @@
 #include "engine/pdf/rp_pdf_engine.h"
 #include "engine/pdf/rp_pdf_resources.h"
 
+namespace {
+
+// Cells counts are mostly below a thousand: those are written without the general
+// number routine.
+char* putCells(char* out, int value)
+{
+    if (value < 0 || value >= 1000)
+        return TRpPdfBytes::putInt(out, value);
+    if (value >= 100)
+        *out++ = char('0' + value / 100);
+    if (value >= 10)
+        *out++ = char('0' + value / 10 % 10);
+    *out++ = char('0' + value % 10);
+    return out;
+}
+
+} // namespace
+
 void TRpPdfEngine::fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
                                  const QColor& color)
 {
@@ -18,13 +36,19 @@ void TRpPdfEngine::fillGridRects(const QPoint& origin, const QSize& cell, const 
     if (state != nullptr)
         setWorld(state->transform());
     syncFrame();
-    double alpha = 1;
-    if (!prepareFill(QBrush(color), &alpha)) {
-        setWorld(handed);
-        return;
-    }
     TRpPdfContent& page = content();
-    page.setAlphaState(resources().alphaState(alpha, 1));
+    if (color.alpha() == 255 && m_opacity >= 1) {
+        // The common case, a plain opaque colour, set without making a brush of it.
+        page.setFill(color.rgb());
+        page.setAlphaState(QByteArray());
+    } else {
+        double alpha = 1;
+        if (!prepareFill(QBrush(color), &alpha)) {
+            setWorld(handed);
+            return;
+        }
+        page.setAlphaState(resources().alphaState(alpha, 1));
+    }
     if (count == 1 && cell == QSize(1, 1)) {
         page.rect(rects[0].translated(origin));
         page.op("f");
@@ -47,13 +71,13 @@ void TRpPdfEngine::fillGridRects(const QPoint& origin, const QSize& cell, const 
     for (int i = 0; i < count; ++i) {
         const QRect& r = rects[i];
         out = bytes.extend(4 * (TRpPdfBytes::kMaxNumberBytes + 1) + 3);
-        out = TRpPdfBytes::putInt(out, r.x());
+        out = putCells(out, r.x());
         *out++ = ' ';
-        out = TRpPdfBytes::putInt(out, r.y());
+        out = putCells(out, r.y());
         *out++ = ' ';
-        out = TRpPdfBytes::putInt(out, r.width());
+        out = putCells(out, r.width());
         *out++ = ' ';
-        out = TRpPdfBytes::putInt(out, r.height());
+        out = putCells(out, r.height());
         for (const char c : {' ', 'r', 'e', '\n'})
             *out++ = c;
         bytes.commit(out);
