@@ -35,20 +35,8 @@ void drawSymbols(QPainter& painter, TRpPdfDevice& device, bool glyphs, const QSt
 TEST(BarcodeDigitsPdf, PagesLookAsWithQPaintersTextAndEverySpacePainted)
 {
     QTemporaryDir dir;
-    QString files[2];
-    for (const bool glyphs : {false, true}) {
-        files[glyphs] = dir.filePath(glyphs ? QStringLiteral("glyphs.pdf") : QStringLiteral("painter.pdf"));
-        ASSERT_TRUE(pdftest::writePdf(
-            files[glyphs],
-            {[glyphs](QPainter& painter, TRpPdfDevice& device) { drawSymbols(painter, device, glyphs); }},
-            {210, 297}, 1200));
-    }
-    for (const int resolution : {150, 300}) {
-        SCOPED_TRACE(resolution);
-        const QImage painted = pdftest::renderPage(files[false], resolution);
-        ASSERT_FALSE(painted.isNull());
-        EXPECT_EQ(pdftest::renderPage(files[true], resolution), painted);
-    }
+    const auto files = pdftest::writeTwoWaysAlike(
+        dir.path(), [](QPainter& painter, TRpPdfDevice& device, bool glyphs) { drawSymbols(painter, device, glyphs); });
     const QByteArray direct = pdftest::uncompressedContent(files[true]);
     const QByteArray painter = pdftest::uncompressedContent(files[false]);
     EXPECT_LT(direct.count(" re\n") + 20 * kValues.size(), painter.count(" re\n"))

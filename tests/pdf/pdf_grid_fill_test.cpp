@@ -74,19 +74,7 @@ void drawPage(QPainter& painter, TRpPdfDevice& device, bool byGrid)
 TEST(PdfGridFill, ShowsWhereQPaintersRectanglesGoWrittenInWholeCells)
 {
     QTemporaryDir dir;
-    QString files[2];
-    for (const bool byGrid : {false, true}) {
-        files[byGrid] = dir.filePath(byGrid ? QStringLiteral("grid.pdf") : QStringLiteral("painter.pdf"));
-        ASSERT_TRUE(pdftest::writePdf(
-            files[byGrid], {[byGrid](QPainter& painter, TRpPdfDevice& device) { drawPage(painter, device, byGrid); }},
-            {210, 297}, 1200));
-    }
-    for (const int resolution : {150, 300}) {
-        SCOPED_TRACE(resolution);
-        const QImage painted = pdftest::renderPage(files[false], resolution);
-        ASSERT_FALSE(painted.isNull());
-        EXPECT_EQ(pdftest::renderPage(files[true], resolution), painted);
-    }
+    const auto files = pdftest::writeTwoWaysAlike(dir.path(), drawPage);
     const QByteArray content = pdftest::uncompressedContent(files[true]);
     EXPECT_TRUE(content.contains("\n7 0 0 -1 600 ")) << "the bars' cells are a module wide";
     EXPECT_TRUE(content.contains("\n2 0 3 300 re\n7 10 1 290 re\n"));
