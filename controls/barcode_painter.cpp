@@ -78,16 +78,28 @@ bool alreadyPainted(const Plan& plan, const std::vector<QRect>& inked, const QRe
     return true;
 }
 
+// The largest divisor of `unit` that also divides `a` and `b`; Euclid only when one of
+// them is not already a multiple, which for the rectangles of one symbol is rare.
+int commonUnit(int unit, int a, int b)
+{
+    if (a % unit != 0)
+        unit = std::gcd(unit, a);
+    if (b % unit != 0)
+        unit = std::gcd(unit, b);
+    return unit;
+}
+
 // The largest cell whose whole multiples all the rectangles' edges are, from the origin.
 QSize commonCell(const std::vector<QRect>& rects)
 {
-    int width = 0;
-    int height = 0;
+    const QRect& first = rects.front();
+    int width = std::max(std::gcd(first.x(), first.width()), 1);
+    int height = std::max(std::gcd(first.y(), first.height()), 1);
     for (const QRect& rect : rects) {
-        width = std::gcd(width, std::gcd(rect.x(), rect.width()));
-        height = std::gcd(height, std::gcd(rect.y(), rect.height()));
+        width = commonUnit(width, rect.x(), rect.width());
+        height = commonUnit(height, rect.y(), rect.height());
     }
-    return {std::max(width, 1), std::max(height, 1)};
+    return {width, height};
 }
 
 // Rectangles of one colour, in plan coordinates, as one shape: through the device's own
@@ -99,10 +111,13 @@ void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, 
         return;
     if (grid) {
         const QSize cell = commonCell(rects);
-        if (cell.width() > 1 || cell.height() > 1) {
+        if (cell.width() > 1) {
             for (QRect& rect : rects)
-                rect = QRect(rect.x() / cell.width(), rect.y() / cell.height(), rect.width() / cell.width(),
-                             rect.height() / cell.height());
+                rect = QRect(rect.x() / cell.width(), rect.y(), rect.width() / cell.width(), rect.height());
+        }
+        if (cell.height() > 1) {
+            for (QRect& rect : rects)
+                rect = QRect(rect.x(), rect.y() / cell.height(), rect.width(), rect.height() / cell.height());
         }
         grid->fillGridRects(origin, cell, rects.data(), int(rects.size()), color);
         return;
