@@ -1,6 +1,7 @@
 #include "controls/caption_glyphs.h"
 
 #include "controls/text_probe.h"
+#include "engine/pdf/rp_clipped_glyphs.h"
 #include "engine/text/glyph_layout.h"
 
 #include <QPaintDevice>
@@ -186,6 +187,12 @@ QRect drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QFont&
     const PlacedGroup& group = cells->group(digits);
     if (!group.clipped) {
         glyphs.drawGlyphLine(cell.topLeft(), group.joined, color);
+    } else if (auto* clipped = dynamic_cast<IRpClippedGlyphs*>(&glyphs)) {
+        for (size_t i = 0; i < group.captions.size(); ++i) {
+            const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
+            for (const PlacedText& text : group.captions[i]->placed)
+                clipped->drawClippedGlyphLine(digitCell.topLeft() + text.offset, text.line, color, digitCell);
+        }
     } else {
         for (size_t i = 0; i < group.captions.size(); ++i) {
             const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());

@@ -81,6 +81,12 @@ void TRpPdfDevice::fillGridRects(const QPoint& origin, const QSize& cell, const 
     m_engine->fillGridRects(origin, cell, rects, count, color);
 }
 
+void TRpPdfDevice::drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
+                                        const QRect& clip)
+{
+    m_engine->drawClippedGlyphLine(baselineStart, line, color, clip);
+}
+
 int TRpPdfDevice::metric(PaintDeviceMetric metric) const
 {
     const auto pixels = [this](double millimetres) {

@@ -12,6 +12,7 @@
 // that name is left untouched, and abort() leaves no file at all.
 #pragma once
 
+#include "engine/pdf/rp_clipped_glyphs.h"
 #include "engine/pdf/rp_grid_fill.h"
 #include "engine/text/glyph_layout.h"
 
@@ -24,7 +25,7 @@
 class TRpPdfDocument;
 class TRpPdfEngine;
 
-class TRpPdfDevice : public QPaintDevice, public IRpGlyphPainter, public IRpGridFill {
+class TRpPdfDevice : public QPaintDevice, public IRpGlyphPainter, public IRpGridFill, public IRpClippedGlyphs {
 public:
     TRpPdfDevice();
     ~TRpPdfDevice() override;
@@ -44,6 +45,8 @@ public:
     void drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color) override;
     void fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
                        const QColor& color) override;
+    void drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
+                              const QRect& clip) override;
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

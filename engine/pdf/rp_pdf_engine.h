@@ -6,6 +6,7 @@
 // one q ... Q group, replaced whenever either changes.
 #pragma once
 
+#include "engine/pdf/rp_clipped_glyphs.h"
 #include "engine/pdf/rp_grid_fill.h"
 #include "engine/text/glyph_layout.h"
 
@@ -22,7 +23,7 @@ class TRpPdfDocument;
 class TRpPdfResources;
 struct TRpPdfImageRef;
 
-class TRpPdfEngine : public QPaintEngine, public IRpGlyphPainter, public IRpGridFill {
+class TRpPdfEngine : public QPaintEngine, public IRpGlyphPainter, public IRpGridFill, public IRpClippedGlyphs {
 public:
     explicit TRpPdfEngine(TRpPdfDocument& document);
 
@@ -52,6 +53,9 @@ public:
     // Grid rectangles as one path in a coordinate system of the grid (rp_pdf_engine_grid.cpp).
     void fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
                        const QColor& color) override;
+    // A glyph line inside a clip rectangle of its own (rp_pdf_engine_clip.cpp).
+    void drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
+                              const QRect& clip) override;
 
     // The document has started a new page, which has none of the old page's state.
     void pageStarted();

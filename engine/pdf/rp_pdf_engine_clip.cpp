@@ -1,0 +1,22 @@
+// Glyph lines clipped to a rectangle: one q ... Q group with the rectangle as its clip.
+#include "engine/pdf/rp_pdf_content.h"
+#include "engine/pdf/rp_pdf_engine.h"
+
+void TRpPdfEngine::drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
+                                        const QRect& clip)
+{
+    if (!ready())
+        return;
+    // Under the transform of the painter's state, as drawGlyphLine draws.
+    const QTransform handed = m_world;
+    if (state != nullptr)
+        setWorld(state->transform());
+    syncFrame();
+    TRpPdfContent& page = content();
+    page.save();
+    page.rect(clip);
+    page.op("W n");
+    drawGlyphLine(baselineStart, line, color);
+    page.restore();
+    setWorld(handed);
+}
