@@ -84,11 +84,15 @@ public:
     }
 
 private:
+    // Runs are added as they are: in EAN a pattern never ends with the kind of module the
+    // next one starts with (left digits and the start guard end with a bar and what follows
+    // them starts with a space, the centre guard and right digits the other way round), so
+    // no run continues the one before it.
     void draw(const Runs& runs, int height)
     {
         for (int i = 0; i < runs.count; ++i) {
             const int width = runs.runs[size_t(i)].first * m_module;
-            append(m_plan, QRect(m_left + m_x, m_top, width, height), runs.runs[size_t(i)].second);
+            m_plan.elements.push_back({QRect(m_left + m_x, m_top, width, height), runs.runs[size_t(i)].second});
             m_x += width;
         }
     }

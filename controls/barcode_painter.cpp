@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -110,6 +111,12 @@ void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, 
     if (rects.empty())
         return;
     if (grid) {
+        // The grid's corner at the shape's own top-left corner keeps the numbers small.
+        QPoint corner = rects.front().topLeft();
+        for (const QRect& rect : rects)
+            corner = QPoint(std::min(corner.x(), rect.x()), std::min(corner.y(), rect.y()));
+        for (QRect& rect : rects)
+            rect.translate(-corner);
         const QSize cell = commonCell(rects);
         if (cell.width() > 1) {
             for (QRect& rect : rects)
@@ -119,7 +126,7 @@ void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, 
             for (QRect& rect : rects)
                 rect = QRect(rect.x(), rect.y() / cell.height(), rect.width(), rect.height() / cell.height());
         }
-        grid->fillGridRects(origin, cell, rects.data(), int(rects.size()), color);
+        grid->fillGridRects(origin + corner, cell, rects.data(), int(rects.size()), color);
         return;
     }
     for (QRect& rect : rects)

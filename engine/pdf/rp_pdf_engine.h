@@ -70,6 +70,10 @@ private:
     void setWorld(const QTransform& world);
     void applyClip(const QPainterPath& path, Qt::ClipOperation operation);
     void syncFrame();
+    // Drawing that comes past QPainter (grid fills, clipped glyphs) is drawn under the
+    // transform of the painter's state, as glyph lines are, and the page's frame brought
+    // up to it; gives the transform QPainter last handed over, to go back to afterwards.
+    QTransform syncToPainterState();
     void emitClip(const QPainterPath& clip);
     QTransform flipped(const QTransform& world) const;
     QTransform patternToPage(const QTransform& patternToLogical) const;

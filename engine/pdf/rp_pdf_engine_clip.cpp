@@ -7,11 +7,7 @@ void TRpPdfEngine::drawClippedGlyphLine(const QPointF& baselineStart, const TRpG
 {
     if (!ready())
         return;
-    // Under the transform of the painter's state, as drawGlyphLine draws.
-    const QTransform handed = m_world;
-    if (state != nullptr)
-        setWorld(state->transform());
-    syncFrame();
+    const QTransform handed = syncToPainterState();
     TRpPdfContent& page = content();
     page.save();
     page.rect(clip);

@@ -25,17 +25,21 @@ char* putCells(char* out, int value)
 
 } // namespace
 
+QTransform TRpPdfEngine::syncToPainterState()
+{
+    const QTransform handed = m_world;
+    if (state != nullptr)
+        setWorld(state->transform());
+    syncFrame();
+    return handed;
+}
+
 void TRpPdfEngine::fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
                                  const QColor& color)
 {
     if (!ready() || count <= 0 || cell.isEmpty() || color.alpha() == 0)
         return;
-    // Drawn under the transform of the painter's state, as glyph lines are (see
-    // drawGlyphLine), and then back to the transform QPainter last handed over.
-    const QTransform handed = m_world;
-    if (state != nullptr)
-        setWorld(state->transform());
-    syncFrame();
+    const QTransform handed = syncToPainterState();
     TRpPdfContent& page = content();
     if (color.alpha() == 255 && m_opacity >= 1) {
         // The common case, a plain opaque colour, set without making a brush of it.
