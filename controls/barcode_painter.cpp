@@ -15,16 +15,19 @@ namespace barcode {
 
 namespace {
 
-// The digits' font: bold Arial at the caption's size.
-QFont captionFont(int pixels)
+// The digits' font: bold Arial at the caption's size. A report's barcodes write their
+// digits at one or two sizes; the font of the size asked for last is kept.
+const QFont& captionFont(int pixels)
 {
-    static const QFont bold = [] {
-        QFont font(QStringLiteral("Arial"));
-        font.setBold(true);
-        return font;
+    thread_local QFont font = [] {
+        QFont bold(QStringLiteral("Arial"));
+        bold.setBold(true);
+        bold.setPixelSize(1);
+        return bold;
     }();
-    QFont font = bold;
-    font.setPixelSize(std::max(pixels, 1));
+    pixels = std::max(pixels, 1);
+    if (font.pixelSize() != pixels)
+        font.setPixelSize(pixels);
     return font;
 }
 
@@ -41,7 +44,7 @@ std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, con
     painter.setPen(color);
     const bool direct = glyphCaptionsApply(painter, glyphs);
     for (const Caption& caption : captions) {
-        const QFont font = captionFont(caption.fontPixels);
+        const QFont& font = captionFont(caption.fontPixels);
         const QRect cell = caption.cell.translated(origin);
         if (direct) {
             const QRect ink = drawCaptionDigits(painter, *glyphs, font, caption.digits, caption.pitch, cell, color);
