@@ -35,14 +35,12 @@ const QFont& captionFont(int pixels)
 // centred on its pitch, so the group lines up with the modules above it whatever the
 // font's advances. Gives, in plan coordinates, what the digits may have inked: the boxes
 // of their glyphs where the page device draws them, otherwise their whole cells.
-std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, const std::vector<Caption>& captions,
-                                 const QPoint& origin, const QColor& color)
+std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, bool direct,
+                                 const std::vector<Caption>& captions, const QPoint& origin, const QColor& color)
 {
     std::vector<QRect> inked;
     if (captions.empty())
         return inked;
-    painter.setPen(color);
-    const bool direct = glyphCaptionsApply(painter, glyphs);
     for (const Caption& caption : captions) {
         const QFont& font = captionFont(caption.fontPixels);
         const QRect cell = caption.cell.translated(origin);
@@ -163,9 +161,14 @@ void fillEach(QPainter& painter, IRpGridFill* grid, const std::vector<QRect>& re
 void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const QColor& barColor,
                const QColor& background, IRpGlyphPainter* glyphs)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
     IRpGridFill* grid = glyphs ? dynamic_cast<IRpGridFill*>(glyphs) : nullptr;
+    // Digits drawn as glyphs and rectangles filled by the page leave the painter alone.
+    const bool direct = glyphCaptionsApply(painter, glyphs);
+    const bool painterUntouched = direct && grid;
+    if (!painterUntouched) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
     std::vector<QRect> rects;
     rects.reserve(plan.elements.size());
     if (!plan.background.isEmpty())
@@ -174,7 +177,7 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
         if (!caption.cell.isEmpty())
             rects.push_back(caption.cell);
     fillEach(painter, grid, rects, origin, background);
-    const std::vector<QRect> inked = paintCaptions(painter, glyphs, plan.captions, origin, barColor);
+    const std::vector<QRect> inked = paintCaptions(painter, glyphs, direct, plan.captions, origin, barColor);
     rects.clear();
     for (const Element& element : plan.elements)
         if (!element.bar && !alreadyPainted(plan, inked, element.rect, background))
@@ -185,7 +188,8 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
         if (element.bar)
             rects.push_back(element.rect);
     fillShape(painter, grid, rects, origin, barColor);
-    painter.restore();
+    if (!painterUntouched)
+        painter.restore();
 }
 
 } // namespace barcode

@@ -176,7 +176,7 @@ std::shared_ptr<CellCaptions> cellCaptions(const CaptionKey& key)
 bool glyphCaptionsApply(const QPainter& painter, const IRpGlyphPainter* glyphs)
 {
     return glyphs && painter.device() && painter.backgroundMode() == Qt::TransparentMode
-        && painter.pen().style() != Qt::NoPen && painter.worldTransform().type() <= QTransform::TxTranslate;
+        && painter.worldTransform().type() <= QTransform::TxTranslate;
 }
 
 QRect drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QFont& font, const QString& digits, int pitch,
