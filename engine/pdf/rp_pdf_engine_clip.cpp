@@ -9,6 +9,8 @@ void TRpPdfEngine::drawClippedGlyphLine(const QPointF& baselineStart, const TRpG
         return;
     const QTransform handed = syncToPainterState();
     TRpPdfContent& page = content();
+    // The colour set outside the group stays in force after it, for what follows.
+    page.setFill(color.rgb());
     page.save();
     page.rect(clip);
     page.op("W n");
