@@ -18,10 +18,10 @@ constexpr std::array<const char*, 10> kParity = {"AAAAAA", "AABABB", "AABBAB", "
                                                  "ABBAAB", "ABBBAB", "ABABAB", "ABABBA", "ABBABA"};
 
 // The seven modules of a digit in a set, '1' for a bar.
-std::array<char, 7> modules(QChar digit, char set)
+std::array<char, 7> modules(int digit, char set)
 {
     std::array<char, 7> pattern{};
-    std::copy_n(kSetA[digit.unicode() - '0'], pattern.size(), pattern.begin());
+    std::copy_n(kSetA[size_t(digit)], pattern.size(), pattern.begin());
     if (set == 'A')
         return pattern;
     for (char& c : pattern)
@@ -31,31 +31,69 @@ std::array<char, 7> modules(QChar digit, char set)
     return pattern;
 }
 
+// A pattern as its runs of like modules, each `{width in modules, bar}`.
+struct Runs {
+    std::array<std::pair<int, bool>, 7> runs{};
+    int count = 0;
+};
+
+Runs runsOf(std::string_view pattern)
+{
+    Runs result;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const bool bar = pattern[i] == '1';
+        if (result.count > 0 && result.runs[size_t(result.count - 1)].second == bar)
+            ++result.runs[size_t(result.count - 1)].first;
+        else
+            result.runs[size_t(result.count++)] = {1, bar};
+    }
+    return result;
+}
+
+// The runs of every digit in every set, worked out once.
+const Runs& digitRuns(QChar digit, char set)
+{
+    static const std::array<std::array<Runs, 10>, 3> table = [] {
+        std::array<std::array<Runs, 10>, 3> runs{};
+        const char sets[] = {'A', 'B', 'C'};
+        for (size_t s = 0; s < 3; ++s)
+            for (int d = 0; d < 10; ++d) {
+                const std::array<char, 7> pattern = modules(d, sets[s]);
+                runs[s][size_t(d)] = runsOf(std::string_view(pattern.data(), pattern.size()));
+            }
+        return runs;
+    }();
+    return table[size_t(set - 'A')][size_t(digit.unicode() - '0')];
+}
+
 class EanRow {
 public:
     EanRow(Plan& plan, int left, int top, int module, int barHeight)
         : m_plan(plan), m_left(left), m_top(top), m_module(module), m_barHeight(barHeight)
     {
     }
-    void guard(std::string_view pattern) { draw(pattern, m_barHeight + 5 * m_module); }
+    void guard(std::string_view pattern) { draw(runsOf(pattern), m_barHeight + 5 * m_module); }
     // A group of digits, each written under its seven modules.
-    void characters(const QString& digits, std::string_view sets)
+    void characters(QStringView digits, std::string_view sets)
     {
         m_plan.captions.push_back({QRect(m_left + m_x, m_top + m_barHeight - m_module,
                                          7 * m_module * int(digits.size()), 12 * m_module),
-                                   digits, 7 * m_module, 11 * m_module});
-        for (qsizetype i = 0; i < digits.size(); ++i) {
-            const std::array<char, 7> pattern = modules(digits[i], sets[size_t(i)]);
-            draw(std::string_view(pattern.data(), pattern.size()), m_barHeight);
-        }
+                                   digits.toString(), 7 * m_module, 11 * m_module});
+        for (qsizetype i = 0; i < digits.size(); ++i)
+            draw(digitRuns(digits[i], sets[size_t(i)]), m_barHeight);
     }
 
 private:
-    void draw(std::string_view pattern, int height)
+    // Runs are added as they are: in EAN a pattern never ends with the kind of module the
+    // next one starts with (left digits and the start guard end with a bar and what follows
+    // them starts with a space, the centre guard and right digits the other way round), so
+    // no run continues the one before it.
+    void draw(const Runs& runs, int height)
     {
-        for (const char module : pattern) {
-            append(m_plan, QRect(m_left + m_x, m_top, m_module, height), module == '1');
-            m_x += m_module;
+        for (int i = 0; i < runs.count; ++i) {
+            const int width = runs.runs[size_t(i)].first * m_module;
+            m_plan.elements.push_back({QRect(m_left + m_x, m_top, width, height), runs.runs[size_t(i)].second});
+            m_x += width;
         }
     }
 
@@ -92,7 +130,8 @@ Plan planEan(const QString& text, const Canvas& canvas)
         return problem(QStringLiteral("the control is too small for \"%1\" in %2").arg(text, name));
 
     Plan plan;
-    plan.elements.reserve(size_t(symbolModules));
+    plan.elements.reserve(64);
+    plan.captions.reserve(3);
     plan.background = QRect(0, 0, symbolModules * module, barHeight + 11 * module);
     int left = 0;
     if (ean13) {
@@ -103,8 +142,8 @@ Plan planEan(const QString& text, const Canvas& canvas)
         left = 7 * module;
     }
     EanRow row(plan, left, module, module, barHeight);
-    const QString leftDigits = ean13 ? digits.mid(1, 6) : digits.left(4);
-    const QString rightDigits = ean13 ? digits.mid(7) : digits.mid(4);
+    const QStringView leftDigits = ean13 ? QStringView(digits).mid(1, 6) : QStringView(digits).left(4);
+    const QStringView rightDigits = ean13 ? QStringView(digits).mid(7) : QStringView(digits).mid(4);
     row.guard("101");
     row.characters(leftDigits, ean13 ? kParity[digits[0].unicode() - '0'] : "AAAA");
     row.guard("01010");

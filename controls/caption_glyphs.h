@@ -24,10 +24,10 @@ bool glyphCaptionsApply(const QPainter& painter, const IRpGlyphPainter* glyphs);
 
 // Draws `digits` in `cell`, one every `pitch` pixels, each where
 // painter.drawText(its part of the cell, Qt::AlignHCenter | Qt::AlignTop, digit) puts it
-// with the painter's current font, in `color`; as one text object unless a digit does
-// not fit its part, which is then clipped as QPainter clips it. Gives a box that holds
-// all the ink of the digits drawn, with a margin; empty when they leave none.
-QRect drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QString& digits, int pitch, const QRect& cell,
-                        const QColor& color);
+// with `font`, in `color`; as one text object unless a digit does not fit its part,
+// which is then clipped as QPainter clips it. Gives a box that holds all the ink of the
+// digits drawn, with a margin; empty when they leave none.
+QRect drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QFont& font, const QString& digits, int pitch,
+                        const QRect& cell, const QColor& color);
 
 } // namespace barcode

@@ -7,6 +7,11 @@
 
 #include <vector>
 
+class IRpGridFill;
+namespace tablerules {
+class Canvas;
+}
+
 class QPainter;
 class TRpHeader;
 
@@ -26,6 +31,7 @@ struct TRpTableArea {
     int horizontalScale = 1;
     int verticalScale = 1;
     int page = 0; // the page printed on; 0 on the design surface
+    IRpGridFill* grid = nullptr; // the page's own grid fill, when it has one
 };
 
 class TRpBaseHeader : public TRpPrintable {
@@ -130,12 +136,12 @@ public:
 
     // The fills and rules lines and footers share: column fills, inner vertical rules,
     // the bottom rule and the frame's sides.
-    void fillColumns(QPainter& painter, const TRpTableArea& area, int top, int bottom) const;
-    void drawInnerRules(QPainter& painter, const TRpTableArea& area) const;
-    void drawBottomRule(QPainter& painter, const TRpTableArea& area) const;
-    void drawSideFrames(QPainter& painter, const TRpTableArea& area) const;
+    void fillColumns(tablerules::Canvas& canvas, const TRpTableArea& area, int top, int bottom) const;
+    void drawInnerRules(tablerules::Canvas& canvas, const TRpTableArea& area) const;
+    void drawBottomRule(tablerules::Canvas& canvas, const TRpTableArea& area) const;
+    void drawSideFrames(tablerules::Canvas& canvas, const TRpTableArea& area) const;
     // The frame's top side along y1, or its bottom side ending on row `bottom`.
-    void drawFrameRule(QPainter& painter, const TRpTableArea& area, bool top, int bottom = 0) const;
+    void drawFrameRule(tablerules::Canvas& canvas, const TRpTableArea& area, bool top, int bottom = 0) const;
 
 protected:
     void alignToBand() override;

@@ -2,10 +2,12 @@
 
 #include "controls/table_rules.h"
 #include "core/font.h"
+#include "engine/pdf/rp_grid_fill.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_print_context.h"
 #include "engine/rp_printable_drawing.h"
 #include "engine/sink/rp_printer.h"
+#include "engine/text/glyph_layout.h"
 
 #include <QPainter>
 
@@ -78,13 +80,17 @@ TRpTableArea TRpBaseHeader::printArea(TRpPrintContext& context, double x, double
     area.x2 = deviceX(native.right());
     area.y2 = deviceY(native.bottom()) - 1;
     if (const TRpHeader* header = tableHeader(); header && width() > 0) {
-        for (int boundary : tablerules::columnBoundaries(header->columns(), width()))
+        const std::vector<int> boundaries = tablerules::columnBoundaries(header->columns(), width());
+        area.boundaries.reserve(boundaries.size());
+        for (int boundary : boundaries)
             area.boundaries.push_back(deviceX(native.left() + boundary * native.width() / width()));
     }
     const double screenPpi = screen::pixelsPerInch();
     area.horizontalScale = std::max(1, int(std::lround(sink.factorX() * rpdraw::kNativePerInch / screenPpi)));
     area.verticalScale = std::max(1, int(std::lround(sink.factorY() * rpdraw::kNativePerInch / screenPpi)));
     area.page = context.pageNumber();
+    if (IRpGlyphPainter* glyphs = context.sink()->glyphPainter())
+        area.grid = dynamic_cast<IRpGridFill*>(glyphs);
     return area;
 }
 
@@ -95,6 +101,12 @@ void TRpBaseHeader::print(TRpPrintContext& context, double x, double y)
         return;
     realign();
     const TRpTableArea area = printArea(context, x, y);
+    if (area.grid) {
+        // The page fills the table's rectangles itself and the painter's state stays as
+        // it is; only dashed rules draw through the painter, in a state of their own.
+        drawTable(*painter, area, true);
+        return;
+    }
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     drawTable(*painter, area, true);

@@ -138,40 +138,40 @@ void TRpHeader::alignToBand()
                 native.nativeValue(TRpPrintableSize::WidthValue), height);
 }
 
-void TRpHeader::fillColumns(QPainter& painter, const TRpTableArea& area, int top, int bottom) const
+void TRpHeader::fillColumns(tablerules::Canvas& canvas, const TRpTableArea& area, int top, int bottom) const
 {
     for (std::size_t i = 0; i + 1 < area.boundaries.size(); ++i) {
         const TColor color = i % 2 == 0 ? m_columnColor1 : m_columnColor2;
-        tablerules::fill(painter, area.boundaries[i], top, area.boundaries[i + 1] - 1, bottom, color.toQColor());
+        tablerules::fill(canvas, area.boundaries[i], top, area.boundaries[i + 1] - 1, bottom, color.toQColor());
     }
 }
 
-void TRpHeader::drawInnerRules(QPainter& painter, const TRpTableArea& area) const
+void TRpHeader::drawInnerRules(tablerules::Canvas& canvas, const TRpTableArea& area) const
 {
     const tablerules::Line rule = tablerules::lineOf(*m_lineVertPen, area.verticalScale);
     for (std::size_t k = 1; k + 1 < area.boundaries.size(); ++k)
-        tablerules::vertical(painter, area.boundaries[k], area.y1, area.y2, false, rule);
+        tablerules::vertical(canvas, area.boundaries[k], area.y1, area.y2, false, rule);
 }
 
-void TRpHeader::drawBottomRule(QPainter& painter, const TRpTableArea& area) const
+void TRpHeader::drawBottomRule(tablerules::Canvas& canvas, const TRpTableArea& area) const
 {
-    tablerules::horizontal(painter, area.x1, area.x2, area.y2, true,
+    tablerules::horizontal(canvas, area.x1, area.x2, area.y2, true,
                            tablerules::lineOf(*m_lineHorzPen, area.horizontalScale));
 }
 
-void TRpHeader::drawSideFrames(QPainter& painter, const TRpTableArea& area) const
+void TRpHeader::drawSideFrames(tablerules::Canvas& canvas, const TRpTableArea& area) const
 {
     const TRpFrame& border = *frame();
     const QColor color = border.color().toQColor();
     const Qt::PenStyle style = toQtPenStyle(border.style());
     const tablerules::Line rule = tablerules::line(color, style, border.width(), area.verticalScale);
     if (border.drawLeft())
-        tablerules::vertical(painter, area.x1, area.y1, area.y2, false, rule);
+        tablerules::vertical(canvas, area.x1, area.y1, area.y2, false, rule);
     if (border.drawRight())
-        tablerules::vertical(painter, area.x2, area.y1, area.y2, true, rule);
+        tablerules::vertical(canvas, area.x2, area.y1, area.y2, true, rule);
 }
 
-void TRpHeader::drawFrameRule(QPainter& painter, const TRpTableArea& area, bool top, int bottom) const
+void TRpHeader::drawFrameRule(tablerules::Canvas& canvas, const TRpTableArea& area, bool top, int bottom) const
 {
     const TRpFrame& border = *frame();
     if (top ? !border.drawTop() : !border.drawBottom())
@@ -179,33 +179,34 @@ void TRpHeader::drawFrameRule(QPainter& painter, const TRpTableArea& area, bool 
     const tablerules::Line rule = tablerules::line(border.color().toQColor(), toQtPenStyle(border.style()),
                                                    border.width(), area.horizontalScale);
     if (top)
-        tablerules::horizontal(painter, area.x1, area.x2, area.y1, false, rule);
+        tablerules::horizontal(canvas, area.x1, area.x2, area.y1, false, rule);
     else
-        tablerules::horizontal(painter, area.x1, area.x2, bottom, true, rule);
+        tablerules::horizontal(canvas, area.x1, area.x2, bottom, true, rule);
 }
 
 void TRpHeader::drawTable(QPainter& painter, const TRpTableArea& area, bool printing) const
 {
+    tablerules::Canvas canvas(painter, area.grid);
     if (printing) {
         m_lastDrawnTop = area.y1;
         m_lastDrawnPage = area.page;
     }
     if (m_headerStyle == TRpHeaderStyle::hsColor) {
-        tablerules::fill(painter, area.x1, area.y1, area.x2, area.y2, m_headerColor.toQColor());
+        tablerules::fill(canvas, area.x1, area.y1, area.x2, area.y2, m_headerColor.toQColor());
     } else {
         if (m_lineColors) {
-            tablerules::fill(painter, area.x1, area.y1, area.x2, area.y2, m_lineColor1.toQColor());
+            tablerules::fill(canvas, area.x1, area.y1, area.x2, area.y2, m_lineColor1.toQColor());
             if (printing)
                 m_lineCounter = 1;
         }
         if (m_columnColors)
-            fillColumns(painter, area, area.y1, area.y2);
+            fillColumns(canvas, area, area.y1, area.y2);
     }
     if (m_lineHorz)
-        drawBottomRule(painter, area);
+        drawBottomRule(canvas, area);
     if (m_lineVert)
-        drawInnerRules(painter, area);
-    drawFrameRule(painter, area, true);
-    drawFrameRule(painter, area, false, area.y2 + 1);
-    drawSideFrames(painter, area);
+        drawInnerRules(canvas, area);
+    drawFrameRule(canvas, area, true);
+    drawFrameRule(canvas, area, false, area.y2 + 1);
+    drawSideFrames(canvas, area);
 }

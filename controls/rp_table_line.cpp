@@ -79,17 +79,18 @@ void TRpLine::drawTable(QPainter& painter, const TRpTableArea& area, bool printi
     TRpHeader* header = m_header;
     if (!header)
         return;
+    tablerules::Canvas canvas(painter, area.grid);
     if (header->lineColors()) {
         const TColor color = printing ? header->nextLineColor() : header->lineColor1();
-        tablerules::fill(painter, area.x1, area.y1, area.x2, area.y2, color.toQColor());
+        tablerules::fill(canvas, area.x1, area.y1, area.x2, area.y2, color.toQColor());
     }
     if (header->columnColors())
-        header->fillColumns(painter, area, area.y1, area.y2);
+        header->fillColumns(canvas, area, area.y1, area.y2);
     if (header->lineVert())
-        header->drawInnerRules(painter, area);
+        header->drawInnerRules(canvas, area);
     if (header->lineHorz())
-        header->drawBottomRule(painter, area);
-    header->drawSideFrames(painter, area);
+        header->drawBottomRule(canvas, area);
+    header->drawSideFrames(canvas, area);
 }
 
 TRpFooter::TRpFooter(TComponent* owner) : TRpBaseHeader(owner) {}
@@ -125,17 +126,18 @@ void TRpFooter::drawTable(QPainter& painter, const TRpTableArea& area, bool prin
     TRpHeader* header = m_header;
     if (!header)
         return;
+    tablerules::Canvas canvas(painter, area.grid);
     TRpTableArea table = area;
     if (printing && header->lastDrawnPage() == area.page && header->lastDrawnTop() < area.y1)
         table.y1 = header->lastDrawnTop();
     if (header->lineColors()) {
         const TColor color = printing ? header->nextLineColor() : header->lineColor1();
-        tablerules::fill(painter, area.x1, area.y1, area.x2, area.y2, color.toQColor());
+        tablerules::fill(canvas, area.x1, area.y1, area.x2, area.y2, color.toQColor());
     } else if (header->columnColors()) {
-        header->fillColumns(painter, area, area.y1, area.y2);
+        header->fillColumns(canvas, area, area.y1, area.y2);
     }
     if (header->lineVert())
-        header->drawInnerRules(painter, table);
-    header->drawSideFrames(painter, table);
-    header->drawFrameRule(painter, table, false, table.y2);
+        header->drawInnerRules(canvas, table);
+    header->drawSideFrames(canvas, table);
+    header->drawFrameRule(canvas, table, false, table.y2);
 }

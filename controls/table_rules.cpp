@@ -1,7 +1,7 @@
 #include "controls/table_rules.h"
 
-#include "controls/solid_fill.h"
 #include "core/pen_brush.h"
+#include "engine/pdf/rp_grid_fill.h"
 
 #include <QPainter>
 #include <QStringTokenizer>
@@ -60,17 +60,31 @@ Line lineOf(const TPen& pen, int scale)
     return line(pen.color().toQColor(), toQtPenStyle(pen.style()), pen.width(), scale);
 }
 
+void Canvas::fill(const QRect& rect, const QColor& color)
+{
+    if (rect.isEmpty())
+        return;
+    if (m_grid) {
+        m_grid->fillGridRects(QPoint(0, 0), QSize(1, 1), &rect, 1, color);
+        return;
+    }
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(color);
+    m_painter.drawRect(rect);
+}
+
 namespace {
 
 // One-pixel lines side by side; solid ones as one filled band.
-void drawBand(QPainter& painter, const QRect& band, bool horizontalLines, const Line& line)
+void drawBand(Canvas& canvas, const QRect& band, bool horizontalLines, const Line& line)
 {
     if (line.style == Qt::NoPen || line.thickness <= 0 || band.isEmpty())
         return;
     if (line.style == Qt::SolidLine) {
-        rpSolidFill(painter, band, line.color);
+        canvas.fill(band, line.color);
         return;
     }
+    QPainter& painter = canvas.painter();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(line.color, 1, line.style, Qt::FlatCap));
@@ -86,22 +100,22 @@ void drawBand(QPainter& painter, const QRect& band, bool horizontalLines, const 
 
 } // namespace
 
-void horizontal(QPainter& painter, int x1, int x2, int y, bool upward, const Line& line)
+void horizontal(Canvas& canvas, int x1, int x2, int y, bool upward, const Line& line)
 {
     const int top = upward ? y - line.thickness + 1 : y;
-    drawBand(painter, QRect(x1, top, x2 - x1 + 1, line.thickness), true, line);
+    drawBand(canvas, QRect(x1, top, x2 - x1 + 1, line.thickness), true, line);
 }
 
-void vertical(QPainter& painter, int x, int y1, int y2, bool leftward, const Line& line)
+void vertical(Canvas& canvas, int x, int y1, int y2, bool leftward, const Line& line)
 {
     const int left = leftward ? x - line.thickness + 1 : x;
-    drawBand(painter, QRect(left, y1, line.thickness, y2 - y1 + 1), false, line);
+    drawBand(canvas, QRect(left, y1, line.thickness, y2 - y1 + 1), false, line);
 }
 
-void fill(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color)
+void fill(Canvas& canvas, int x1, int y1, int x2, int y2, const QColor& color)
 {
     if (x2 >= x1 && y2 >= y1)
-        rpSolidFill(painter, QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
+        canvas.fill(QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
 }
 
 } // namespace tablerules

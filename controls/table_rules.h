@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class IRpGridFill;
 class QPainter;
 class TPen;
 
@@ -29,12 +30,26 @@ struct Line {
 Line lineOf(const TPen& pen, int scale);
 Line line(QColor color, Qt::PenStyle style, int width, int scale);
 
+// Where a table part is drawn: fills go to a device that fills rectangles itself (a PDF
+// page), or through QPainter. Each fill is a shape of its own, which readers align to
+// their pixels as they align QPainter's rectangles.
+class Canvas {
+public:
+    Canvas(QPainter& painter, IRpGridFill* grid) : m_painter(painter), m_grid(grid) {}
+
+    void fill(const QRect& rect, const QColor& color);
+    QPainter& painter() { return m_painter; }
+
+private:
+    QPainter& m_painter;
+    IRpGridFill* m_grid;
+};
+
 // A horizontal rule from x1 to x2 (inclusive) along row y, thickened upwards or downwards.
-void horizontal(QPainter& painter, int x1, int x2, int y, bool upward, const Line& line);
+void horizontal(Canvas& canvas, int x1, int x2, int y, bool upward, const Line& line);
 // A vertical rule from y1 to y2 (inclusive) along column x, thickened leftwards or rightwards.
-void vertical(QPainter& painter, int x, int y1, int y2, bool leftward, const Line& line);
-// Fills x1..x2 by y1..y2, both inclusive. Rules and fills leave the painter with no pen
-// and the colour's brush.
-void fill(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color);
+void vertical(Canvas& canvas, int x, int y1, int y2, bool leftward, const Line& line);
+// Fills x1..x2 by y1..y2, both inclusive.
+void fill(Canvas& canvas, int x1, int y1, int x2, int y2, const QColor& color);
 
 } // namespace tablerules

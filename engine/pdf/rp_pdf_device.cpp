@@ -75,6 +75,18 @@ void TRpPdfDevice::drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLin
     m_engine->drawGlyphLine(baselineStart, line, color);
 }
 
+void TRpPdfDevice::fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
+                                 const QColor& color)
+{
+    m_engine->fillGridRects(origin, cell, rects, count, color);
+}
+
+void TRpPdfDevice::drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
+                                        const QRect& clip)
+{
+    m_engine->drawClippedGlyphLine(baselineStart, line, color, clip);
+}
+
 int TRpPdfDevice::metric(PaintDeviceMetric metric) const
 {
     const auto pixels = [this](double millimetres) {

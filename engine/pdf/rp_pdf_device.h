@@ -12,6 +12,8 @@
 // that name is left untouched, and abort() leaves no file at all.
 #pragma once
 
+#include "engine/pdf/rp_clipped_glyphs.h"
+#include "engine/pdf/rp_grid_fill.h"
 #include "engine/text/glyph_layout.h"
 
 #include <QPaintDevice>
@@ -23,7 +25,7 @@
 class TRpPdfDocument;
 class TRpPdfEngine;
 
-class TRpPdfDevice : public QPaintDevice, public IRpGlyphPainter {
+class TRpPdfDevice : public QPaintDevice, public IRpGlyphPainter, public IRpGridFill, public IRpClippedGlyphs {
 public:
     TRpPdfDevice();
     ~TRpPdfDevice() override;
@@ -41,6 +43,10 @@ public:
 
     int glyphResolution() const override;
     void drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color) override;
+    void fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
+                       const QColor& color) override;
+    void drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
+                              const QRect& clip) override;
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

@@ -6,6 +6,8 @@
 // one q ... Q group, replaced whenever either changes.
 #pragma once
 
+#include "engine/pdf/rp_clipped_glyphs.h"
+#include "engine/pdf/rp_grid_fill.h"
 #include "engine/text/glyph_layout.h"
 
 #include <QBrush>
@@ -21,7 +23,7 @@ class TRpPdfDocument;
 class TRpPdfResources;
 struct TRpPdfImageRef;
 
-class TRpPdfEngine : public QPaintEngine, public IRpGlyphPainter {
+class TRpPdfEngine : public QPaintEngine, public IRpGlyphPainter, public IRpGridFill, public IRpClippedGlyphs {
 public:
     explicit TRpPdfEngine(TRpPdfDocument& document);
 
@@ -48,6 +50,12 @@ public:
     int glyphResolution() const override;
     void drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color) override;
     int textResolution(const QTextItem& textItem) const;
+    // Grid rectangles as one path in a coordinate system of the grid (rp_pdf_engine_grid.cpp).
+    void fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
+                       const QColor& color) override;
+    // A glyph line inside a clip rectangle of its own (rp_pdf_engine_clip.cpp).
+    void drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
+                              const QRect& clip) override;
 
     // The document has started a new page, which has none of the old page's state.
     void pageStarted();
@@ -62,6 +70,10 @@ private:
     void setWorld(const QTransform& world);
     void applyClip(const QPainterPath& path, Qt::ClipOperation operation);
     void syncFrame();
+    // Drawing that comes past QPainter (grid fills, clipped glyphs) is drawn under the
+    // transform of the painter's state, as glyph lines are, and the page's frame brought
+    // up to it; gives the transform QPainter last handed over, to go back to afterwards.
+    QTransform syncToPainterState();
     void emitClip(const QPainterPath& clip);
     QTransform flipped(const QTransform& world) const;
     QTransform patternToPage(const QTransform& patternToLogical) const;

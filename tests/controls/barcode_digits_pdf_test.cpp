@@ -18,14 +18,14 @@ namespace {
 const QStringList kValues{QStringLiteral("590123412345"), QStringLiteral("400638133393"),
                           QStringLiteral("400638133393"), QStringLiteral("590123412345"), QStringLiteral("9638507")};
 
-void drawSymbols(QPainter& painter, TRpPdfDevice& device, bool glyphs)
+void drawSymbols(QPainter& painter, TRpPdfDevice& device, bool glyphs, const QStringList& values = kValues)
 {
     barcode::Canvas canvas;
     canvas.width = 1400;
     canvas.height = 500;
     canvas.dpiX = canvas.dpiY = 1200;
-    for (qsizetype i = 0; i < kValues.size(); ++i) {
-        const barcode::Plan plan = barcode::planSymbol(TBarCodeType::EAN13, kValues[i], true, canvas);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const barcode::Plan plan = barcode::planSymbol(TBarCodeType::EAN13, values[i], true, canvas);
         ASSERT_TRUE(plan.drawable()) << plan.problem.toStdString();
         barcode::paintPlan(painter, plan, QPoint(600, 400 + int(i) * 700), Qt::black, Qt::white,
                            glyphs ? &device : nullptr);
@@ -35,20 +35,8 @@ void drawSymbols(QPainter& painter, TRpPdfDevice& device, bool glyphs)
 TEST(BarcodeDigitsPdf, PagesLookAsWithQPaintersTextAndEverySpacePainted)
 {
     QTemporaryDir dir;
-    QString files[2];
-    for (const bool glyphs : {false, true}) {
-        files[glyphs] = dir.filePath(glyphs ? QStringLiteral("glyphs.pdf") : QStringLiteral("painter.pdf"));
-        ASSERT_TRUE(pdftest::writePdf(
-            files[glyphs],
-            {[glyphs](QPainter& painter, TRpPdfDevice& device) { drawSymbols(painter, device, glyphs); }},
-            {210, 297}, 1200));
-    }
-    for (const int resolution : {150, 300}) {
-        SCOPED_TRACE(resolution);
-        const QImage painted = pdftest::renderPage(files[false], resolution);
-        ASSERT_FALSE(painted.isNull());
-        EXPECT_EQ(pdftest::renderPage(files[true], resolution), painted);
-    }
+    const auto files = pdftest::writeTwoWaysAlike(
+        dir.path(), [](QPainter& painter, TRpPdfDevice& device, bool glyphs) { drawSymbols(painter, device, glyphs); });
     const QByteArray direct = pdftest::uncompressedContent(files[true]);
     const QByteArray painter = pdftest::uncompressedContent(files[false]);
     EXPECT_LT(direct.count(" re\n") + 20 * kValues.size(), painter.count(" re\n"))
@@ -60,6 +48,27 @@ TEST(BarcodeDigitsPdf, PagesLookAsWithQPaintersTextAndEverySpacePainted)
                                      "4006381333931"
                                      "5901234123457"
                                      "96385074"));
+}
+
+// More groups of digits than are kept, each new, then the first ones again after they
+// were dropped: every symbol still writes its own digits.
+TEST(BarcodeDigitsPdf, DigitGroupsBeyondThoseKeptWriteTheirOwnDigits)
+{
+    QStringList values;
+    for (int i = 0; i < 12; ++i)
+        values << QStringLiteral("%1%2").arg(i + 1, 6, 10, QLatin1Char('0')).arg(900000 + 7 * i);
+    values << values.front() << values[1];
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("groups.pdf"));
+    ASSERT_TRUE(pdftest::writePdf(
+        file, {[&values](QPainter& painter, TRpPdfDevice& device) { drawSymbols(painter, device, true, values); }},
+        {210, 297}, 1200));
+    QString expected;
+    for (const QString& value : values)
+        expected += value + barcode::checkDigit(value, 1);
+    QString digits = pdftest::pdfText(file);
+    digits.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(digits, expected);
 }
 
 } // namespace

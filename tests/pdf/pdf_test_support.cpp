@@ -84,6 +84,26 @@ QImage renderPage(const QString& fileName, int resolution)
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
+std::array<QString, 2> writeTwoWaysAlike(const QString& dir,
+                                         const std::function<void(QPainter&, TRpPdfDevice&, bool)>& draw)
+{
+    const std::array<QString, 2> files{dir + QStringLiteral("/one.pdf"), dir + QStringLiteral("/other.pdf")};
+    for (const bool other : {false, true}) {
+        if (!writePdf(files[other], {[&draw, other](QPainter& painter, TRpPdfDevice& device) {
+                          draw(painter, device, other);
+                      }},
+                      {210, 297}, 1200))
+            return files;
+    }
+    for (const int resolution : {150, 300}) {
+        SCOPED_TRACE(resolution);
+        const QImage one = renderPage(files[false], resolution);
+        EXPECT_FALSE(one.isNull());
+        EXPECT_EQ(renderPage(files[true], resolution), one);
+    }
+    return files;
+}
+
 QByteArray uncompressedContent(const QString& fileName)
 {
     const QString expanded = fileName + QStringLiteral(".qdf");

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 class QPainter;
@@ -34,6 +35,11 @@ QString pdfText(const QString& fileName);
 QString pdfInfo(const QString& fileName, const QString& field, int page = 0);
 // The first page rendered by pdftoppm at that resolution, without anti-aliasing.
 QImage renderPage(const QString& fileName, int resolution);
+// Writes one A4 page at 1200 dpi drawn two ways, draw(painter, device, false) into
+// "<dir>/one.pdf" and with true into "<dir>/other.pdf", and expects both to render alike
+// at 150 and 300 dpi. Gives the two file names, the one drawn with true second.
+std::array<QString, 2> writeTwoWaysAlike(const QString& dir,
+                                         const std::function<void(QPainter&, TRpPdfDevice&, bool)>& draw);
 // The page content streams, uncompressed, as qpdf rewrites the file.
 QByteArray uncompressedContent(const QString& fileName);
 
