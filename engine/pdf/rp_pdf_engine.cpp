@@ -215,6 +215,20 @@ void TRpPdfEngine::syncFrame()
     m_pageClips = clipped ? m_clips : std::vector<QPainterPath>();
 }
 
+// QPainter hands a new transform to the engine only with its next drawing; what the page
+// draws itself comes here directly, so it is drawn under the transform of the painter's
+// state. The caller then goes back to the returned transform, the one QPainter last handed
+// over, which is what QPainter believes the engine has: a transform changed and taken back
+// without a drawing in between is never handed over again.
+QTransform TRpPdfEngine::syncToPainterState()
+{
+    const QTransform handed = m_world;
+    if (state != nullptr)
+        setWorld(state->transform());
+    syncFrame();
+    return handed;
+}
+
 void TRpPdfEngine::emitClip(const QPainterPath& clip)
 {
     if (clip.isEmpty()) {

@@ -25,15 +25,6 @@ char* putCells(char* out, int value)
 
 } // namespace
 
-QTransform TRpPdfEngine::syncToPainterState()
-{
-    const QTransform handed = m_world;
-    if (state != nullptr)
-        setWorld(state->transform());
-    syncFrame();
-    return handed;
-}
-
 void TRpPdfEngine::fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
                                  const QColor& color)
 {

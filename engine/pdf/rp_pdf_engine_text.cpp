@@ -117,15 +117,7 @@ void TRpPdfEngine::drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLin
     const double alpha = m_opacity * color.alphaF();
     if (alpha <= 0)
         return;
-    // QPainter hands a new transform to the engine only with its next drawing; glyph
-    // lines come here directly, so they are drawn under the transform of the painter's
-    // state. The engine then goes back to the transform QPainter last handed it, which
-    // is what QPainter believes it has: a transform changed and taken back without a
-    // drawing in between is never handed over again.
-    const QTransform handed = m_world;
-    if (state != nullptr)
-        setWorld(state->transform());
-    syncFrame();
+    const QTransform handed = syncToPainterState();
     content().setFill(color.rgb());
     content().setAlphaState(resources().alphaState(alpha, 1));
     for (const TRpGlyphRun& run : line.runs)
