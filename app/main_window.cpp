@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/associate_window.h"
 #include "app/configuration_window.h"
+#include "app/form_export_window.h"
 #include "app/import_naming.h"
 #include "app/language_component.h"
 #include "app/language_menu.h"
@@ -754,11 +755,15 @@ void TfrmVelmor::exportFormSource()
     }
     if (!m_active->save())
         return;
-    const QString start = QFileInfo(document.fileName()).absolutePath();
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("SaveAs Delphi Form DFM and PAS"), start,
-                                                        QStringLiteral("Delphi form PAS and DFM (*.DFM *.dfm)"));
-    if (chosen.isEmpty())
+    const QString typeName = QStringLiteral("T") + document.name();
+    const QString preset = formsource::exportNames(document.fileName()).exportFile;
+    TfrmFormExport exportWindow(typeName, preset, document.tag() & TfrmVelDesign::kLoaderFormTag, this);
+    connect(&exportWindow, &TfrmFormExport::helpRequested, this, &TfrmVelmor::showHelpTopic);
+    if (exportWindow.exec() != QDialog::Accepted)
         return;
+    if (QUndoCommand* style = formExportStyleCommand(document, exportWindow.loaderForm()))
+        m_active->undoStack()->push(style);
+    const QString chosen = exportWindow.fileName();
     const QString ownFileName = document.fileName();
     try {
         formsource::exportForm(document, chosen);

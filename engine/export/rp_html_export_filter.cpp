@@ -11,20 +11,24 @@ QString colourAttribute(const QColor& colour)
         .toUpper();
 }
 
-// Cell text may hold markup characters; they are shown as text.
+// Cell text may hold markup characters; they are shown as text. The page carries no
+// head to declare its encoding, so characters beyond ASCII are written as numeric
+// references, which every reader takes the same way whatever encoding it assumes.
 QString escaped(const QString& text)
 {
     QString result;
     result.reserve(text.size());
-    for (const QChar character : text) {
-        if (character == u'&')
+    for (const char32_t codePoint : text.toUcs4()) {
+        if (codePoint == U'&')
             result += QStringLiteral("&amp;");
-        else if (character == u'<')
+        else if (codePoint == U'<')
             result += QStringLiteral("&lt;");
-        else if (character == u'>')
+        else if (codePoint == U'>')
             result += QStringLiteral("&gt;");
+        else if (codePoint > 0x7F)
+            result += QStringLiteral("&#%1;").arg(static_cast<uint>(codePoint));
         else
-            result += character;
+            result += QChar(static_cast<char16_t>(codePoint));
     }
     return result;
 }

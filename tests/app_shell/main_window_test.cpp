@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/command_line.h"
+#include "app/form_export_window.h"
 #include "app/startup_window.h"
 #include "core/font.h"
 #include "core/settings/preferences.h"
@@ -30,6 +31,10 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUndoStack>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -450,6 +455,61 @@ TEST_F(MainWindowTest, AReportWithDataModulesIsNotExportedAsForm)
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Only reports without DataModules are supported right now.")))
         << messages[0].toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.DFM"), QStringLiteral("*.PAS")}).isEmpty());
+}
+
+// The form export asks in its own window: the type name and a file name made from the
+// report's, and the form style the report keeps in its Tag. What is typed there names the
+// exported pair, and the chosen style is an edit that undo takes back.
+TEST_F(MainWindowTest, FormExportAsksForTheNameAndStyleAndKeepsTheStyleInTheTag)
+{
+    startWindow();
+    TVelDesignWindow* design = window->openFile(report(QStringLiteral("sales list.vrp")));
+    ASSERT_NE(design, nullptr);
+    TfrmVelDesign* document = design->document();
+    const QString typeName = QStringLiteral("T") + document->name();
+    const QString target = dir.filePath(QStringLiteral("two words.dfm"));
+    QString shownType, shownFile;
+    bool shownLoader = true;
+    const auto answer = [&](bool loader, bool ok) {
+        QTimer::singleShot(0, [&, loader, ok] {
+            auto* exportWindow = qobject_cast<TfrmFormExport*>(QApplication::activeModalWidget());
+            ASSERT_NE(exportWindow, nullptr);
+            shownType = exportWindow->findChild<QLineEdit*>(QStringLiteral("Formtypename"))->text();
+            auto* fileName = exportWindow->findChild<QLineEdit*>(QStringLiteral("FileName"));
+            shownFile = fileName->text();
+            shownLoader = exportWindow->loaderForm();
+            fileName->selectAll();
+            QTest::keyClicks(fileName, target);
+            auto* style = exportWindow->findChild<QRadioButton*>(loader ? QStringLiteral("LoaderForm")
+                                                                        : QStringLiteral("BasicForm"));
+            QTest::mouseClick(style, Qt::LeftButton, {}, QPoint(8, style->height() / 2));
+            QTest::mouseClick(exportWindow->findChild<QPushButton*>(ok ? QStringLiteral("btnOk")
+                                                                       : QStringLiteral("btnCancel")),
+                              Qt::LeftButton);
+        });
+    };
+
+    answer(true, true);
+    window->commandAction(TVelCommand::SaveAsForm)->trigger();
+    EXPECT_EQ(shownType, typeName);
+    EXPECT_EQ(shownFile, dir.filePath(QStringLiteral("Sales_list.DFM")));
+    EXPECT_FALSE(shownLoader);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Two_words.DFM"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Two_words.PAS"))));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Invalid filename!"))) << messages[0].toStdString();
+    EXPECT_TRUE(document->tag() & TfrmVelDesign::kLoaderFormTag);
+
+    // The next export starts from the stored style; cancelling it writes and changes nothing.
+    QFile::remove(dir.filePath(QStringLiteral("Two_words.DFM")));
+    answer(false, false);
+    window->commandAction(TVelCommand::SaveAsForm)->trigger();
+    EXPECT_TRUE(shownLoader);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Two_words.DFM"))));
+    EXPECT_TRUE(document->tag() & TfrmVelDesign::kLoaderFormTag);
+
+    design->undoStack()->undo();
+    EXPECT_FALSE(document->tag() & TfrmVelDesign::kLoaderFormTag);
 }
 
 // The start-up window belongs to the main window and comes up above the report a command

@@ -146,6 +146,20 @@ TEST_F(ExportFilter, HtmlEscapesMarkupInCellText)
     EXPECT_TRUE(html.contains(QStringLiteral("<TD>&lt;b&gt;R&amp;D&lt;/b&gt; &gt; 3</TD>"))) << html.toStdString();
 }
 
+// The page declares no encoding, so text beyond ASCII must survive a reader that guesses
+// Latin-1 or Windows-1252: it goes out as numeric references, including characters outside
+// the basic plane, and the file holds only ASCII bytes.
+TEST_F(ExportFilter, HtmlWritesTextBeyondAsciiAsCharacterReferences)
+{
+    TRpHTMLDocumentFilter filter;
+    const QString html = run(filter, QStringLiteral("accents.htm"), 1, [](TRpExportFilter& f, int) {
+        text(f, QStringLiteral("Caf\u00e9 & \u20ac 5 \U0001F600"), 100, 100);
+    });
+    EXPECT_TRUE(html.contains(QStringLiteral("<TD>Caf&#233; &amp; &#8364; 5 &#128512;</TD>"))) << html.toStdString();
+    for (const QChar character : html)
+        EXPECT_LT(character.unicode(), 0x80) << html.toStdString();
+}
+
 TEST_F(ExportFilter, HtmlWithoutAFileNameWritesIntoMemoryOnePageATable)
 {
     TRpHTMLDocumentFilter filter;
