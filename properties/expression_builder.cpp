@@ -272,7 +272,7 @@ QWidget* TfrmExprBuilder::createVariablePage()
     QPushButton* modify = dialogButton(QStringLiteral("&Modify variables"), QStringLiteral("btnModifyVariables"), page);
     layout->addWidget(modify, 0, Qt::AlignLeft);
     connect(modify, &QPushButton::clicked, this, [this] {
-        TfrmVarEditor::openVariableEditor(m_environment, true, this);
+        TfrmVarEditor::openVariableEditor(m_environment, true, this, m_component);
         m_variables->clear();
         if (m_environment)
             m_variables->addItems(m_environment->names());

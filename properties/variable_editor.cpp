@@ -14,8 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TfrmVarEditor::TfrmVarEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent)
-    : QDialog(parent), m_local(local)
+TfrmVarEditor::TfrmVarEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent, TComponent* component)
+    : QDialog(parent), m_local(local), m_component(component)
 {
     setObjectName(QStringLiteral("frmVarEditor"));
     setWindowTitle(QStringLiteral("User Defined Functions Edtor"));
@@ -93,7 +93,7 @@ TfrmVarEditor::TfrmVarEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget*
     connect(addCancel, &QPushButton::clicked, m_newEntry, &QWidget::hide);
     connect(build, &QPushButton::clicked, this, [this] {
         QString text = m_newExpression->text();
-        if (TfrmExprBuilder::openBuilder(m_newName->text(), text, nullptr, shownEnvironment(), nullptr))
+        if (TfrmExprBuilder::openBuilder(m_newName->text(), text, m_component, shownEnvironment(), nullptr))
             m_newExpression->setText(text);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -145,7 +145,7 @@ void TfrmVarEditor::editCurrentRow()
     if (row < 0 || row >= environment->count())
         return;
     QString text = environment->expression(row);
-    if (!TfrmExprBuilder::openBuilder(environment->name(row), text, nullptr, environment, this))
+    if (!TfrmExprBuilder::openBuilder(environment->name(row), text, m_component, environment, this))
         return;
     m_grid->item(row, 1)->setText(text);
 }
@@ -160,8 +160,9 @@ void TfrmVarEditor::addEntry()
     refreshGrid();
 }
 
-void TfrmVarEditor::openVariableEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent)
+void TfrmVarEditor::openVariableEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent,
+                                       TComponent* component)
 {
-    TfrmVarEditor editor(local, allowGlobal, parent);
+    TfrmVarEditor editor(local, allowGlobal, parent, component);
     editor.exec();
 }
