@@ -114,6 +114,7 @@ void TfrmVarEditor::refreshGrid()
         m_grid->setItem(row, 0, new QTableWidgetItem(environment->name(row)));
         m_grid->setItem(row, 1, new QTableWidgetItem(environment->expression(row)));
     }
+    m_grid->resizeColumnToContents(0);
     m_filling = false;
 }
 
@@ -129,6 +130,7 @@ void TfrmVarEditor::cellEdited(int row, int column)
     if (column == 0) {
         environment->rename(row, item->text().toUpper());
         item->setText(environment->name(row));
+        m_grid->resizeColumnToContents(0);
     } else if (environment->isPrepared()) {
         // A prepared environment's expressions are in use and stay as they are.
         item->setText(environment->expression(row));
