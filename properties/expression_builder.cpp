@@ -272,7 +272,7 @@ QWidget* TfrmExprBuilder::createVariablePage()
     QPushButton* modify = dialogButton(QStringLiteral("&Modify variables"), QStringLiteral("btnModifyVariables"), page);
     layout->addWidget(modify, 0, Qt::AlignLeft);
     connect(modify, &QPushButton::clicked, this, [this] {
-        TfrmVarEditor::openVariableEditor(m_environment, true, this);
+        TfrmVarEditor::openVariableEditor(m_environment, true, this, m_component);
         m_variables->clear();
         if (m_environment)
             m_variables->addItems(m_environment->names());
@@ -399,9 +399,12 @@ void TfrmExprBuilder::backToMain(const QString& inserted)
     m_expression->setFocus();
 }
 
+// The caret stays in the expression box, so that typing goes on where the text went in
+// even after a click on one of the operator buttons.
 void TfrmExprBuilder::insertText(const QString& text)
 {
     m_expression->textCursor().insertText(text);
+    m_expression->setFocus();
 }
 
 QString TfrmExprBuilder::expression() const
@@ -428,6 +431,11 @@ QString TfrmExprBuilder::validate()
         adapters.push_back(std::make_unique<TEvDataSet>(offered.dataSet));
         dataSets.append(adapters.back().get());
     }
+    // Variables that name fields find them among the offered datasets, as they would in
+    // the report; an environment that already has datasets keeps them.
+    const bool lendDataSets = m_environment && !m_environment->isPrepared() && m_environment->dataSets().isEmpty();
+    if (lendDataSets)
+        m_environment->setDataSets(dataSets);
     TRpEvEnvironment::global().prepare();
     if (m_environment)
         m_environment->prepare();
@@ -447,6 +455,8 @@ QString TfrmExprBuilder::validate()
     if (m_environment)
         m_environment->unprepare();
     TRpEvEnvironment::global().unprepare();
+    if (lendDataSets)
+        m_environment->setDataSets({});
     m_result->setText(message);
     return message;
 }

@@ -14,8 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TfrmVarEditor::TfrmVarEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent)
-    : QDialog(parent), m_local(local)
+TfrmVarEditor::TfrmVarEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent, TComponent* component)
+    : QDialog(parent), m_local(local), m_component(component)
 {
     setObjectName(QStringLiteral("frmVarEditor"));
     setWindowTitle(QStringLiteral("User Defined Functions Edtor"));
@@ -93,7 +93,7 @@ TfrmVarEditor::TfrmVarEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget*
     connect(addCancel, &QPushButton::clicked, m_newEntry, &QWidget::hide);
     connect(build, &QPushButton::clicked, this, [this] {
         QString text = m_newExpression->text();
-        if (TfrmExprBuilder::openBuilder(m_newName->text(), text, nullptr, shownEnvironment(), nullptr))
+        if (TfrmExprBuilder::openBuilder(m_newName->text(), text, m_component, shownEnvironment(), nullptr))
             m_newExpression->setText(text);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -114,6 +114,7 @@ void TfrmVarEditor::refreshGrid()
         m_grid->setItem(row, 0, new QTableWidgetItem(environment->name(row)));
         m_grid->setItem(row, 1, new QTableWidgetItem(environment->expression(row)));
     }
+    m_grid->resizeColumnToContents(0);
     m_filling = false;
 }
 
@@ -129,6 +130,7 @@ void TfrmVarEditor::cellEdited(int row, int column)
     if (column == 0) {
         environment->rename(row, item->text().toUpper());
         item->setText(environment->name(row));
+        m_grid->resizeColumnToContents(0);
     } else if (environment->isPrepared()) {
         // A prepared environment's expressions are in use and stay as they are.
         item->setText(environment->expression(row));
@@ -145,7 +147,7 @@ void TfrmVarEditor::editCurrentRow()
     if (row < 0 || row >= environment->count())
         return;
     QString text = environment->expression(row);
-    if (!TfrmExprBuilder::openBuilder(environment->name(row), text, nullptr, environment, this))
+    if (!TfrmExprBuilder::openBuilder(environment->name(row), text, m_component, environment, this))
         return;
     m_grid->item(row, 1)->setText(text);
 }
@@ -160,8 +162,9 @@ void TfrmVarEditor::addEntry()
     refreshGrid();
 }
 
-void TfrmVarEditor::openVariableEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent)
+void TfrmVarEditor::openVariableEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent,
+                                       TComponent* component)
 {
-    TfrmVarEditor editor(local, allowGlobal, parent);
+    TfrmVarEditor editor(local, allowGlobal, parent, component);
     editor.exec();
 }

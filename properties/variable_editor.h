@@ -9,16 +9,19 @@ class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QTableWidget;
+class TComponent;
 class TRpEvEnvironment;
 
 class TfrmVarEditor : public QDialog {
     Q_OBJECT
 public:
     // Without a local environment only the global set is shown; without `allowGlobal`
-    // the global set cannot be chosen.
-    TfrmVarEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent = nullptr);
+    // the global set cannot be chosen. The builders it opens for expressions offer the
+    // datasets of `component`'s document, when given.
+    TfrmVarEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent = nullptr, TComponent* component = nullptr);
 
-    static void openVariableEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent = nullptr);
+    static void openVariableEditor(TRpEvEnvironment* local, bool allowGlobal, QWidget* parent = nullptr,
+                                   TComponent* component = nullptr);
 
     // The environment shown now.
     TRpEvEnvironment* shownEnvironment() const;
@@ -30,6 +33,7 @@ private:
     void addEntry();
 
     TRpEvEnvironment* m_local;
+    TComponent* m_component;
     QTableWidget* m_grid = nullptr;
     QRadioButton* m_localButton = nullptr;
     QRadioButton* m_globalButton = nullptr;

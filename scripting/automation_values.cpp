@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace automation {
 
@@ -172,11 +173,24 @@ vbs::Variant readProperty(QObject* object, const QMetaProperty& property)
     return {};
 }
 
+static TPropertyWriteWatcher& propertyWriteWatcher()
+{
+    static TPropertyWriteWatcher watcher;
+    return watcher;
+}
+
+TPropertyWriteWatcher setPropertyWriteWatcher(TPropertyWriteWatcher watcher)
+{
+    return std::exchange(propertyWriteWatcher(), std::move(watcher));
+}
+
 void writeProperty(QObject* object, const QMetaProperty& property, const vbs::Variant& assigned)
 {
     if (isDataAccess(object))
         throw EVelError(scriptmessages::dataAccessReadOnly(QLatin1String(property.name())));
     refuseStructureChange(object, QLatin1String(property.name()), isStructuralProperty(object, property));
+    if (const TPropertyWriteWatcher& watcher = propertyWriteWatcher())
+        watcher(object, property);
     const vbs::Variant value = assigned.isObject() && !referencedObject(assigned) ? vbs::plainValue(assigned) : assigned;
     switch (props::kindOf(property)) {
     case props::Kind::Integer:

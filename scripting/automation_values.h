@@ -8,6 +8,8 @@
 #include <QMetaProperty>
 #include <QVariant>
 
+#include <functional>
+
 class QObject;
 
 namespace automation {
@@ -29,6 +31,12 @@ QObject* propertyObject(QObject* object, const QMetaProperty& property);
 // Raises EVelError when the value cannot be taken; kinds that scripts cannot assign
 // (sets, events, binary) beep and change nothing.
 void writeProperty(QObject* object, const QMetaProperty& property, const vbs::Variant& value);
+
+// Told just before writeProperty changes a property, while the value is still the old one
+// (a run keeps the values its script replaced, to put them back when it ends). Returns the
+// watcher it replaces.
+using TPropertyWriteWatcher = std::function<void(QObject* object, const QMetaProperty& property)>;
+TPropertyWriteWatcher setPropertyWriteWatcher(TPropertyWriteWatcher watcher);
 
 // While a report prints (an event procedure runs), scripts may change values but not the
 // report's structure: band slots, child and header/footer bands, references between

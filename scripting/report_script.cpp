@@ -9,6 +9,7 @@
 #include "scripting/msg_handlers.h"
 #include "scripting/rp_script.h"
 #include "scripting/rp_vcl_dispatch.h"
+#include "scripting/run_property_journal.h"
 #include "scripting/vbscript/variant.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ bool beforeRun(TReport& report, const TReportScriptSettings& settings)
     if (settings.stopRequested)
         script->setInterruptCheck(settings.stopRequested);
     script->setScriptText(text);
+    new TRunPropertyJournal(script); // the script's changes go when the script host goes
     script->addNamedObject(QStringLiteral("Owner"), std::make_shared<TRpVcl2Dispatch>(report.root()), true);
     msghandlers::create(&report, script);
     for (TControl* control : report.controls())

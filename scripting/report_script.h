@@ -4,7 +4,8 @@
 // the script names every component of the document directly; the report's and bands'
 // events are bound to the script's procedures (BeforePrint, AfterPrint, OnNeedData,
 // <band>_BeforePrint, <band>_AfterPrint, <band>_OnNeedData), and InitializeReport may
-// cancel the run. After the run the host goes and every handler is restored.
+// cancel the run. After the run the host goes and every handler, and every property value
+// the script changed, is restored.
 #pragma once
 
 #include "engine/rp_report.h"
@@ -33,7 +34,8 @@ namespace reportscript {
 // otherwise, also for a report without a script.
 bool beforeRun(TReport& report, const TReportScriptSettings& settings = {});
 // The after-run hook: lets pending events run, then destroys the report's script host,
-// which restores the handlers. Harmless when there is none.
+// which restores the handlers and the property values the script changed. Harmless when
+// there is none.
 void afterRun(TReport& report);
 // The run's script host, or null.
 TRpScript* runningScript(TReport& report);

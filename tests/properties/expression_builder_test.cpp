@@ -3,6 +3,7 @@
 // messages, and the answer on OK and Cancel; and the expression editor's builder button.
 #include "editor_fixture.h"
 
+#include "data/query.h"
 #include "properties/expression_builder.h"
 
 #include <QListWidget>
@@ -129,4 +130,42 @@ TEST_F(EditorTest, TheBuilderButtonStoresTheBuiltExpressionInEverySelectedContro
     EXPECT_EQ(e1->expression(), QStringLiteral("1 * 4"));
     EXPECT_EQ(e2->expression(), QStringLiteral("1 * 4"));
     EXPECT_EQ(widget<QLineEdit>("propExpression", "Expression")->text(), QStringLiteral("1 * 4"));
+}
+
+TEST(ExpressionBuilder, TypingAfterAnOperatorButtonGoesOnInTheExpression)
+{
+    TfrmExprBuilder builder(QString(), QStringLiteral("1"), nullptr, nullptr);
+    builder.show();
+    QApplication::setActiveWindow(&builder);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&builder));
+    expressionBox(&builder)->moveCursor(QTextCursor::End);
+    press(&builder, "btnOp0");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    press(&builder, "btnOp2");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    EXPECT_EQ(builder.expression(), QStringLiteral("1 + 2 * 3")) << builder.expression().toStdString();
+}
+
+TEST_F(EditorTest, ValidatingAReportVariableThatNamesAFieldReadsTheField)
+{
+    auto* query = new TQuery(window->document());
+    query->setNameUnchecked(QStringLiteral("Numbers"));
+    query->setDatabaseName(QStringLiteral(VELMOR_BINARY_DIR "/examples/velmor_examples.db"));
+    query->sql()->setText(QStringLiteral("SELECT 7 AS N"));
+    window->report()->functions()->setExpression(QStringLiteral("TWICE"), QStringLiteral("Numbers.N*2"));
+    auto* expression = add<TRpExpr>(QStringLiteral("Expr1"), {10, 10, 80, 20});
+    click(expression);
+    QStringList shown;
+    whenModalOpens([&shown](QWidget* builder) {
+        for (const QString text : {QStringLiteral("Numbers.N+1"), QStringLiteral("TWICE"), QStringLiteral("TWICE+1")}) {
+            expressionBox(builder)->setPlainText(text);
+            press(builder, "btnValidate");
+            shown.append(builder->findChild<QLabel*>(QStringLiteral("lblResult"))->text());
+        }
+        press(builder, "btnCancel");
+    });
+    clickButton("propExprBuilder", "ExprBuilder");
+    EXPECT_EQ(shown, (QStringList{"There are no errors. The result is : 8", "There are no errors. The result is : 14",
+                                  "There are no errors. The result is : 15"}))
+        << shown.join(QLatin1Char('\n')).toStdString();
 }

@@ -67,3 +67,19 @@ TEST(VariableEditor, AddingUpperCasesTheNameAndKeepsAnExistingExpression)
     EXPECT_EQ(editor.findChild<QTableWidget*>(QStringLiteral("grdVariables"))->rowCount(),
               TRpEvEnvironment::global().count());
 }
+
+TEST(VariableEditor, EveryNameIsShownWhole)
+{
+    TRpEvEnvironment local;
+    local.addNewReportVariables();
+    local.add(QStringLiteral("AVERAGE_ORDER_AMOUNT_PER_CITY"), QStringLiteral("1"));
+    TfrmVarEditor editor(&local, true, nullptr);
+    editor.show();
+    auto* grid = editor.findChild<QTableWidget*>(QStringLiteral("grdVariables"));
+    ASSERT_EQ(grid->rowCount(), local.count());
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString name = grid->item(row, 0)->text();
+        EXPECT_GT(grid->visualItemRect(grid->item(row, 0)).width(), grid->fontMetrics().horizontalAdvance(name))
+            << name.toStdString();
+    }
+}

@@ -6,11 +6,14 @@
 #include "core/settings/file_locations.h"
 #include "core/strings/language.h"
 #include "core/strings/ui_strings.h"
+#include "data/query.h"
 #include "properties/editor_hints.h"
 #include "properties/expression_builder.h"
 #include "properties/variable_editor.h"
 
 #include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -80,6 +83,53 @@ TEST_F(EditorTest, VariablesAddedInTheBuilderAreKeptInTheReportAndUndone)
     window->undoStack()->undo();
     EXPECT_EQ(functions->lines(), names);
     EXPECT_EQ(functions->expressions(), expressions);
+}
+
+TEST_F(EditorTest, AVariablesOwnBuilderOffersTheDocumentsFields)
+{
+    auto* query = new TQuery(window->document());
+    query->setNameUnchecked(QStringLiteral("Numbers"));
+    query->setDatabaseName(QStringLiteral(VELMOR_BINARY_DIR "/examples/velmor_examples.db"));
+    query->sql()->setText(QStringLiteral("SELECT 7 AS N"));
+    auto* expression = add<TRpExpr>(QStringLiteral("Expr1"), {10, 10, 80, 20});
+    click(expression);
+    QStringList offered;
+    whenModalOpens([&offered](QWidget* builder) {
+        press(builder, "btnVariable");
+        QTimer::singleShot(0, [&offered] {
+            auto* editor = qobject_cast<TfrmVarEditor*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(editor);
+            press(editor, "btnAdd");
+            QTest::keyClicks(editor->findChild<QLineEdit*>(QStringLiteral("edNewName")), QStringLiteral("twice"));
+            QTimer::singleShot(0, [&offered] {
+                auto* nested = qobject_cast<TfrmExprBuilder*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(nested);
+                press(nested, "btnField");
+                auto* fields = nested->findChild<QListWidget*>(QStringLiteral("lbFields"));
+                for (int row = 0; row < fields->count(); ++row)
+                    offered.append(fields->item(row)->text());
+                if (fields->count())
+                    fields->setCurrentRow(0);
+                press(nested, "btnFieldOk");
+                auto* box = nested->findChild<QPlainTextEdit*>(QStringLiteral("memExpression"));
+                box->moveCursor(QTextCursor::End);
+                QTest::keyClicks(box, QStringLiteral("*2"));
+                press(nested, "btnOk");
+            });
+            press(editor, "btnNewBuilder");
+            press(editor, "btnNewOk");
+            press(editor, "btnClose");
+        });
+        press(builder, "btnModifyVariables");
+        press(builder, "btnVariableCancel");
+        press(builder, "btnCancel");
+    });
+    clickButton("propExprBuilder", "ExprBuilder");
+    EXPECT_EQ(offered, QStringList{QStringLiteral("N")});
+    const TRpFunctions* functions = window->report()->functions();
+    ASSERT_FALSE(functions->lines().isEmpty());
+    EXPECT_EQ(functions->lines().last(), QStringLiteral("TWICE"));
+    EXPECT_EQ(functions->expressions().last(), QStringLiteral("Numbers.N*2"));
 }
 
 TEST_F(EditorTest, ABuilderLeftWithoutTouchingVariablesWritesNone)

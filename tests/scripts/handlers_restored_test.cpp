@@ -7,6 +7,9 @@
 #include "document/vel_memo.h"
 #include "engine/generation/rp_pass.h"
 #include "engine/generation/rp_run_session.h"
+#include "core/color.h"
+#include "core/font.h"
+#include "engine/rp_printable.h"
 #include "engine/rp_report.h"
 #include "engine/sink/rp_printer.h"
 #include "scripting/report_script.h"
@@ -118,6 +121,39 @@ TEST_F(HandlersTest, ModuleVariablesStartAfreshEachRun)
         "Function InitializeReport\n  runs = runs + 1\n  showmessage \"run \" & runs\nEnd Function");
     EXPECT_EQ(run(script).messages, QStringList{QStringLiteral("run 1")});
     EXPECT_EQ(run(script).messages, QStringList{QStringLiteral("run 1")});
+}
+
+} // namespace
+} // namespace scripttest
+
+namespace scripttest {
+namespace {
+
+TEST_F(HandlersTest, ValuesTheScriptSetsHoldForTheRunAndGoWithIt)
+{
+    auto* mark = qobject_cast<TRpLabel*>(m_document.findComponent(u"Mark"));
+    auto* total = qobject_cast<TRpLabel*>(m_document.findComponent(u"TotalLabel"));
+    ASSERT_TRUE(mark && total);
+    const QString caption = mark->caption();
+    const TColor colour = mark->font()->color();
+    QStringList seen;
+    m_detail->handlers().afterPrint = [&](TRpCustomBand&, bool) {
+        seen.append(mark->caption() + QLatin1Char('/') + mark->font()->color().toText());
+    };
+    const Outcome outcome = run(QStringLiteral("Dim n\n"
+                                               "Sub Detail_BeforePrint\n"
+                                               "  n = n + 1\n"
+                                               "  Mark.Caption = \"row \" & n\n"
+                                               "  Mark.Font.Color = \"clRed\"\n"
+                                               "  Mark.Font.Color = \"clBlue\"\n"
+                                               "  TotalLabel.Caption = \"seen \" & n\n"
+                                               "End Sub"));
+    ASSERT_TRUE(outcome.ran) << outcome.messages.join(QLatin1Char('\n'));
+    const QString blue = QStringLiteral("clBlue");
+    EXPECT_EQ(seen, (QStringList{"row 1/" + blue, "row 2/" + blue, "row 3/" + blue, "row 4/" + blue, "row 5/" + blue}));
+    EXPECT_EQ(mark->caption(), caption);
+    EXPECT_EQ(mark->font()->color(), colour);
+    EXPECT_EQ(total->caption(), QStringLiteral("none"));
 }
 
 } // namespace
