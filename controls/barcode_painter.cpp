@@ -1,6 +1,7 @@
 #include "controls/barcode_painter.h"
 
 #include "controls/caption_glyphs.h"
+#include "controls/solid_fill.h"
 #include "engine/pdf/rp_grid_fill.h"
 #include "engine/text/glyph_layout.h"
 
@@ -142,15 +143,8 @@ void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, 
 void fillEach(QPainter& painter, IRpGridFill* grid, const std::vector<QRect>& rects, const QPoint& origin,
               const QColor& color)
 {
-    for (const QRect& rect : rects) {
-        if (grid) {
-            grid->fillGridRects(origin, QSize(1, 1), &rect, 1, color);
-            continue;
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawRect(rect.translated(origin));
-    }
+    for (const QRect& rect : rects)
+        rpSolidFill(painter, grid, rect.translated(origin), color);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "controls/table_rules.h"
 
+#include "controls/solid_fill.h"
 #include "core/pen_brush.h"
-#include "engine/pdf/rp_grid_fill.h"
 
 #include <QPainter>
 #include <QStringTokenizer>
@@ -62,15 +62,7 @@ Line lineOf(const TPen& pen, int scale)
 
 void Canvas::fill(const QRect& rect, const QColor& color)
 {
-    if (rect.isEmpty())
-        return;
-    if (m_grid) {
-        m_grid->fillGridRects(QPoint(0, 0), QSize(1, 1), &rect, 1, color);
-        return;
-    }
-    m_painter.setPen(Qt::NoPen);
-    m_painter.setBrush(color);
-    m_painter.drawRect(rect);
+    rpSolidFill(m_painter, m_grid, rect, color);
 }
 
 namespace {
