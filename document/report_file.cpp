@@ -22,6 +22,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace reportfile {
 
 namespace {
@@ -204,15 +206,13 @@ QString findInDirectory(const QString& directory, const QString& fileName)
     const QDir dir(directory);
     if (dir.exists(fileName))
         return dir.absoluteFilePath(fileName);
-    if (FolderListings* listings = FolderListings::current()) {
-        const QString entry = listings->of(directory).value(fileName.toCaseFolded());
-        return entry.isEmpty() ? QString() : dir.absoluteFilePath(entry);
-    }
-    for (const QString& entry : dir.entryList(QDir::Files)) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.absoluteFilePath(entry);
-    }
-    return {};
+    // Outside a report's load the folder is listed for this one search.
+    std::optional<FolderListings> once;
+    FolderListings* listings = FolderListings::current();
+    if (!listings)
+        listings = &once.emplace();
+    const QString entry = listings->of(directory).value(fileName.toCaseFolded());
+    return entry.isEmpty() ? QString() : dir.absoluteFilePath(entry);
 }
 
 // The application's top-level components by name (without regard to case), taken once
