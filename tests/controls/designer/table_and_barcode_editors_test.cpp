@@ -1,0 +1,96 @@
+// Barcodes and graphic tables edited through the main window's control editors, as a
+// person does: the control is clicked on the design surface, then the editors of its
+// class are used; every edit is one undo step that gives back all it changed.
+#include "editor_fixture.h"
+
+#include "controls/rp_barcode.h"
+#include "controls/rp_graphic_table.h"
+
+namespace {
+
+class TableAndBarcodeEditors : public EditorTest {
+protected:
+    // The item of a drop-down list showing `name`, chosen with the keyboard.
+    void chooseNamed(QComboBox* box, const QString& name)
+    {
+        ASSERT_TRUE(box);
+        const int index = box->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString() << " is not offered";
+        chooseItem(box, index);
+    }
+};
+
+TEST_F(TableAndBarcodeEditors, EveryBarcodeTypeCanBeChosenInTheTypeList)
+{
+    auto* code = add<TRpBarcode>(QStringLiteral("Code"), {10, 10, 200, 60});
+    struct Case {
+        const char* name;
+        TBarCodeType type;
+    };
+    const Case cases[] = {
+        {"Interleaved2Of5", TBarCodeType::Interleaved2Of5},
+        {"Postnet11", TBarCodeType::Postnet11},
+        {"EAN13", TBarCodeType::EAN13},
+        {"FIMC", TBarCodeType::FIMC},
+        {"QRCode", TBarCodeType::QRCode},
+        {"DataMatrix", TBarCodeType::DataMatrix},
+        {"PDF417", TBarCodeType::PDF417},
+        {"Code39", TBarCodeType::Code39},
+        {"Code128", TBarCodeType::Code128},
+    };
+    click(code);
+    for (const Case& c : cases) {
+        chooseNamed(widget<QComboBox>("propBarCodeType", "BarCodeType"), QString::fromLatin1(c.name));
+        EXPECT_EQ(code->barCodeType(), c.type) << c.name;
+        EXPECT_EQ(text(code, "BarCodeType"), QString::fromLatin1(c.name));
+    }
+    EXPECT_TRUE(window->isModified());
+    while (window->undoStack()->canUndo())
+        window->undoStack()->undo();
+    EXPECT_EQ(code->barCodeType(), TBarCodeType::Code39) << "undo gives back the type the barcode had";
+}
+
+TEST_F(TableAndBarcodeEditors, TheTypeListShowsTheTypeOfTheClickedBarcode)
+{
+    auto* qr = add<TRpBarcode>(QStringLiteral("Qr"), {10, 10, 100, 100});
+    auto* ean = add<TRpBarcode>(QStringLiteral("Ean"), {150, 10, 200, 60});
+    qr->setBarCodeType(TBarCodeType::QRCode);
+    ean->setBarCodeType(TBarCodeType::EAN8);
+    click(qr);
+    EXPECT_EQ(widget<QComboBox>("propBarCodeType", "BarCodeType")->currentText(), QStringLiteral("QRCode"));
+    click(ean);
+    EXPECT_EQ(widget<QComboBox>("propBarCodeType", "BarCodeType")->currentText(), QStringLiteral("EAN8"));
+}
+
+// A header on the summary band and a line on the detail band with controls at left 10,
+// 110 and 60 (in that order): the line's header is chosen in its header list, then
+// automatic columns mark a column at each control after the first.
+TEST_F(TableAndBarcodeEditors, AutomaticColumnsChangeTheHeaderInOneStepThatUndoGivesBack)
+{
+    auto* header = add<TRpHeader>(QStringLiteral("Head"), {10, 0, 200, 20}, summary);
+    auto* line = add<TRpLine>(QStringLiteral("Row"), {10, 30, 50, 10});
+    addLabel(QStringLiteral("A"), {10, 2, 40, 12});
+    addLabel(QStringLiteral("B"), {110, 2, 40, 12});
+    addLabel(QStringLiteral("C"), {60, 2, 40, 12});
+
+    click(line);
+    chooseNamed(widget<QComboBox>("propHeader", "Header"), QStringLiteral("Head"));
+    ASSERT_EQ(line->header(), header);
+    EXPECT_EQ(line->bounds(), QRect(10, 0, 200, detail->height())) << "the line spans its header on its band";
+
+    const int before = window->undoStack()->count();
+    window->undoStack()->setClean();
+    click(line, Qt::NoModifier, {150, 30});
+    clickButton("propAutoColumns", "AutoColumns");
+    EXPECT_EQ(header->columns(), QStringLiteral("23.000;48.000"));
+    EXPECT_EQ(window->undoStack()->count(), before + 1);
+    EXPECT_TRUE(window->isModified());
+    EXPECT_FALSE(line->autoColumns());
+
+    window->undoStack()->undo();
+    EXPECT_EQ(header->columns(), QStringLiteral("50"));
+    window->undoStack()->redo();
+    EXPECT_EQ(header->columns(), QStringLiteral("23.000;48.000"));
+}
+
+} // namespace
