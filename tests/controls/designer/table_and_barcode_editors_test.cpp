@@ -93,4 +93,25 @@ TEST_F(TableAndBarcodeEditors, AutomaticColumnsChangeTheHeaderInOneStepThatUndoG
     EXPECT_EQ(header->columns(), QStringLiteral("23.000;48.000"));
 }
 
+// Line colours and column colours exclude each other: switching one on in the header's
+// editors switches the other off, and its button shows it.
+TEST_F(TableAndBarcodeEditors, LineAndColumnColourButtonsSwitchEachOtherOff)
+{
+    auto* header = add<TRpHeader>(QStringLiteral("Head"), {10, 0, 200, 20}, summary);
+    click(header);
+    clickButton("propLineColors", "sbLineColors");
+    EXPECT_TRUE(header->lineColors());
+    clickButton("propColumnColors", "sbColumnColors");
+    EXPECT_TRUE(header->columnColors());
+    EXPECT_FALSE(header->lineColors());
+    EXPECT_FALSE(widget<QToolButton>("propLineColors", "sbLineColors")->isChecked());
+    clickButton("propLineColors", "sbLineColors");
+    EXPECT_TRUE(header->lineColors());
+    EXPECT_FALSE(header->columnColors());
+    EXPECT_FALSE(widget<QToolButton>("propColumnColors", "sbColumnColors")->isChecked());
+    window->undoStack()->undo();
+    EXPECT_TRUE(header->columnColors());
+    EXPECT_FALSE(header->lineColors());
+}
+
 } // namespace
