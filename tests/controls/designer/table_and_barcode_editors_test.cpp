@@ -5,6 +5,9 @@
 
 #include "controls/rp_barcode.h"
 #include "controls/rp_graphic_table.h"
+#include "controls/rp_rotated_label.h"
+
+#include <QSpinBox>
 
 namespace {
 
@@ -112,6 +115,45 @@ TEST_F(TableAndBarcodeEditors, LineAndColumnColourButtonsSwitchEachOtherOff)
     window->undoStack()->undo();
     EXPECT_TRUE(header->columnColors());
     EXPECT_FALSE(header->lineColors());
+}
+
+// The colour buttons the barcode and the rotated label borrow from other controls edit
+// their own colours: the barcode's bars and the outlined letters' fill.
+TEST_F(TableAndBarcodeEditors, BorrowedColourButtonsEditTheBarAndOutlineFillColours)
+{
+    auto* code = add<TRpBarcode>(QStringLiteral("Code"), {10, 10, 200, 40});
+    auto* label = add<TRpRLabel>(QStringLiteral("Turned"), {250, 10, 100, 25});
+    choosers::colorChooser() = [](const QColor&, QWidget*) { return std::optional<QColor>(QColor(0, 0, 255)); };
+    click(code);
+    clickButton("propColor", "FontBckColor");
+    EXPECT_EQ(text(code, "BarColor"), QStringLiteral("clBlue"));
+    EXPECT_EQ(text(code, "Color"), QStringLiteral("clWhite")) << "the spaces keep their colour";
+    click(label);
+    clickButton("propHeaderColor", "FontBckColor");
+    EXPECT_EQ(text(label, "OutLineFillColor"), QStringLiteral("clBlue"));
+}
+
+// Typing an angle turns the label; with automatic size on, a quarter turn swaps its
+// width and height, and undo gives back the angle and the size together.
+TEST_F(TableAndBarcodeEditors, TypingAnAngleTurnsTheLabelAndUndoGivesBackItsSize)
+{
+    auto* label = add<TRpRLabel>(QStringLiteral("Turned"), {10, 10, 100, 25});
+    click(label);
+    typeInto(widget<QLineEdit>("propCaption", "edCaption"), QStringLiteral("Quarter turn"));
+    clickButton("propAutoSize", "sbAutoSize");
+    ASSERT_TRUE(label->autoSize());
+    const QSize level = label->bounds().size();
+    auto* angle = widget<QSpinBox>("propAngle", "udAngle");
+    ASSERT_TRUE(angle);
+    typeInto(angle->findChild<QLineEdit*>(), QStringLiteral("90"));
+    QTest::keyClick(angle, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->angle(), 90);
+    EXPECT_NEAR(label->width(), level.height(), 2);
+    EXPECT_NEAR(label->height(), level.width(), 2);
+    window->undoStack()->undo();
+    EXPECT_EQ(label->angle(), 0);
+    EXPECT_EQ(label->bounds().size(), level);
 }
 
 } // namespace
