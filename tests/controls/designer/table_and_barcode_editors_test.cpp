@@ -6,6 +6,7 @@
 #include "controls/rp_barcode.h"
 #include "controls/rp_graphic_table.h"
 #include "controls/rp_rotated_label.h"
+#include "tests/controls/controls_fixture.h"
 
 #include <QSpinBox>
 
@@ -154,6 +155,37 @@ TEST_F(TableAndBarcodeEditors, TypingAnAngleTurnsTheLabelAndUndoGivesBackItsSize
     window->undoStack()->undo();
     EXPECT_EQ(label->angle(), 0);
     EXPECT_EQ(label->bounds().size(), level);
+}
+
+// A barcode given its text and type in the editors, saved from the design window and
+// printed by the runner, is read back by a scanner as the value typed with its check digit.
+TEST_F(TableAndBarcodeEditors, ATypedValueIsPrintedAsTheChosenSymbol)
+{
+    struct Case {
+        const char* type;
+        const char* typed;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"EAN13", "590123412345", "EAN-13:5901234123457"},
+        {"Code39", "VEL-42", "CODE-39:VEL-42"},
+        {"QRCode", "Velmor report", "QR-Code:Velmor report"},
+    };
+    auto* code = add<TRpBarcode>(QStringLiteral("Code"), {10, 10, 300, 100});
+    click(code);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        typeInto(widget<QLineEdit>("propCaption", "edCaption"), QString::fromLatin1(c.typed));
+        chooseNamed(widget<QComboBox>("propBarCodeType", "BarCodeType"), QString::fromLatin1(c.type));
+        const QString file = dir.filePath(QStringLiteral("code.vtx"));
+        ASSERT_TRUE(window->saveToFile(file)) << messages.join(QLatin1Char('\n')).toStdString();
+        const QString pages = dir.filePath(QStringLiteral("pages-") + QString::fromLatin1(c.type));
+        const controlstest::RunResult run = controlstest::runRunner(
+            {QStringLiteral("--png"), pages, QStringLiteral("--dpi"), QStringLiteral("300"), file});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(controlstest::decodeSymbols(QDir(pages).filePath(QStringLiteral("page-001.png"))),
+                  QStringList{QString::fromLatin1(c.read)});
+    }
 }
 
 } // namespace
