@@ -93,7 +93,10 @@ QString paddedFieldText(TBarCodeType type, const QString& text)
         length = 12;
     else if (type == TBarCodeType::EAN8)
         length = 7;
-    return text.size() >= length ? text : QString(length - text.size(), QLatin1Char('0')) + text;
+    // An empty value stays empty: zeros alone would stand for a code the record lacks.
+    if (text.isEmpty() || text.size() >= length)
+        return text;
+    return QString(length - text.size(), QLatin1Char('0')) + text;
 }
 
 QChar checkDigit(const QString& digits, int firstWeight)

@@ -52,7 +52,7 @@ Plan planSymbol(TBarCodeType type, const QString& text, bool clearZone, const Ca
 QString symbologyName(TBarCodeType type);
 
 // The text a data-bound barcode prints: EAN-13 and ITF-14 values are padded with leading
-// zeros to 12 characters, EAN-8 values to 7.
+// zeros to 12 characters, EAN-8 values to 7; an empty value is left empty.
 QString paddedFieldText(TBarCodeType type, const QString& text);
 
 // Modulo-10 check digit of decimal digits weighted alternately, starting with

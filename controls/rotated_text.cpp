@@ -97,7 +97,8 @@ QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angl
     painter.save();
     if (!style.transparent && !style.outline) {
         const auto box = corners(size.width() + 7, size.height() + 5, cosine, sine, centre);
-        painter.setPen(Qt::NoPen);
+        // Filled in the label's colour and outlined with a plain one-pixel pen.
+        painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(style.background);
         painter.drawPolygon(box.data(), 4);
     }

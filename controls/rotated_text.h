@@ -25,7 +25,7 @@ QSize cornersExtent(const std::array<QPoint, 4>& points);
 struct Style {
     QFont font;          // ready for the painter's device
     QColor textColor;
-    QColor background;   // filled behind the text unless transparent or outlined
+    QColor background;   // fills a box outlined in black behind the text, unless transparent or outlined
     bool transparent = true;
     bool outline = false;
     QColor outlineFill;  // fill of outlined letters

@@ -7,6 +7,7 @@
 #include <QStringTokenizer>
 #include <QStringView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tablerules {
@@ -21,9 +22,12 @@ std::vector<int> readBoundaries(const QString& columns, int width)
         for (const QStringView part : QStringView(columns).tokenize(u';')) {
             bool ok = false;
             double percent = part.trimmed().toDouble(&ok);
-            if (!ok)
+            if (!ok || std::isnan(percent))
                 percent = 0;
-            boundaries.push_back(int(std::lround(width * percent / 100.0)));
+            // A boundary lies within the header: a part beyond 0 to 100 per cent marks
+            // the nearer edge rather than a place off the table (or past what an int holds).
+            const double boundary = std::clamp(width * percent / 100.0, 0.0, double(std::max(width, 0)));
+            boundaries.push_back(int(std::lround(boundary)));
         }
     }
     boundaries.push_back(width);

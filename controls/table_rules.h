@@ -16,8 +16,8 @@ class TPen;
 namespace tablerules {
 
 // Boundaries of the columns of `columns` on a width: 0, each part as a percentage of
-// the width (a part that is not a number counts as 0), then the width itself. An empty
-// text gives one column.
+// the width (a part that is not a number counts as 0, one beyond 0 to 100 as the nearer
+// edge), then the width itself. An empty text gives one column.
 std::vector<int> columnBoundaries(const QString& columns, int width);
 
 struct Line {

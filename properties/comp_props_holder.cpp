@@ -230,6 +230,10 @@ editorkinds::ButtonHandlers autoColumnsHandlers()
         {},
         [](TVelPropEditor&, QWidget*) { return true; },
         [](TVelPropEditor& self, TComponent& component, const QString& property, TVelPropWrites& writes) {
+            // The action rewrites the Columns of the line's header. The header goes into
+            // the step with its Columns as they are, so that undo gives them back.
+            if (auto* header = qobject_cast<TComponent*>(props::get(&component, u"Header").value<QObject*>()))
+                writes.setText(header, QStringLiteral("Columns"), props::getText(header, u"Columns"));
             writes.setValue(&component, self.propertyOr(property), false);
         },
     };

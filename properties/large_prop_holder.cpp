@@ -27,5 +27,6 @@ TVelPropEditor* TfrmLargeProp::editor(const QString& name) const
 QStringList TfrmLargeProp::barCodeTypes()
 {
     return {"Code39", "Interleaved2Of5", "PostNet", "PostnetZip", "PostNetZipPlus4", "Postnet11", "EAN",
-            "EAN8",   "EAN13",           "ITF14",   "FIMA",       "FIMB",            "FIMC"};
+            "EAN8",   "EAN13",           "ITF14",   "FIMA",       "FIMB",            "FIMC",
+            "QRCode", "DataMatrix",      "PDF417",  "Code128"};
 }

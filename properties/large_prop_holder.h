@@ -15,7 +15,8 @@ public:
 
     TVelPropEditor* editor(const QString& name) const;
 
-    // The 13 barcode types in the order of their ordinals.
+    // Every barcode type in the order of its ordinal: the thirteen one-dimensional
+    // symbologies drawn by the control itself, then those encoded by libzint.
     static QStringList barCodeTypes();
 
 private:

@@ -1,5 +1,6 @@
 // Feeds arbitrary text to every symbology on canvases of many sizes and resolutions, and
-// to the column boundaries of graphic tables; every element must lie on the canvas rows.
+// to the column boundaries of graphic tables; every element must lie on the canvas rows
+// and every boundary within the table's width.
 #include "controls/barcode_plan.h"
 #include "controls/table_rules.h"
 
@@ -29,5 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<int> boundaries = tablerules::columnBoundaries(text, canvas.width);
     if (boundaries.size() < 2 || boundaries.front() != 0 || boundaries.back() != canvas.width)
         std::abort();
+    for (int boundary : boundaries) {
+        if (boundary < 0 || boundary > canvas.width)
+            std::abort();
+    }
     return 0;
 }

@@ -26,6 +26,27 @@ TEST_F(BarcodePrint, ADataBoundEan8PrintsTheFieldPaddedToSevenDigitsWithItsCheck
     EXPECT_EQ(code->text(), QStringLiteral("12"));
 }
 
+// A record without a value prints no symbol in the fixed-length symbologies: padding
+// nothing with zeros would print a code of zeros as though it were the record's.
+TEST_F(BarcodePrint, AnEmptyFieldValuePrintsNoCodeOfZeros)
+{
+    auto* query = new TQuery(&document);
+    MemoryDataSet records(QStringLiteral("Items"));
+    records.add(QStringLiteral("CODE"), TRpEvFieldType::String, QString());
+    context.byDataSet.insert(query, &records);
+    for (TBarCodeType type : {TBarCodeType::EAN8, TBarCodeType::EAN13, TBarCodeType::ITF14}) {
+        SCOPED_TRACE(int(type));
+        auto* code = add<TRpBarcode>(100, 50, 1600, 400);
+        code->setBarCodeType(type);
+        code->setDataSet(query);
+        code->setDataField(QStringLiteral("CODE"));
+        const QImage page = renderPage(printOnce(code), sink.devicePageSize());
+        EXPECT_TRUE(controlstest::inkBox(page, page.rect()).isEmpty());
+        delete code;
+    }
+    EXPECT_EQ(barcode::paddedFieldText(TBarCodeType::EAN13, QString()), QString());
+}
+
 TEST_F(BarcodePrint, AMissingFieldPrintsTheText)
 {
     auto* query = new TQuery(&document);

@@ -73,6 +73,43 @@ TEST_F(GraphicTable, ColumnBoundariesFollowTheColumnsText)
                     << c.columns << " at " << c.width;
 }
 
+// Column boundaries lie within the header: a part beyond 0 to 100 per cent (a number
+// too large to place, or a negative one that automatic columns give a control lying
+// left of the column margin) marks the nearer edge.
+TEST_F(GraphicTable, ColumnBoundariesOutsideTheHeaderMarkItsEdges)
+{
+    struct Case {
+        const char* columns;
+        std::vector<int> boundaries;
+    };
+    const Case cases[] = {
+        {"150", {0, 200, 200}},
+        {"-2;50", {0, 0, 100, 200}},
+        {"99999999999;-99999999999", {0, 200, 0, 200}},
+        {"1e308;nan;inf", {0, 200, 0, 200, 200}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tablerules::columnBoundaries(QString::fromLatin1(c.columns), 200), c.boundaries) << c.columns;
+}
+
+// A header whose column texts are far out prints its columns within its own edges.
+TEST_F(GraphicTable, FarOutColumnsPrintWithinTheHeader)
+{
+    header->setColumns(QStringLiteral("99999999999;-99999999999;50"));
+    header->setColumnColors(true);
+    header->setColumnColor1(clBlack);
+    header->setColumnColor2(clBlack);
+    header->setLineHorz(false);
+    header->setLineVert(false);
+    const QImage page = renderPage(printOnce(header), sink.devicePageSize());
+    const int top = px(200);
+    const int rowY = top + px(100);
+    const std::vector<int> dark = darkColumns(page, rowY, 0, page.width() - 1);
+    ASSERT_FALSE(dark.empty());
+    EXPECT_EQ(dark.front(), px(100)) << "nothing is filled left of the header";
+    EXPECT_EQ(dark.back(), px(1100) - 1) << "nothing is filled right of the header";
+}
+
 TEST_F(GraphicTable, TheHeaderPrintsItsRulesOnItsBottomRowAndAtItsColumns)
 {
     const QImage page = renderPage(printOnce(header), sink.devicePageSize());

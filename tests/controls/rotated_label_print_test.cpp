@@ -109,6 +109,29 @@ TEST_F(RotatedLabelPrint, OutlinedAndFilledLabelsPaintTheirColours)
     EXPECT_EQ(yellowLeft, 0); // an outlined label has no background box
 }
 
+// The background box of a label that is neither transparent nor outlined is outlined
+// with the pen: beyond each edge of its colour, the next pixel out is black.
+TEST_F(RotatedLabelPrint, TheBackgroundBoxIsOutlined)
+{
+    label->setTransparent(false);
+    label->setColor(clYellow);
+    for (int angle : {0, 90, 180}) {
+        SCOPED_TRACE(angle);
+        const QImage page = printedAt(angle);
+        QRect yellow;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixelColor(x, y) == QColor(Qt::yellow))
+                    yellow = yellow.united(QRect(x, y, 1, 1));
+        ASSERT_FALSE(yellow.isEmpty());
+        const QPoint middle = yellow.center();
+        const QPoint beyond[] = {{middle.x(), yellow.top() - 1}, {middle.x(), yellow.bottom() + 1},
+                                 {yellow.left() - 1, middle.y()}, {yellow.right() + 1, middle.y()}};
+        for (const QPoint& point : beyond)
+            EXPECT_EQ(page.pixelColor(point), QColor(Qt::black)) << point.x() << "," << point.y();
+    }
+}
+
 TEST_F(RotatedLabelPrint, AutoSizeSwapsWidthAndHeightAtRightAngles)
 {
     label->setAutoSize(true);
