@@ -38,7 +38,7 @@ public:
 
     // A control on `band` at native left, top, width and height.
     template <class Control>
-    Control* add(TRpBand* band, const QString& name, double left, double top, double width, double height)
+    Control* add(TRpCustomBand* band, const QString& name, double left, double top, double width, double height)
     {
         auto* control = new Control(&document);
         control->setNameUnchecked(name);
