@@ -6,6 +6,8 @@
 #include "core/component.h"
 #include "core/property_access.h"
 #include "data/dataset.h"
+#include "data/params.h"
+#include "data/query.h"
 #include "design/designer_interface.h"
 #include "properties/prop_writes.h"
 
@@ -173,6 +175,44 @@ TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
             return writes.refuse(QStringLiteral("'%1' is not a field").arg(box->currentText()));
         writes.setText(&component, QStringLiteral("DataSet"), dataSet ? props::referenceName(dataSet, &component) : QString());
         writes.setText(&component, QStringLiteral("DataField"), dataSet ? afterLastDot(box->currentText()) : QString());
+    });
+    return editor;
+}
+
+TVelPropEditor* queryParam(QWidget* holder, const Spec& spec, const QString& boxName)
+{
+    TVelPropEditor* editor = nullptr;
+    QComboBox* box = makeList(holder, spec, boxName, editor);
+    editor->setMultiEdit(false);
+    editor->setOnCompToEd([box](TVelPropEditor&, TComponent& component, const QString&) {
+        box->clear();
+        box->addItem(kNone);
+        IVelDesigner* designer = velDesignerOf(&component);
+        if (!designer)
+            return;
+        const QObject* query = referencedObject(component, QStringLiteral("Query"));
+        const QString paramName = props::getText(&component, QStringLiteral("ParamName"));
+        const QString own = designer->getComponentPath(&component);
+        int selected = 0;
+        for (const QString& path : designer->getComponentNames(TQuery::staticMetaObject)) {
+            auto* candidate = qobject_cast<TQuery*>(props::findReference(path, &component));
+            if (!candidate || path.compare(own, Qt::CaseInsensitive) == 0)
+                continue;
+            const TParams& params = *candidate->params();
+            for (int index = 0; index < params.count(); ++index) {
+                const QString name = params.param(index)->name();
+                box->addItem(path + QLatin1Char('.') + name, QVariant::fromValue(static_cast<QObject*>(candidate)));
+                if (candidate == query && name == paramName)
+                    selected = box->count() - 1;
+            }
+        }
+        box->setCurrentIndex(selected);
+    });
+    // "None" lets go of the query and empties the name.
+    editor->setOnEdToComp([box](TVelPropEditor&, TComponent& component, const QString&, TVelPropWrites& writes) {
+        auto* query = qobject_cast<TComponent*>(box->currentData().value<QObject*>());
+        writes.setText(&component, QStringLiteral("Query"), query ? props::referenceName(query, &component) : QString());
+        writes.setText(&component, QStringLiteral("ParamName"), query ? afterLastDot(box->currentText()) : QString());
     });
     return editor;
 }
