@@ -50,6 +50,24 @@ QString afterLastDot(const QString& text)
     return text.mid(text.lastIndexOf(QLatin1Char('.')) + 1);
 }
 
+// A list that edits the first selected control only, holding its items' components.
+QComboBox* makeBindingList(QWidget* holder, const Spec& spec, const QString& boxName, TVelPropEditor*& editor)
+{
+    QComboBox* box = makeList(holder, spec, boxName, editor);
+    editor->setMultiEdit(false);
+    return box;
+}
+
+// Writes the chosen item's component as `reference` and the text after its last "." as
+// `name`; an item without a component ("None") empties both.
+void storeBinding(const QComboBox* box, TComponent& component, const QString& reference, const QString& name,
+                  TVelPropWrites& writes)
+{
+    auto* target = qobject_cast<TComponent*>(box->currentData().value<QObject*>());
+    writes.setText(&component, reference, target ? props::referenceName(target, &component) : QString());
+    writes.setText(&component, name, target ? afterLastDot(box->currentText()) : QString());
+}
+
 } // namespace
 
 TVelPropEditor* enumeration(QWidget* holder, const Spec& spec, const QString& boxName, const QList<EnumItem>& items)
@@ -147,8 +165,7 @@ TVelPropEditor* pathList(QWidget* holder, const Spec& spec, const QString& boxNa
 TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
 {
     TVelPropEditor* editor = nullptr;
-    QComboBox* box = makeList(holder, spec, boxName, editor);
-    editor->setMultiEdit(false);
+    QComboBox* box = makeBindingList(holder, spec, boxName, editor);
     editor->setOnCompToEd([box](TVelPropEditor&, TComponent& component, const QString&) {
         box->clear();
         box->addItem(kNone);
@@ -173,8 +190,7 @@ TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
         auto* dataSet = qobject_cast<TComponent*>(box->currentData().value<QObject*>());
         if (box->currentIndex() > 0 && !dataSet)
             return writes.refuse(QStringLiteral("'%1' is not a field").arg(box->currentText()));
-        writes.setText(&component, QStringLiteral("DataSet"), dataSet ? props::referenceName(dataSet, &component) : QString());
-        writes.setText(&component, QStringLiteral("DataField"), dataSet ? afterLastDot(box->currentText()) : QString());
+        storeBinding(box, component, QStringLiteral("DataSet"), QStringLiteral("DataField"), writes);
     });
     return editor;
 }
@@ -182,8 +198,7 @@ TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
 TVelPropEditor* queryParam(QWidget* holder, const Spec& spec, const QString& boxName)
 {
     TVelPropEditor* editor = nullptr;
-    QComboBox* box = makeList(holder, spec, boxName, editor);
-    editor->setMultiEdit(false);
+    QComboBox* box = makeBindingList(holder, spec, boxName, editor);
     editor->setOnCompToEd([box](TVelPropEditor&, TComponent& component, const QString&) {
         box->clear();
         box->addItem(kNone);
@@ -210,9 +225,7 @@ TVelPropEditor* queryParam(QWidget* holder, const Spec& spec, const QString& box
     });
     // "None" lets go of the query and empties the name.
     editor->setOnEdToComp([box](TVelPropEditor&, TComponent& component, const QString&, TVelPropWrites& writes) {
-        auto* query = qobject_cast<TComponent*>(box->currentData().value<QObject*>());
-        writes.setText(&component, QStringLiteral("Query"), query ? props::referenceName(query, &component) : QString());
-        writes.setText(&component, QStringLiteral("ParamName"), query ? afterLastDot(box->currentText()) : QString());
+        storeBinding(box, component, QStringLiteral("Query"), QStringLiteral("ParamName"), writes);
     });
     return editor;
 }
