@@ -172,4 +172,17 @@ TEST(OwnControlProperties, ParameterTextLetsGoOfADestroyedQuery)
     EXPECT_EQ(param->query(), nullptr);
 }
 
+TEST(BandNameTag, StartsInGreyArialOfTenPointsAndKeepsItOnABandWithAnotherFont)
+{
+    Report built;
+    TRpBand* band = built.addBand(QStringLiteral("Detail"), TRpBandType::rbDetail, 300);
+    band->font()->setName(QStringLiteral("Courier New"));
+    band->font()->setSize(14);
+    auto* tag = new TRpName(band);
+    tag->setParentControl(band);
+    EXPECT_EQ(tag->font()->name(), QStringLiteral("Arial"));
+    EXPECT_EQ(tag->font()->size(), 10);
+    EXPECT_EQ(tag->font()->color().toQColor(), QColor(128, 128, 128));
+}
+
 } // namespace
