@@ -1,8 +1,12 @@
 // The editing widgets of the property editors, used through the keyboard and the mouse:
-// the drop-down list of "display|value" items with its headings, and the number box with
-// its limits, formats and key filter.
+// the drop-down list of "display|value" items with its headings, the number box with its
+// limits, formats and key filter, and the speed button with its picture, colour bar and
+// highlight.
 #include "controls_ui/drop_down.h"
 #include "controls_ui/val_edit.h"
+#include "controls_ui/vel_button.h"
+
+#include <QButtonGroup>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -269,6 +273,66 @@ TEST_F(ValEditUse, TheUpDownPairStepsByOneAndFollowsTheEnabledState)
     edit->setEnabled(false);
     EXPECT_FALSE(edit->upButton()->isEnabled());
     EXPECT_FALSE(edit->downButton()->isEnabled());
+}
+
+class VelButtonUse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(200, 100);
+        for (int i = 0; i < 2; ++i) {
+            buttons[i] = new TVelButton(&window);
+            buttons[i]->setGeometry(10 + 50 * i, 10, 40, 40);
+            buttons[i]->setCheckable(true);
+            group.addButton(buttons[i]);
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    static QColor pixel(TVelButton* button, QPoint at) { return button->grab().toImage().pixelColor(at); }
+
+    QWidget window;
+    QButtonGroup group;
+    TVelButton* buttons[2] = {};
+};
+
+TEST_F(VelButtonUse, ShiftPressHighlightsUntilAnotherButtonOfTheGroupGoesDown)
+{
+    TVelButton* first = buttons[0];
+    QTest::mouseClick(first, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(first->highlighted());
+    EXPECT_EQ(pixel(first, {0, 20}), QColor(Qt::blue)) << "a blue frame around the button";
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_FALSE(buttons[1]->highlighted()) << "a press without Shift does not highlight";
+    EXPECT_FALSE(first->highlighted()) << "the first button went up with its highlight";
+    EXPECT_NE(pixel(first, {0, 20}), QColor(Qt::blue));
+}
+
+TEST_F(VelButtonUse, ShowsAColourBarAndACentredPictureGreyedWhenDisabled)
+{
+    TVelButton* button = buttons[0];
+    button->setShowColor(true);
+    button->setPenColor(QColor(0, 160, 0));
+    EXPECT_EQ(pixel(button, {20, 40 - 5}), QColor(0, 160, 0));
+    EXPECT_EQ(pixel(button, {20, 40 - 5 - 3}).green() == 160, false) << "the bar is 5 pixels high";
+
+    auto* images = new TImageList(&window);
+    QImage red(6, 6, QImage::Format_ARGB32);
+    red.fill(QColor(220, 0, 0));
+    images->add(QImage());
+    images->add(red);
+    button->setImages(images);
+    button->setImageIndex(1);
+    button->setShowColor(false);
+    EXPECT_EQ(pixel(button, {20, 20}), QColor(220, 0, 0)) << "centred in the button";
+    button->setStripText(QStringLiteral("Ab"));
+    EXPECT_EQ(pixel(button, {20, (40 - TVelButton::kStripHeight) / 2}), QColor(220, 0, 0))
+        << "centred above the caption strip";
+    button->setEnabled(false);
+    EXPECT_NE(pixel(button, {20, (40 - TVelButton::kStripHeight) / 2}), QColor(220, 0, 0)) << "greyed";
+    delete images;
+    EXPECT_EQ(button->images(), nullptr);
 }
 
 } // namespace
