@@ -31,23 +31,13 @@ protected:
         return control;
     }
 
-    // The rows of the CSV export of `report`, each row's cells joined by "|".
+    // The rows of the CSV export of `report`.
     QStringList exportedRows(const QString& report)
     {
         const QString csv = report + QStringLiteral(".csv");
         const runnertest::RunResult result = runnertest::run({QStringLiteral("--export"), QStringLiteral("csv"), csv, report});
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-        QStringList rows;
-        for (const QString& row : QString::fromUtf8(testsupport::readFile(csv)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            QStringList cells = row.trimmed().split(QLatin1Char(','));
-            for (QString& cell : cells)
-                cell = cell.trimmed().remove(QLatin1Char('"'));
-            while (!cells.isEmpty() && cells.last().isEmpty())
-                cells.removeLast();
-            if (!cells.isEmpty())
-                rows.append(cells.join(QLatin1Char('|')));
-        }
-        return rows;
+        return reportbuilder::csvRows(testsupport::readFile(csv));
     }
 
     QString database;
