@@ -311,7 +311,9 @@ void TDropDown::openList()
     });
     connect(list, &QListWidget::itemClicked, this, [this] { closeList(); });
     list->installEventFilter(this);
-    list->setGeometry(listGeometry());
+    QRect geometry = listGeometry();
+    geometry.setHeight(geometry.height() + 2 * list->frameWidth()); // whole rows inside the frame
+    list->setGeometry(geometry);
     m_list = list;
     list->show();
     list->setFocus(Qt::PopupFocusReason);

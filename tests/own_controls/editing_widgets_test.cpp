@@ -143,7 +143,8 @@ TEST_F(DropDownUse, TheListOpensFromTheButtonAndChoosesAsTheSelectionMoves)
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Red")) << "the list shows display parts";
     EXPECT_EQ(list->geometry().top(), dropDown->mapToGlobal(QPoint(0, dropDown->height())).y() + 2);
     EXPECT_GE(list->width(), dropDown->width());
-    EXPECT_EQ(list->height() % QFontMetrics(dropDown->font()).horizontalAdvance(QStringLiteral("qPf")), 0);
+    EXPECT_EQ((list->height() - 2 * list->frameWidth()) % QFontMetrics(dropDown->font()).horizontalAdvance(QStringLiteral("qPf")), 0)
+        << "whole rows";
     EXPECT_EQ(dropDown->itemIndex(), -1) << "opening the list chooses nothing";
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Down);
