@@ -6,6 +6,8 @@
 #include "core/property_access.h"
 #include "support/test_support.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -170,6 +172,30 @@ TEST(OwnControlProperties, ParameterTextLetsGoOfADestroyedQuery)
     ASSERT_EQ(param->query(), query);
     delete query;
     EXPECT_EQ(param->query(), nullptr);
+}
+
+QByteArray pngOf(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(OwnImage, AutoSizeTakesThePicturesPixelSizeWhenEitherChanges)
+{
+    TVelRpImage image;
+    ASSERT_TRUE(image.picture()->loadFromData(pngOf({30, 20})));
+    EXPECT_EQ(QSize(image.width(), image.height()), QSize(105, 105)) << "without AutoSize the size stays";
+    image.setAutoSize(true);
+    EXPECT_EQ(QSize(image.width(), image.height()), QSize(30, 20));
+    ASSERT_TRUE(image.picture()->loadFromData(pngOf({44, 12})));
+    EXPECT_EQ(QSize(image.width(), image.height()), QSize(44, 12));
+    image.picture()->clear();
+    EXPECT_EQ(QSize(image.width(), image.height()), QSize(44, 12)) << "no picture leaves the size alone";
 }
 
 TEST(BandNameTag, StartsInGreyArialOfTenPointsAndKeepsItOnABandWithAnotherFont)
