@@ -93,6 +93,35 @@ TEST_F(RichTextRuns, StretchingRichTextContinuesOverThePageBreakWithEveryParagra
     EXPECT_EQ(found, expected) << found.join(QLatin1Char(',')).toStdString();
 }
 
+TEST_F(RichTextRuns, EachRecordStretchesOverPagesAndTheNextRecordStartsItsTextAfresh)
+{
+    Report built;
+    TRpBand* detail = detailOver(built, QString(), 200);
+    auto* record = built.add<TRpSysData>(detail, QStringLiteral("Record"), 0, 0, 1000, 50);
+    record->setText(QStringLiteral("Record "));
+    record->setData(TRpSysDataType::rpsDetailNo);
+    auto* rich = built.add<TVelRpRichText>(detail, QStringLiteral("Long"), 0, 60, 1500, 90);
+    rich->setRtf(paragraphsRtf(120));
+    rich->setAutoStretch(true);
+
+    const QString pdf = runToPdf(built, "records");
+    EXPECT_GE(runnertest::pdfPages(pdf), 3);
+    const QString text = runnertest::pdfText(pdf);
+    QStringList found;
+    const QRegularExpression token(QStringLiteral("Record \\d|Paragraph (\\d{3})"));
+    for (auto match = token.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch next = match.next();
+        found.append(next.captured(1).isEmpty() ? next.captured(0) : next.captured(1));
+    }
+    QStringList expected;
+    for (int record = 1; record <= 2; ++record) {
+        expected.append(QStringLiteral("Record %1").arg(record));
+        for (int i = 1; i <= 120; ++i)
+            expected.append(QString::number(i).rightJustified(3, QLatin1Char('0')));
+    }
+    EXPECT_EQ(found.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
+}
+
 TEST_F(RichTextRuns, WithoutStretchingOnlyTheLinesThatFitArePrinted)
 {
     Report built;
