@@ -13,6 +13,8 @@ class TVelRpImage : public TRpPrintable {
     Q_CLASSINFO("default:AutoSize", "False")
     Q_CLASSINFO("default:Center", "False")
     Q_CLASSINFO("default:Stretch", "False")
+    // Only the picture covers the band on the design surface.
+    Q_CLASSINFO("designTransparent", "True")
 public:
     static constexpr int kNewSizePixels = 105;
 

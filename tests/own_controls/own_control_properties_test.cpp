@@ -4,10 +4,12 @@
 #include "tests/own_controls/report_builder.h"
 
 #include "core/property_access.h"
+#include "engine/design/design_paint.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -174,6 +176,15 @@ TEST(OwnControlProperties, ParameterTextLetsGoOfADestroyedQuery)
     EXPECT_EQ(param->query(), nullptr);
 }
 
+int countDark(const QImage& image, const QRect& area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += image.pixelColor(x, y).lightness() < 60 ? 1 : 0;
+    return dark;
+}
+
 QByteArray pngOf(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -196,6 +207,46 @@ TEST(OwnImage, AutoSizeTakesThePicturesPixelSizeWhenEitherChanges)
     EXPECT_EQ(QSize(image.width(), image.height()), QSize(44, 12));
     image.picture()->clear();
     EXPECT_EQ(QSize(image.width(), image.height()), QSize(44, 12)) << "no picture leaves the size alone";
+}
+
+// The own image on the design surface: the picture at its size, centred or not, or
+// stretched; around it the band shows through; a dashed outline goes round the control.
+TEST(OwnImage, PaintsItsPictureOverTheBandWithADashedOutline)
+{
+    struct Case {
+        const char* name;
+        bool center;
+        bool stretch;
+        QPoint cyan;   // inside the picture, relative to the control
+        QPoint band;   // beside the picture
+    };
+    const Case cases[] = {
+        {"TopLeft", false, false, {5, 5}, {50, 50}},
+        {"Centred", true, false, {52, 52}, {5, 5}},
+        {"Stretched", false, true, {90, 90}, {}},
+    };
+    for (const Case& c : cases) {
+        Report built;
+        TRpBand* band = built.addBand(QStringLiteral("Detail"), TRpBandType::rbDetail, 600);
+        auto* image = new TVelRpImage(&built.document);
+        image->setParentControl(band);
+        image->setBounds(20, 20, 105, 105);
+        ASSERT_TRUE(image->picture()->loadFromData(pngOf({30, 20})));
+        image->setCenter(c.center);
+        image->setStretch(c.stretch);
+        QImage painted(800, 600, QImage::Format_RGB32);
+        painted.fill(Qt::lightGray);
+        QPainter painter(&painted);
+        rpdesign::paintControl(painter, *image, painted.rect(), 96);
+        painter.end();
+        const QPoint origin = image->bounds().translated(band->bounds().topLeft()).topLeft();
+        EXPECT_EQ(painted.pixelColor(origin + c.cyan), QColor(Qt::darkCyan)) << c.name;
+        if (!c.stretch)
+            EXPECT_EQ(painted.pixelColor(origin + c.band), QColor(Qt::lightGray)) << c.name << ": the band shows through";
+        const int dark = countDark(painted, QRect(origin + QPoint(0, 20), QSize(1, 60)));
+        EXPECT_GT(dark, 10) << c.name << ": the outline runs down the left edge";
+        EXPECT_LT(dark, 60) << c.name << ": the outline is dashed";
+    }
 }
 
 TEST(BandNameTag, StartsInGreyArialOfTenPointsAndKeepsItOnABandWithAnotherFont)
