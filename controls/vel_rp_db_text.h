@@ -7,6 +7,7 @@
 class TVelRpDbText : public TRpDBText {
     Q_OBJECT
     Q_PROPERTY(bool PrintDuplicates READ printDuplicates WRITE setPrintDuplicates)
+    Q_CLASSINFO("default:PrintDuplicates", "False")
 public:
     // Values are compared, and remembered, up to this many characters.
     static constexpr int kComparedLength = 255;

@@ -10,6 +10,11 @@ class TVelRpImage : public TRpPrintable {
     Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
     Q_PROPERTY(bool Center READ center WRITE setCenter)
     Q_PROPERTY(bool Stretch READ stretch WRITE setStretch)
+    Q_CLASSINFO("default:AutoSize", "False")
+    Q_CLASSINFO("default:Center", "False")
+    Q_CLASSINFO("default:Stretch", "False")
+    // Only the picture covers the band on the design surface.
+    Q_CLASSINFO("designTransparent", "True")
 public:
     static constexpr int kNewSizePixels = 105;
 

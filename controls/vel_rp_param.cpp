@@ -4,6 +4,8 @@
 #include "data/params.h"
 #include "engine/text/date_time_mask.h"
 
+#include <QMetaProperty>
+
 namespace {
 
 QString numberText(const QString& mask, double value, const QString& general)
@@ -59,6 +61,14 @@ void TVelRpParam::setParamName(const QString& name)
 {
     m_paramName = name;
     m_caption = name;
+}
+
+bool TVelRpParam::isPropertyStored(const QMetaProperty& property) const
+{
+    const QLatin1String name(property.name());
+    if (name == QLatin1String("BiDiMode") || name == QLatin1String("ParentBiDiMode"))
+        return false;
+    return TRpCustomLabel::isPropertyStored(property);
 }
 
 void TVelRpParam::prepare(TRpPrintContext& context)

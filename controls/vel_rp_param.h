@@ -27,6 +27,9 @@ public:
     void setMask(const QString& mask) { m_mask = mask; }
     QString caption() const { return m_caption; }
 
+    // The reading order of text controls is not offered here and never stored.
+    bool isPropertyStored(const QMetaProperty& property) const override;
+
     void prepare(TRpPrintContext& context) override;
     void unprepare() override;
 

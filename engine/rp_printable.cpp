@@ -289,4 +289,11 @@ void TRpRichText::setLines(TStrings* lines)
 
 TRpDBRichText::TRpDBRichText(TComponent* owner) : TRpCustomRichText(owner) {}
 
-TRpName::TRpName(TComponent* owner) : TControl(owner) {}
+// The tag starts in grey Arial of 10 points; the design surface picks the colour that
+// stands out against its band when it paints.
+TRpName::TRpName(TComponent* owner) : TControl(owner)
+{
+    font()->setName(QStringLiteral("Arial"));
+    font()->setSize(10);
+    font()->setColor(TColor::fromQColor(QColor(128, 128, 128)));
+}

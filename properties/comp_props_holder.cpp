@@ -387,7 +387,7 @@ void TfrmCompProps::createLists()
     editorkinds::pathList(this, {"propDataSet", 127, "DataSet", "DataSet for this band"}, "DataSet", "TDataSet")
         ->setMultiEdit(false);
     editorkinds::field(this, {"propField", 127, "Field", "Field of a database"}, "Fields");
-    editorkinds::pathList(this, {"propParam", 127, "Field", {}}, "Params", "TQuery")->setMultiEdit(false);
+    editorkinds::queryParam(this, {"propParam", 127, "Field", {}}, "Params");
 }
 
 void TfrmCompProps::createButtons()

@@ -59,6 +59,9 @@ TVelPropEditor* pathList(QWidget* holder, const Spec& spec, const QString& boxNa
 // "None" and every field of the report's datasets ("Dataset.FIELD"); stores DataSet and
 // DataField together.
 TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName);
+// "None" and every parameter of the queries reachable from the control's design window
+// ("Query.PARAM"); stores Query and ParamName together.
+TVelPropEditor* queryParam(QWidget* holder, const Spec& spec, const QString& boxName);
 
 // An integer in a spin box.
 TVelPropEditor* number(QWidget* holder, const Spec& spec, const QString& boxName, int minimum, int maximum);

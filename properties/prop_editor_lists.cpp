@@ -6,6 +6,8 @@
 #include "core/component.h"
 #include "core/property_access.h"
 #include "data/dataset.h"
+#include "data/params.h"
+#include "data/query.h"
 #include "design/designer_interface.h"
 #include "properties/prop_writes.h"
 
@@ -46,6 +48,24 @@ void selectText(QComboBox* box, const QString& text)
 QString afterLastDot(const QString& text)
 {
     return text.mid(text.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+// A list that edits the first selected control only, holding its items' components.
+QComboBox* makeBindingList(QWidget* holder, const Spec& spec, const QString& boxName, TVelPropEditor*& editor)
+{
+    QComboBox* box = makeList(holder, spec, boxName, editor);
+    editor->setMultiEdit(false);
+    return box;
+}
+
+// Writes the chosen item's component as `reference` and the text after its last "." as
+// `name`; an item without a component ("None") empties both.
+void storeBinding(const QComboBox* box, TComponent& component, const QString& reference, const QString& name,
+                  TVelPropWrites& writes)
+{
+    auto* target = qobject_cast<TComponent*>(box->currentData().value<QObject*>());
+    writes.setText(&component, reference, target ? props::referenceName(target, &component) : QString());
+    writes.setText(&component, name, target ? afterLastDot(box->currentText()) : QString());
 }
 
 } // namespace
@@ -145,8 +165,7 @@ TVelPropEditor* pathList(QWidget* holder, const Spec& spec, const QString& boxNa
 TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
 {
     TVelPropEditor* editor = nullptr;
-    QComboBox* box = makeList(holder, spec, boxName, editor);
-    editor->setMultiEdit(false);
+    QComboBox* box = makeBindingList(holder, spec, boxName, editor);
     editor->setOnCompToEd([box](TVelPropEditor&, TComponent& component, const QString&) {
         box->clear();
         box->addItem(kNone);
@@ -171,8 +190,42 @@ TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
         auto* dataSet = qobject_cast<TComponent*>(box->currentData().value<QObject*>());
         if (box->currentIndex() > 0 && !dataSet)
             return writes.refuse(QStringLiteral("'%1' is not a field").arg(box->currentText()));
-        writes.setText(&component, QStringLiteral("DataSet"), dataSet ? props::referenceName(dataSet, &component) : QString());
-        writes.setText(&component, QStringLiteral("DataField"), dataSet ? afterLastDot(box->currentText()) : QString());
+        storeBinding(box, component, QStringLiteral("DataSet"), QStringLiteral("DataField"), writes);
+    });
+    return editor;
+}
+
+TVelPropEditor* queryParam(QWidget* holder, const Spec& spec, const QString& boxName)
+{
+    TVelPropEditor* editor = nullptr;
+    QComboBox* box = makeBindingList(holder, spec, boxName, editor);
+    editor->setOnCompToEd([box](TVelPropEditor&, TComponent& component, const QString&) {
+        box->clear();
+        box->addItem(kNone);
+        IVelDesigner* designer = velDesignerOf(&component);
+        if (!designer)
+            return;
+        const QObject* query = referencedObject(component, QStringLiteral("Query"));
+        const QString paramName = props::getText(&component, QStringLiteral("ParamName"));
+        const QString own = designer->getComponentPath(&component);
+        int selected = 0;
+        for (const QString& path : designer->getComponentNames(TQuery::staticMetaObject)) {
+            auto* candidate = qobject_cast<TQuery*>(props::findReference(path, &component));
+            if (!candidate || path.compare(own, Qt::CaseInsensitive) == 0)
+                continue;
+            const TParams& params = *candidate->params();
+            for (int index = 0; index < params.count(); ++index) {
+                const QString name = params.param(index)->name();
+                box->addItem(path + QLatin1Char('.') + name, QVariant::fromValue(static_cast<QObject*>(candidate)));
+                if (candidate == query && name == paramName)
+                    selected = box->count() - 1;
+            }
+        }
+        box->setCurrentIndex(selected);
+    });
+    // "None" lets go of the query and empties the name.
+    editor->setOnEdToComp([box](TVelPropEditor&, TComponent& component, const QString&, TVelPropWrites& writes) {
+        storeBinding(box, component, QStringLiteral("Query"), QStringLiteral("ParamName"), writes);
     });
     return editor;
 }

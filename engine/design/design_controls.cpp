@@ -108,7 +108,11 @@ private:
     QHash<const QMetaObject*, const TDesignContentPainter*> m_resolved;
 };
 
-// Text controls answer for themselves; other classes may publish "Transparent".
+constexpr int kAlwaysTransparent = -2;
+
+// Text controls answer for themselves; other classes may publish "Transparent", or
+// declare themselves see-through on the design surface with the class info
+// "designTransparent" (their content painter draws all they show).
 bool isTransparent(const TRpPrintable& control)
 {
     if (auto* label = qobject_cast<const TRpCustomLabel*>(&control))
@@ -116,8 +120,13 @@ bool isTransparent(const TRpPrintable& control)
     static QHash<const QMetaObject*, int> propertyIndex;
     const QMetaObject* cls = control.metaObject();
     auto it = propertyIndex.constFind(cls);
-    if (it == propertyIndex.cend())
-        it = propertyIndex.insert(cls, cls->indexOfProperty("Transparent"));
+    if (it == propertyIndex.cend()) {
+        const int index = cls->indexOfClassInfo("designTransparent") >= 0 ? kAlwaysTransparent
+                                                                         : cls->indexOfProperty("Transparent");
+        it = propertyIndex.insert(cls, index);
+    }
+    if (it.value() == kAlwaysTransparent)
+        return true;
     return it.value() >= 0 && cls->property(it.value()).read(&control).toBool();
 }
 

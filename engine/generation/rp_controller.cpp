@@ -323,13 +323,14 @@ void TRpController::run()
         return;
     }
     const bool moreData = openData();
-    if (m_detail)
-        m_pass.setNotifyTarget(m_detail, this);
     if (!moreData) {
+        // The empty form shows no record, so aggregates take nothing from it.
         if (m_printIfEmpty)
             printEmptyForm();
         return;
     }
+    if (m_detail)
+        m_pass.setNotifyTarget(m_detail, this);
     printLoop(moreData);
 }
 

@@ -266,4 +266,66 @@ TEST_F(OwnControlRuns, ParameterControlPrintsTheValueGivenOnTheCommandLine)
     EXPECT_FALSE(text.contains(QLatin1String("COUNTRY"))) << text.toStdString();
 }
 
+TEST_F(OwnControlRuns, ParameterControlPrintsEachParameterKindThroughItsMask)
+{
+    struct Case {
+        const char* name;
+        TFieldType type;
+        QVariant value;
+        const char* mask;
+        QStringList printed;
+    };
+    const Case cases[] = {
+        {"CITY", TFieldType::ftString, QStringLiteral("Oslo"), "", {"Oslo"}},
+        {"COUNT", TFieldType::ftInteger, 1234567, "#,##0", {"1,234,567"}},
+        {"SMALL", TFieldType::ftSmallint, 42, "", {"42"}},
+        {"PRICE", TFieldType::ftFloat, 2.5, "0.00", {"2.50"}},
+        {"COST", TFieldType::ftCurrency, 3.25, "", {"3.25"}},
+        {"DAY", TFieldType::ftDate, QDate(2024, 3, 5), "dd.mm.yyyy", {"05.03.2024"}},
+        {"MOMENT", TFieldType::ftDateTime, QDateTime(QDate(2024, 3, 5), QTime(14, 30)), "yyyy-mm-dd hh:nn",
+         {"2024-03-05 14:30"}},
+        {"FLAG", TFieldType::ftBoolean, true, "", {}},         // a kind without a printed form
+        {"NOTE", TFieldType::ftMemo, QStringLiteral("first line\r\nsecond line"), "", {"first line", "second line"}},
+    };
+    QStringList sql;
+    for (const Case& c : cases)
+        sql.append(QStringLiteral(":%1").arg(QLatin1String(c.name)));
+    Report built;
+    TQuery* query = built.addQuery(QStringLiteral("Values"), database,
+                                   QStringLiteral("SELECT %1").arg(sql.join(QStringLiteral(", "))));
+    TRpBand* title = built.addBand(QStringLiteral("Title"), TRpBandType::rbTitle, 60.0 * std::size(cases) + 200);
+    QStringList expected;
+    double top = 0;
+    for (const Case& c : cases) {
+        TParam* param = query->params()->findParam(QString::fromLatin1(c.name));
+        ASSERT_TRUE(param) << c.name;
+        param->setDataType(c.type);
+        param->setValue(c.value);
+        auto* control = built.add<TVelRpParam>(title, QStringLiteral("P%1").arg(QLatin1String(c.name)), 0, top, 1500,
+                                               c.printed.size() > 1 ? 200 : 50);
+        control->setQuery(query);
+        control->setParamName(QLatin1String(c.name));
+        control->setMask(QLatin1String(c.mask));
+        control->setAutoSize(false);
+        top += c.printed.size() > 1 ? 210 : 60;
+        expected += c.printed;
+    }
+    // A disabled control and one whose parameter the query lacks print nothing.
+    auto* disabled = built.add<TVelRpParam>(title, QStringLiteral("Disabled"), 0, top, 1500, 50);
+    disabled->setQuery(query);
+    disabled->setParamName(QStringLiteral("CITY"));
+    disabled->setEnabled(false);
+    auto* missing = built.add<TVelRpParam>(title, QStringLiteral("Missing"), 0, top + 60, 1500, 50);
+    missing->setQuery(query);
+    missing->setParamName(QStringLiteral("NOSUCH"));
+    built.save(path("kinds.vtx"));
+
+    const QString csv = path("kinds.csv");
+    const runnertest::RunResult result =
+        runnertest::run({QStringLiteral("--export"), QStringLiteral("csv"), csv, path("kinds.vtx")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(reportbuilder::csvRows(testsupport::readFile(csv)).join(QLatin1Char('\n')).toStdString(),
+              expected.join(QLatin1Char('\n')).toStdString());
+}
+
 } // namespace

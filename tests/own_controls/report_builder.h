@@ -38,7 +38,7 @@ public:
 
     // A control on `band` at native left, top, width and height.
     template <class Control>
-    Control* add(TRpBand* band, const QString& name, double left, double top, double width, double height)
+    Control* add(TRpCustomBand* band, const QString& name, double left, double top, double width, double height)
     {
         auto* control = new Control(&document);
         control->setNameUnchecked(name);
@@ -77,6 +77,44 @@ public:
     TfrmVelDesign document;
     TReport* report;
 };
+
+// The cells of one CSV row; quoted cells may hold commas and doubled quotes.
+inline QStringList csvCells(const QString& row)
+{
+    QStringList cells{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const QChar c = row[i];
+        if (c == QLatin1Char('"')) {
+            if (quoted && i + 1 < row.size() && row[i + 1] == QLatin1Char('"'))
+                cells.last() += row[++i];
+            else
+                quoted = !quoted;
+        } else if (c == QLatin1Char(',') && !quoted) {
+            cells.append(QString());
+        } else {
+            cells.last() += c;
+        }
+    }
+    return cells;
+}
+
+// The rows of a CSV export, each row's cells trimmed and joined by "|"; empty cells at a
+// row's end and rows without text are left out.
+inline QStringList csvRows(const QByteArray& csv)
+{
+    QStringList rows;
+    for (const QString& row : QString::fromUtf8(csv).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QStringList cells = csvCells(row.trimmed());
+        for (QString& cell : cells)
+            cell = cell.trimmed();
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        if (!cells.isEmpty())
+            rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
 
 // Runs SQL statements on a new SQLite database file.
 inline void createDatabase(const QString& fileName, const QStringList& statements)

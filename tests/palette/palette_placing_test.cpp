@@ -2,7 +2,9 @@
 // the report, as a person does.
 #include "main_window_fixture.h"
 
+#include "app/control_editor_host.h"
 #include "core/class_registry.h"
+#include "core/property_access.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_printable.h"
 #include "workspace/component_palette.h"
@@ -306,4 +308,42 @@ TEST_F(PalettePlacing, AReportBuiltFromPaletteAndStripSurvivesSavingAsTextAndBin
         ASSERT_TRUE(window->closeAllDocuments());
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// The own image and database text placed from the Extra page and set in the Control
+// Editors strip keep to their file form: a toggled setting is written, the settings left
+// at their defaults are not.
+TEST_F(PalettePlacing, OwnControlsFromTheExtraPageSaveOnlyTheSettingsAUserChanged)
+{
+    choose(QStringLiteral("TVelRpImage"));
+    clickOnDetail({20, 10});
+    auto* image = qobject_cast<TControl*>(design->document()->findComponent(u"VelRpImage"));
+    ASSERT_NE(image, nullptr);
+    auto* centre = window->controlEditors()->panel()->findChild<QToolButton*>(QStringLiteral("sbcenter"));
+    ASSERT_NE(centre, nullptr) << "the image's Center toggle is shown";
+    QTest::mouseClick(centre, Qt::LeftButton);
+    EXPECT_EQ(props::getText(image, u"Center"), QStringLiteral("True"));
+    choose(QStringLiteral("TVelRpDbText"));
+    clickOnDetail({200, 10});
+    ASSERT_NE(design->document()->findComponent(u"VelRpDbText"), nullptr);
+
+    const QString file = dir.filePath(QStringLiteral("own.vtx"));
+    ASSERT_TRUE(design->saveToFile(file));
+    const QString text = QString::fromUtf8(testsupport::readFile(file));
+    const qsizetype imageAt = text.indexOf(QLatin1String("object VelRpImage: TVelRpImage"));
+    const qsizetype textAt = text.indexOf(QLatin1String("object VelRpDbText: TVelRpDbText"));
+    ASSERT_GE(imageAt, 0) << text.toStdString();
+    ASSERT_GT(textAt, imageAt) << text.toStdString();
+    const QString imagePart = text.mid(imageAt, textAt - imageAt);
+    const QString textPart = text.mid(textAt);
+    EXPECT_TRUE(imagePart.contains(QLatin1String("Center = True"))) << imagePart.toStdString();
+    EXPECT_FALSE(imagePart.contains(QLatin1String("Stretch ="))) << imagePart.toStdString();
+    EXPECT_FALSE(imagePart.contains(QLatin1String("AutoSize ="))) << imagePart.toStdString();
+    EXPECT_FALSE(textPart.contains(QLatin1String("PrintDuplicates"))) << textPart.toStdString();
+
+    design->undoStack()->undo(); // the second control
+    design->undoStack()->undo(); // the toggle
+    image = qobject_cast<TControl*>(design->document()->findComponent(u"VelRpImage"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(props::getText(image, u"Center"), QStringLiteral("False"));
 }

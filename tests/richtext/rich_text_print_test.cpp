@@ -17,6 +17,28 @@ QByteArray paragraphsRtf(int count)
     return rtf + "}";
 }
 
+// "001", "002", ... up to `count`, as the paragraphs are numbered.
+QStringList paragraphNumbers(int count)
+{
+    QStringList numbers;
+    for (int i = 1; i <= count; ++i)
+        numbers.append(QString::number(i).rightJustified(3, QLatin1Char('0')));
+    return numbers;
+}
+
+// Each match of `pattern` in `text`, in order: its first group when it has one, else the
+// whole match.
+QStringList tokens(const QString& text, const QString& pattern)
+{
+    QStringList found;
+    const QRegularExpression expression(pattern);
+    for (auto match = expression.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch next = match.next();
+        found.append(next.captured(1).isEmpty() ? next.captured(0) : next.captured(1));
+    }
+    return found;
+}
+
 class RichTextRuns : public runnertest::RunnerTest {
 protected:
     void SetUp() override
@@ -82,15 +104,28 @@ TEST_F(RichTextRuns, StretchingRichTextContinuesOverThePageBreakWithEveryParagra
 
     const QString pdf = runToPdf(built, "long");
     EXPECT_GE(runnertest::pdfPages(pdf), 2);
-    const QString text = runnertest::pdfText(pdf);
-    QStringList found;
-    const QRegularExpression paragraph(QStringLiteral("Paragraph (\\d{3})"));
-    for (auto match = paragraph.globalMatch(text); match.hasNext();)
-        found.append(match.next().captured(1));
+    const QStringList found = tokens(runnertest::pdfText(pdf), QStringLiteral("Paragraph (\\d{3})"));
+    EXPECT_EQ(found, paragraphNumbers(150)) << found.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(RichTextRuns, EachRecordStretchesOverPagesAndTheNextRecordStartsItsTextAfresh)
+{
+    Report built;
+    TRpBand* detail = detailOver(built, QString(), 200);
+    auto* record = built.add<TRpSysData>(detail, QStringLiteral("Record"), 0, 0, 1000, 50);
+    record->setText(QStringLiteral("Record "));
+    record->setData(TRpSysDataType::rpsDetailNo);
+    auto* rich = built.add<TVelRpRichText>(detail, QStringLiteral("Long"), 0, 60, 1500, 90);
+    rich->setRtf(paragraphsRtf(120));
+    rich->setAutoStretch(true);
+
+    const QString pdf = runToPdf(built, "records");
+    EXPECT_GE(runnertest::pdfPages(pdf), 3);
+    const QStringList found = tokens(runnertest::pdfText(pdf), QStringLiteral("Record \\d|Paragraph (\\d{3})"));
     QStringList expected;
-    for (int i = 1; i <= 150; ++i)
-        expected.append(QString::number(i).rightJustified(3, QLatin1Char('0')));
-    EXPECT_EQ(found, expected) << found.join(QLatin1Char(',')).toStdString();
+    for (int record = 1; record <= 2; ++record)
+        expected += QStringList{QStringLiteral("Record %1").arg(record)} + paragraphNumbers(120);
+    EXPECT_EQ(found.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
 }
 
 TEST_F(RichTextRuns, WithoutStretchingOnlyTheLinesThatFitArePrinted)
