@@ -42,16 +42,20 @@ std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, boo
     std::vector<QRect> inked;
     if (captions.empty())
         return inked;
-    for (const Caption& caption : captions) {
-        const QFont& font = captionFont(caption.fontPixels);
-        const QRect cell = caption.cell.translated(origin);
-        if (direct) {
-            const QRect ink = drawCaptionDigits(painter, *glyphs, font, caption.digits, caption.pitch, cell, color);
+    if (direct) {
+        CaptionWriter writer(painter, *glyphs, color);
+        for (const Caption& caption : captions) {
+            const QRect cell = caption.cell.translated(origin);
+            const QRect ink = writer.add(captionFont(caption.fontPixels), caption.digits, caption.pitch, cell);
             if (!ink.isEmpty())
                 inked.push_back(ink.translated(-origin));
-            continue;
         }
-        painter.setFont(font);
+        writer.finish();
+        return inked;
+    }
+    for (const Caption& caption : captions) {
+        const QRect cell = caption.cell.translated(origin);
+        painter.setFont(captionFont(caption.fontPixels));
         painter.setPen(color);
         for (qsizetype i = 0; i < caption.digits.size(); ++i) {
             const QRect digitCell(cell.left() + int(i) * caption.pitch, cell.top(), caption.pitch, cell.height());
