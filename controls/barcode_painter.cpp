@@ -144,11 +144,12 @@ void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, 
 
 // Rectangles of one colour each as a shape of its own, which readers align to their
 // pixels as a lone rectangle.
-void fillEach(QPainter& painter, IRpGridFill* grid, const std::vector<QRect>& rects, const QPoint& origin,
+void fillEach(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, const QPoint& origin,
               const QColor& color)
 {
-    for (const QRect& rect : rects)
-        rpSolidFill(painter, grid, rect.translated(origin), color);
+    for (QRect& rect : rects)
+        rect.translate(origin);
+    rpSolidFills(painter, grid, rects.data(), int(rects.size()), color);
 }
 
 } // namespace

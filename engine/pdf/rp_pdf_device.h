@@ -45,6 +45,7 @@ public:
     void drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color) override;
     void fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
                        const QColor& color) override;
+    void fillLoneRects(const QRect* rects, int count, const QColor& color) override;
     void drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
                               const QRect& clip) override;
 

@@ -25,31 +25,55 @@ char* putCells(char* out, int value)
 
 } // namespace
 
-void TRpPdfEngine::fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
-                                 const QColor& color)
+bool TRpPdfEngine::setSolidFill(const QColor& color)
 {
-    if (!ready() || count <= 0 || cell.isEmpty() || color.alpha() == 0)
-        return;
-    const QTransform handed = syncToPainterState();
     TRpPdfContent& page = content();
     if (color.alpha() == 255 && m_opacity >= 1) {
         // The common case, a plain opaque colour, set without making a brush of it.
         page.setFill(color.rgb());
         page.setAlphaState(QByteArray());
-    } else {
-        double alpha = 1;
-        if (!prepareFill(QBrush(color), &alpha)) {
-            setWorld(handed);
-            return;
-        }
-        page.setAlphaState(resources().alphaState(alpha, 1));
+        return true;
     }
+    double alpha = 1;
+    if (!prepareFill(QBrush(color), &alpha))
+        return false;
+    page.setAlphaState(resources().alphaState(alpha, 1));
+    return true;
+}
+
+void TRpPdfEngine::fillLoneRects(const QRect* rects, int count, const QColor& color)
+{
+    if (!ready() || count <= 0 || color.alpha() == 0)
+        return;
+    const QTransform handed = syncToPainterState();
+    if (setSolidFill(color)) {
+        TRpPdfContent& page = content();
+        for (int i = 0; i < count; ++i) {
+            if (rects[i].isEmpty())
+                continue;
+            page.rect(rects[i]);
+            page.op("f");
+        }
+    }
+    setWorld(handed);
+}
+
+void TRpPdfEngine::fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
+                                 const QColor& color)
+{
     if (count == 1 && cell == QSize(1, 1)) {
-        page.rect(rects[0].translated(origin));
-        page.op("f");
+        const QRect lone = rects[0].translated(origin);
+        fillLoneRects(&lone, 1, color);
+        return;
+    }
+    if (!ready() || count <= 0 || cell.isEmpty() || color.alpha() == 0)
+        return;
+    const QTransform handed = syncToPainterState();
+    if (!setSolidFill(color)) {
         setWorld(handed);
         return;
     }
+    TRpPdfContent& page = content();
     page.save();
     TRpPdfBytes& bytes = page.bytes();
     char* out = bytes.extend(3 * (TRpPdfBytes::kMaxNumberBytes + 1) + 5);
