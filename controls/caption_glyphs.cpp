@@ -182,12 +182,11 @@ QRect CaptionWriter::add(const QFont& font, const QString& digits, int pitch, co
         // Each digit's glyphs where QPainter would put them, from the page origin as
         // cell corner plus place in the cell, the sum the page would make of them.
         const QPointF corner = cell.topLeft();
-        qsizetype first = m_runs;
         for (qsizetype i = 0; i < digits.size(); ++i) {
             for (const PlacedText& placed : cells->placed(digits[i]).placed) {
                 const QPointF offset = QPointF(int(i) * pitch, 0) + placed.offset;
                 for (const TRpGlyphRun& run : placed.line.runs) {
-                    if (m_runs == first || !(m_line.runs[m_runs - 1].font == run.font))
+                    if (m_runs == 0 || !(m_line.runs[m_runs - 1].font == run.font))
                         startRun(m_line, m_runs++, run.font);
                     TRpGlyphRun& target = m_line.runs[m_runs - 1];
                     target.glyphs += run.glyphs;
