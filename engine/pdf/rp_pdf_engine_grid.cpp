@@ -7,20 +7,41 @@
 #include "engine/pdf/rp_pdf_engine.h"
 #include "engine/pdf/rp_pdf_resources.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
-// Cells counts are mostly below a thousand: those are written without the general
-// number routine.
+// Cell counts are mostly below a thousand: those are copied from a table of their
+// digits, four bytes each with the count of digits in the last.
+struct SmallNumbers {
+    std::array<std::array<char, 4>, 1000> text{};
+
+    constexpr SmallNumbers()
+    {
+        for (int value = 0; value < 1000; ++value) {
+            std::array<char, 4>& digits = text[size_t(value)];
+            int length = 0;
+            if (value >= 100)
+                digits[size_t(length++)] = char('0' + value / 100);
+            if (value >= 10)
+                digits[size_t(length++)] = char('0' + value / 10 % 10);
+            digits[size_t(length++)] = char('0' + value % 10);
+            digits[3] = char(length);
+        }
+    }
+};
+
+constexpr SmallNumbers kSmallNumbers;
+
 char* putCells(char* out, int value)
 {
     if (value < 0 || value >= 1000)
         return TRpPdfBytes::putInt(out, value);
-    if (value >= 100)
-        *out++ = char('0' + value / 100);
-    if (value >= 10)
-        *out++ = char('0' + value / 10 % 10);
-    *out++ = char('0' + value % 10);
-    return out;
+    const std::array<char, 4>& digits = kSmallNumbers.text[size_t(value)];
+    // All four bytes go out at once; the room the caller took covers the spare ones.
+    std::memcpy(out, digits.data(), 4);
+    return out + digits[3];
 }
 
 } // namespace
