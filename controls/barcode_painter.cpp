@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -85,28 +86,78 @@ bool alreadyPainted(const Plan& plan, const std::vector<QRect>& inked, const QRe
     return true;
 }
 
-// The largest divisor of `unit` that also divides `a` and `b`; Euclid only when one of
-// them is not already a multiple, which for the rectangles of one symbol is rare.
-int commonUnit(int unit, int a, int b)
+// Division of many pixel counts by one divisor, by multiplying with its reciprocal
+// rounded up: exact while count × divisor stays below 2^32, which holds for counts and
+// divisors below 2^16. A symbol divides every edge by its cell, and a division
+// instruction per edge costs more than the rest of writing the edge.
+class SmallDivisor {
+public:
+    static constexpr int kLimit = 1 << 16;
+
+    explicit SmallDivisor(int divisor)
+        : m_divisor(uint32_t(divisor)), m_reciprocal(UINT64_C(0xFFFFFFFF) / uint32_t(divisor) + 1)
+    {
+    }
+    int divisor() const { return int(m_divisor); }
+    // For 0 <= value < kLimit.
+    int quotient(int value) const { return int((uint64_t(value) * m_reciprocal) >> 32); }
+    bool divides(int value) const { return uint32_t(quotient(value)) * m_divisor == uint32_t(value); }
+
+private:
+    uint32_t m_divisor;
+    uint64_t m_reciprocal;
+};
+
+// The largest unit all the given edges are whole multiples of: the divisor kept, and
+// Euclid only for an edge that is not a multiple, which in a symbol is rare.
+class CommonUnit {
+public:
+    explicit CommonUnit(int first) : m_unit(std::max(first, 1)) {}
+    void take(int value)
+    {
+        if (!m_unit.divides(value))
+            m_unit = SmallDivisor(std::gcd(m_unit.divisor(), value));
+    }
+    const SmallDivisor& unit() const { return m_unit; }
+
+private:
+    SmallDivisor m_unit;
+};
+
+// Whether every edge of the rectangles, from the origin, is a count SmallDivisor takes.
+bool smallEdges(const std::vector<QRect>& rects)
 {
-    if (a % unit != 0)
-        unit = std::gcd(unit, a);
-    if (b % unit != 0)
-        unit = std::gcd(unit, b);
-    return unit;
+    for (const QRect& rect : rects)
+        if (rect.x() < 0 || rect.y() < 0 || rect.width() <= 0 || rect.height() <= 0
+            || rect.x() + rect.width() >= SmallDivisor::kLimit || rect.y() + rect.height() >= SmallDivisor::kLimit)
+            return false;
+    return true;
 }
 
-// The largest cell whose whole multiples all the rectangles' edges are, from the origin.
-QSize commonCell(const std::vector<QRect>& rects)
+// The rectangles, in whole cells of the largest size whose multiples all their edges
+// are, from the origin; gives that cell. Rectangles of edges too large for SmallDivisor
+// stay in pixels, in cells of one pixel.
+QSize toCommonCells(std::vector<QRect>& rects)
 {
+    if (!smallEdges(rects))
+        return {1, 1};
     const QRect& first = rects.front();
-    int width = std::max(std::gcd(first.x(), first.width()), 1);
-    int height = std::max(std::gcd(first.y(), first.height()), 1);
+    CommonUnit width(std::gcd(first.x(), first.width()));
+    CommonUnit height(std::gcd(first.y(), first.height()));
     for (const QRect& rect : rects) {
-        width = commonUnit(width, rect.x(), rect.width());
-        height = commonUnit(height, rect.y(), rect.height());
+        width.take(rect.x());
+        width.take(rect.width());
+        height.take(rect.y());
+        height.take(rect.height());
     }
-    return {width, height};
+    const SmallDivisor& across = width.unit();
+    const SmallDivisor& down = height.unit();
+    if (across.divisor() > 1 || down.divisor() > 1) {
+        for (QRect& rect : rects)
+            rect = QRect(across.quotient(rect.x()), down.quotient(rect.y()), across.quotient(rect.width()),
+                         down.quotient(rect.height()));
+    }
+    return {across.divisor(), down.divisor()};
 }
 
 // Rectangles of one colour, in plan coordinates, as one shape: through the device's own
@@ -123,15 +174,7 @@ void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, 
             corner = QPoint(std::min(corner.x(), rect.x()), std::min(corner.y(), rect.y()));
         for (QRect& rect : rects)
             rect.translate(-corner);
-        const QSize cell = commonCell(rects);
-        if (cell.width() > 1) {
-            for (QRect& rect : rects)
-                rect = QRect(rect.x() / cell.width(), rect.y(), rect.width() / cell.width(), rect.height());
-        }
-        if (cell.height() > 1) {
-            for (QRect& rect : rects)
-                rect = QRect(rect.x(), rect.y() / cell.height(), rect.width(), rect.height() / cell.height());
-        }
+        const QSize cell = toCommonCells(rects);
         grid->fillGridRects(origin + corner, cell, rects.data(), int(rects.size()), color);
         return;
     }
