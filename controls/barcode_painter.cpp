@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstdint>
@@ -37,10 +38,12 @@ const QFont& captionFont(int pixels)
 // centred on its pitch, so the group lines up with the modules above it whatever the
 // font's advances. Gives, in plan coordinates, what the digits may have inked: the boxes
 // of their glyphs where the page device draws them, otherwise their whole cells.
-std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, bool direct,
-                                 const std::vector<Caption>& captions, const QPoint& origin, const QColor& color)
+using Inked = QVarLengthArray<QRect, 4>;
+
+Inked paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, bool direct, const std::vector<Caption>& captions,
+                    const QPoint& origin, const QColor& color)
 {
-    std::vector<QRect> inked;
+    Inked inked;
     if (captions.empty())
         return inked;
     if (direct) {
@@ -70,7 +73,7 @@ std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, boo
 // Whether a space only repeats what the background fill already put there: inside the
 // filled background (which the digits' cells repeat in the same colour), clear of
 // whatever the digits inked, in an opaque colour.
-bool alreadyPainted(const Plan& plan, const std::vector<QRect>& inked, const QRect& space, const QColor& background)
+bool alreadyPainted(const Plan& plan, const Inked& inked, const QRect& space, const QColor& background)
 {
     // Compared by their edges here rather than through QRect's own tests, which are not
     // inlined: a symbol asks this for every space.
@@ -203,7 +206,7 @@ void fillEach(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, c
 void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const QColor& barColor,
                const QColor& background, IRpGlyphPainter* glyphs)
 {
-    IRpGridFill* grid = glyphs ? dynamic_cast<IRpGridFill*>(glyphs) : nullptr;
+    IRpGridFill* grid = glyphs ? glyphs->gridFill() : nullptr;
     // Digits drawn as glyphs and rectangles filled by the page leave the painter alone.
     const bool direct = glyphCaptionsApply(painter, glyphs);
     const bool painterUntouched = direct && grid;
@@ -211,7 +214,10 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
-    std::vector<QRect> rects;
+    // The rectangles of one fill at a time, in room kept from the symbol before.
+    thread_local std::vector<QRect> spareRects;
+    std::vector<QRect> rects = std::move(spareRects);
+    rects.clear();
     rects.reserve(plan.elements.size());
     if (!plan.background.isEmpty())
         rects.push_back(plan.background);
@@ -219,7 +225,7 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
         if (!caption.cell.isEmpty())
             rects.push_back(caption.cell);
     fillEach(painter, grid, rects, origin, background);
-    const std::vector<QRect> inked = paintCaptions(painter, glyphs, direct, plan.captions, origin, barColor);
+    const Inked inked = paintCaptions(painter, glyphs, direct, plan.captions, origin, barColor);
     rects.clear();
     for (const Element& element : plan.elements)
         if (!element.bar && !alreadyPainted(plan, inked, element.rect, background))
@@ -230,6 +236,7 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
         if (element.bar)
             rects.push_back(element.rect);
     fillShape(painter, grid, rects, origin, barColor);
+    spareRects = std::move(rects);
     if (!painterUntouched)
         painter.restore();
 }

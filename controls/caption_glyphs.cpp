@@ -196,7 +196,7 @@ QRect CaptionWriter::add(const QFont& font, const QString& digits, int pitch, co
                 }
             }
         }
-    } else if (auto* clipped = dynamic_cast<IRpClippedGlyphs*>(&m_glyphs)) {
+    } else if (IRpClippedGlyphs* clipped = m_glyphs.clippedGlyphs()) {
         for (qsizetype i = 0; i < digits.size(); ++i) {
             const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
             for (const PlacedText& text : cells->placed(digits[i]).placed)

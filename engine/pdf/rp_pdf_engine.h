@@ -49,6 +49,8 @@ public:
     // transform and clip.
     int glyphResolution() const override;
     void drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color) override;
+    IRpGridFill* gridFill() override { return this; }
+    IRpClippedGlyphs* clippedGlyphs() override { return this; }
     int textResolution(const QTextItem& textItem) const;
     // Grid rectangles as one path in a coordinate system of the grid (rp_pdf_engine_grid.cpp).
     void fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
