@@ -127,32 +127,28 @@ private:
     SmallDivisor m_unit;
 };
 
-// Whether every edge of the rectangles, from the origin, is a count SmallDivisor takes.
-bool smallEdges(const std::vector<QRect>& rects)
+// The rectangles moved by -corner and put in whole cells of the largest size whose
+// multiples all their edges are from there; gives that cell. Rectangles whose edges are
+// too large for SmallDivisor stay in pixels, in cells of one pixel.
+QSize toCommonCells(std::vector<QRect>& rects, const QPoint& corner)
 {
-    for (const QRect& rect : rects)
-        if (rect.x() < 0 || rect.y() < 0 || rect.width() <= 0 || rect.height() <= 0
-            || rect.x() + rect.width() >= SmallDivisor::kLimit || rect.y() + rect.height() >= SmallDivisor::kLimit)
-            return false;
-    return true;
-}
-
-// The rectangles, in whole cells of the largest size whose multiples all their edges
-// are, from the origin; gives that cell. Rectangles of edges too large for SmallDivisor
-// stay in pixels, in cells of one pixel.
-QSize toCommonCells(std::vector<QRect>& rects)
-{
-    if (!smallEdges(rects))
-        return {1, 1};
     const QRect& first = rects.front();
-    CommonUnit width(std::gcd(first.x(), first.width()));
-    CommonUnit height(std::gcd(first.y(), first.height()));
-    for (const QRect& rect : rects) {
-        width.take(rect.x());
-        width.take(rect.width());
-        height.take(rect.y());
-        height.take(rect.height());
+    CommonUnit width(std::gcd(first.x() - corner.x(), first.width()));
+    CommonUnit height(std::gcd(first.y() - corner.y(), first.height()));
+    bool small = true;
+    for (QRect& rect : rects) {
+        rect.translate(-corner);
+        small = small && rect.x() >= 0 && rect.y() >= 0 && rect.width() > 0 && rect.height() > 0
+            && rect.x() + rect.width() < SmallDivisor::kLimit && rect.y() + rect.height() < SmallDivisor::kLimit;
+        if (small) {
+            width.take(rect.x());
+            width.take(rect.width());
+            height.take(rect.y());
+            height.take(rect.height());
+        }
     }
+    if (!small)
+        return {1, 1};
     const SmallDivisor& across = width.unit();
     const SmallDivisor& down = height.unit();
     if (across.divisor() > 1 || down.divisor() > 1) {
@@ -175,9 +171,7 @@ void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, 
         QPoint corner = rects.front().topLeft();
         for (const QRect& rect : rects)
             corner = QPoint(std::min(corner.x(), rect.x()), std::min(corner.y(), rect.y()));
-        for (QRect& rect : rects)
-            rect.translate(-corner);
-        const QSize cell = toCommonCells(rects);
+        const QSize cell = toCommonCells(rects, corner);
         grid->fillGridRects(origin + corner, cell, rects.data(), int(rects.size()), color);
         return;
     }

@@ -35,6 +35,9 @@ struct PlacedCaption {
     bool clipped = false;
     // The glyphs' boxes together, from the cell's top-left corner.
     QRectF ink;
+    // A text handed over as one glyph in one face, as a digit is: the run that holds it,
+    // taken straight from there.
+    const TRpGlyphRun* single = nullptr;
 };
 
 QRectF inkBox(const std::vector<PlacedText>& placed)
@@ -93,7 +96,13 @@ private:
             if (known == text)
                 return caption;
         m_texts.emplace_back(text, probe(QString(text)));
-        return m_texts.back().second;
+        PlacedCaption& caption = m_texts.back().second;
+        if (caption.placed.size() == 1 && caption.placed.front().line.runs.size() == 1) {
+            const TRpGlyphRun& run = caption.placed.front().line.runs.front();
+            if (run.glyphs.size() == 1 && run.positions.size() == 1 && run.characters.size() == 1)
+                caption.single = &run;
+        }
+        return caption;
     }
 
     PlacedCaption probe(const QString& text) const
@@ -104,7 +113,7 @@ private:
         });
         const QRectF ink = inkBox(probed.placed);
         const bool clipped = probed.clipped && !QRectF(QPointF(0, 0), QSizeF(m_key.cell)).contains(ink);
-        return {std::move(probed.placed), clipped, ink};
+        return {std::move(probed.placed), clipped, ink, nullptr};
     }
 
     CaptionKey m_key;
@@ -183,12 +192,21 @@ QRect CaptionWriter::add(const QFont& font, const QString& digits, int pitch, co
         // cell corner plus place in the cell, the sum the page would make of them.
         const QPointF corner = cell.topLeft();
         for (qsizetype i = 0; i < digits.size(); ++i) {
-            for (const PlacedText& placed : cells->placed(digits[i]).placed) {
+            const PlacedCaption& caption = cells->placed(digits[i]);
+            if (const TRpGlyphRun* single = caption.single) {
+                // Each sum as the general case below makes it, so the glyph lands on
+                // the same place to the last bit.
+                const QPointF offset = QPointF(int(i) * pitch, 0) + caption.placed.front().offset;
+                TRpGlyphRun& target = runIn(single->font);
+                target.glyphs.append(single->glyphs.front());
+                target.positions.append(corner + (single->positions.front() + offset));
+                target.characters.append(single->characters.front());
+                continue;
+            }
+            for (const PlacedText& placed : caption.placed) {
                 const QPointF offset = QPointF(int(i) * pitch, 0) + placed.offset;
                 for (const TRpGlyphRun& run : placed.line.runs) {
-                    if (m_runs == 0 || !(m_line.runs[m_runs - 1].font == run.font))
-                        startRun(m_line, m_runs++, run.font);
-                    TRpGlyphRun& target = m_line.runs[m_runs - 1];
+                    TRpGlyphRun& target = runIn(run.font);
                     target.glyphs += run.glyphs;
                     for (const QPointF& position : run.positions)
                         target.positions.append(corner + (position + offset));
@@ -217,6 +235,13 @@ QRect CaptionWriter::add(const QFont& font, const QString& digits, int pitch, co
     // little differently, which the margin allows for.
     const double margin = 2 + font.pixelSize() / 32.0;
     return group.ink.translated(cell.topLeft()).adjusted(-margin, -margin, margin, margin).toAlignedRect();
+}
+
+TRpGlyphRun& CaptionWriter::runIn(const QRawFont& face)
+{
+    if (m_runs == 0 || !(m_line.runs[m_runs - 1].font == face))
+        startRun(m_line, m_runs++, face);
+    return m_line.runs[m_runs - 1];
 }
 
 void CaptionWriter::finish()

@@ -45,6 +45,9 @@ public:
     void finish();
 
 private:
+    // The run that takes glyphs in `face` next: the last one when it is in that face.
+    TRpGlyphRun& runIn(const QRawFont& face);
+
     QPainter& m_painter;
     IRpGlyphPainter& m_glyphs;
     QColor m_color;
