@@ -121,20 +121,19 @@ private:
     std::array<const PlacedCaption*, 10> m_digits{};
 };
 
-// The captions of one font and cell size. Shared, so that captions in use stay valid
-// when the cache drops them.
-std::shared_ptr<CellCaptions> cellCaptions(const CaptionKey& key)
+// The captions of one font and cell size, valid until the next call: a report's
+// barcodes write digits at one or two sizes, and a writer uses what it gets at once.
+CellCaptions& cellCaptions(const CaptionKey& key)
 {
-    // Barcodes of a report write digits at one or two sizes.
-    thread_local std::vector<std::shared_ptr<CellCaptions>> cells;
-    for (const std::shared_ptr<CellCaptions>& cell : cells)
+    thread_local std::vector<std::unique_ptr<CellCaptions>> cells;
+    for (const std::unique_ptr<CellCaptions>& cell : cells)
         if (cell->key() == key)
-            return cell;
+            return *cell;
     constexpr size_t kMaxCells = 32;
     if (cells.size() >= kMaxCells)
         cells.clear();
-    cells.push_back(std::make_shared<CellCaptions>(key));
-    return cells.back();
+    cells.push_back(std::make_unique<CellCaptions>(key));
+    return *cells.back();
 }
 
 // Room for glyph lines, handed from one symbol's writer to the next.
@@ -184,15 +183,15 @@ CaptionWriter::~CaptionWriter()
 
 QRect CaptionWriter::add(const QFont& font, const QString& digits, int pitch, const QRect& cell)
 {
-    const std::shared_ptr<CellCaptions> cells = cellCaptions(
+    CellCaptions& cells = cellCaptions(
         {font, m_painter.device()->logicalDpiY(), m_glyphs.glyphResolution(), QSize(pitch, cell.height())});
-    const GroupInk group = cells->groupInk(digits);
+    const GroupInk group = cells.groupInk(digits);
     if (!group.clipped) {
         // Each digit's glyphs where QPainter would put them, from the page origin as
         // cell corner plus place in the cell, the sum the page would make of them.
         const QPointF corner = cell.topLeft();
         for (qsizetype i = 0; i < digits.size(); ++i) {
-            const PlacedCaption& caption = cells->placed(digits[i]);
+            const PlacedCaption& caption = cells.placed(digits[i]);
             if (const TRpGlyphRun* single = caption.single) {
                 // Each sum as the general case below makes it, so the glyph lands on
                 // the same place to the last bit.
@@ -217,7 +216,7 @@ QRect CaptionWriter::add(const QFont& font, const QString& digits, int pitch, co
     } else if (IRpClippedGlyphs* clipped = m_glyphs.clippedGlyphs()) {
         for (qsizetype i = 0; i < digits.size(); ++i) {
             const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
-            for (const PlacedText& text : cells->placed(digits[i]).placed)
+            for (const PlacedText& text : cells.placed(digits[i]).placed)
                 clipped->drawClippedGlyphLine(digitCell.topLeft() + text.offset, text.line, m_color, digitCell);
         }
     } else {
@@ -225,7 +224,7 @@ QRect CaptionWriter::add(const QFont& font, const QString& digits, int pitch, co
             const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
             m_painter.save();
             m_painter.setClipRect(QRectF(digitCell), Qt::IntersectClip);
-            textprobe::drawPlaced(m_glyphs, cells->placed(digits[i]).placed, digitCell.topLeft(), m_color);
+            textprobe::drawPlaced(m_glyphs, cells.placed(digits[i]).placed, digitCell.topLeft(), m_color);
             m_painter.restore();
         }
     }
