@@ -131,6 +131,7 @@ Plan planEan(const QString& text, const Canvas& canvas)
         return problem(QStringLiteral("the control is too small for \"%1\" in %2").arg(text, name()));
 
     Plan plan;
+    plan.module = module;
     plan.elements.reserve(64);
     plan.captions.reserve(3);
     plan.background = QRect(0, 0, symbolModules * module, barHeight + 11 * module);

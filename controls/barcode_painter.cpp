@@ -128,12 +128,13 @@ private:
 };
 
 // The rectangles moved by -corner and put in whole cells of the largest size whose
-// multiples all their edges are from there; gives that cell. Rectangles whose edges are
-// too large for SmallDivisor stay in pixels, in cells of one pixel.
-QSize toCommonCells(std::vector<QRect>& rects, const QPoint& corner)
+// multiples all their edges are from there; gives that cell. A `knownWidth` other than 0
+// is that size across, known beforehand. Rectangles whose edges are too large for
+// SmallDivisor stay in pixels, in cells of one pixel.
+QSize toCommonCells(std::vector<QRect>& rects, const QPoint& corner, int knownWidth)
 {
     const QRect& first = rects.front();
-    CommonUnit width(std::gcd(first.x() - corner.x(), first.width()));
+    CommonUnit width(knownWidth > 0 ? knownWidth : std::gcd(first.x() - corner.x(), first.width()));
     CommonUnit height(std::gcd(first.y() - corner.y(), first.height()));
     bool small = true;
     for (QRect& rect : rects) {
@@ -141,8 +142,10 @@ QSize toCommonCells(std::vector<QRect>& rects, const QPoint& corner)
         small = small && rect.x() >= 0 && rect.y() >= 0 && rect.width() > 0 && rect.height() > 0
             && rect.x() + rect.width() < SmallDivisor::kLimit && rect.y() + rect.height() < SmallDivisor::kLimit;
         if (small) {
-            width.take(rect.x());
-            width.take(rect.width());
+            if (knownWidth <= 0) {
+                width.take(rect.x());
+                width.take(rect.width());
+            }
             height.take(rect.y());
             height.take(rect.height());
         }
@@ -162,7 +165,7 @@ QSize toCommonCells(std::vector<QRect>& rects, const QPoint& corner)
 // Rectangles of one colour, in plan coordinates, as one shape: through the device's own
 // grid fill in cells as large as they allow, or with QPainter in device pixels.
 void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, const QPoint& origin,
-               const QColor& color)
+               const QColor& color, int knownWidth)
 {
     if (rects.empty())
         return;
@@ -171,7 +174,7 @@ void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, 
         QPoint corner = rects.front().topLeft();
         for (const QRect& rect : rects)
             corner = QPoint(std::min(corner.x(), rect.x()), std::min(corner.y(), rect.y()));
-        const QSize cell = toCommonCells(rects, corner);
+        const QSize cell = toCommonCells(rects, corner, knownWidth);
         grid->fillGridRects(origin + corner, cell, rects.data(), int(rects.size()), color);
         return;
     }
@@ -224,12 +227,12 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
     for (const Element& element : plan.elements)
         if (!element.bar && !alreadyPainted(plan, inked, element.rect, background))
             rects.push_back(element.rect);
-    fillShape(painter, grid, rects, origin, background);
+    fillShape(painter, grid, rects, origin, background, 0);
     rects.clear();
     for (const Element& element : plan.elements)
         if (element.bar)
             rects.push_back(element.rect);
-    fillShape(painter, grid, rects, origin, barColor);
+    fillShape(painter, grid, rects, origin, barColor, plan.module);
     spareRects = std::move(rects);
     if (!painterUntouched)
         painter.restore();
