@@ -73,14 +73,14 @@ Inked paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, bool direct, con
 // Whether a space only repeats what the background fill already put there: inside the
 // filled background (which the digits' cells repeat in the same colour), clear of
 // whatever the digits inked, in an opaque colour.
-bool alreadyPainted(const Plan& plan, const Inked& inked, const QRect& space, const QColor& background)
+bool alreadyPainted(const Plan& plan, const Inked& inked, const QRect& space, bool opaqueBackground)
 {
     // Compared by their edges here rather than through QRect's own tests, which are not
     // inlined: a symbol asks this for every space.
     const QRect& filled = plan.background;
     const bool inside = filled.left() <= space.left() && space.right() <= filled.right() && filled.top() <= space.top()
         && space.bottom() <= filled.bottom() && !space.isEmpty();
-    if (background.alpha() != 255 || !inside)
+    if (!opaqueBackground || !inside)
         return false;
     for (const QRect& ink : inked)
         if (ink.left() <= space.right() && space.left() <= ink.right() && ink.top() <= space.bottom()
@@ -224,8 +224,9 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
     fillEach(painter, grid, rects, origin, background);
     const Inked inked = paintCaptions(painter, glyphs, direct, plan.captions, origin, barColor);
     rects.clear();
+    const bool opaque = background.alpha() == 255;
     for (const Element& element : plan.elements)
-        if (!element.bar && !alreadyPainted(plan, inked, element.rect, background))
+        if (!element.bar && !alreadyPainted(plan, inked, element.rect, opaque))
             rects.push_back(element.rect);
     fillShape(painter, grid, rects, origin, background, 0);
     rects.clear();

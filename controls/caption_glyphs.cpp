@@ -79,13 +79,25 @@ public:
     {
         GroupInk group;
         const int pitch = m_key.cell.width();
+        // The union of the digits' boxes, by their edges: a group asks this per digit.
+        double left = 0, top = 0, right = 0, bottom = 0;
+        bool any = false;
         for (qsizetype i = 0; i < digits.size(); ++i) {
             const PlacedCaption& caption = placed(digits[i]);
             group.clipped = group.clipped || caption.clipped;
-            const QRectF digitCell(int(i) * pitch, 0, pitch, m_key.cell.height());
-            const QRectF digitInk = caption.ink.translated(digitCell.topLeft());
-            group.ink |= caption.clipped ? digitInk & digitCell : digitInk;
+            QRectF digitInk = caption.ink.translated(int(i) * pitch, 0);
+            if (caption.clipped)
+                digitInk &= QRectF(int(i) * pitch, 0, pitch, m_key.cell.height());
+            if (digitInk.isNull())
+                continue;
+            left = any ? std::min(left, digitInk.left()) : digitInk.left();
+            top = any ? std::min(top, digitInk.top()) : digitInk.top();
+            right = any ? std::max(right, digitInk.right()) : digitInk.right();
+            bottom = any ? std::max(bottom, digitInk.bottom()) : digitInk.bottom();
+            any = true;
         }
+        if (any)
+            group.ink = QRectF(QPointF(left, top), QPointF(right, bottom));
         return group;
     }
 
