@@ -109,27 +109,29 @@ private:
 
 Plan planEan(const QString& text, const Canvas& canvas)
 {
-    const QString name = symbologyName(TBarCodeType::EAN);
+    // The name goes into messages only.
+    const auto name = [] { return symbologyName(TBarCodeType::EAN); };
     const int n = int(text.size());
     const bool ean13 = n == 12 || n == 13;
     if (!ean13 && n != 7 && n != 8)
-        return problem(QStringLiteral("%1 needs 7, 8, 12 or 13 digits, \"%2\" has %3").arg(name, text).arg(n));
+        return problem(QStringLiteral("%1 needs 7, 8, 12 or 13 digits, \"%2\" has %3").arg(name(), text).arg(n));
     if (!allDigits(text))
-        return problem(QStringLiteral("the text \"%1\" holds characters that %2 cannot carry").arg(text, name));
+        return problem(QStringLiteral("the text \"%1\" holds characters that %2 cannot carry").arg(text, name()));
     const int firstWeight = ean13 ? 1 : 3;
     QString digits = text;
     if (n == 12 || n == 7) {
         digits += checkDigit(digits, firstWeight);
     } else if (const QChar expected = checkDigit(text.left(n - 1), firstWeight); text.back() != expected) {
-        return problem(QStringLiteral("the check digit of \"%1\" is wrong for %2 (%3 expected)").arg(text, name, expected));
+        return problem(QStringLiteral("the check digit of \"%1\" is wrong for %2 (%3 expected)").arg(text, name(), expected));
     }
     const int symbolModules = ean13 ? 113 : 81;
     const int module = canvas.width / symbolModules;
     const int barHeight = canvas.height - 12 * module;
     if (module == 0 || barHeight <= 0)
-        return problem(QStringLiteral("the control is too small for \"%1\" in %2").arg(text, name));
+        return problem(QStringLiteral("the control is too small for \"%1\" in %2").arg(text, name()));
 
     Plan plan;
+    plan.module = module;
     plan.elements.reserve(64);
     plan.captions.reserve(3);
     plan.background = QRect(0, 0, symbolModules * module, barHeight + 11 * module);

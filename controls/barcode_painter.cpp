@@ -7,8 +7,10 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -36,22 +38,28 @@ const QFont& captionFont(int pixels)
 // centred on its pitch, so the group lines up with the modules above it whatever the
 // font's advances. Gives, in plan coordinates, what the digits may have inked: the boxes
 // of their glyphs where the page device draws them, otherwise their whole cells.
-std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, bool direct,
-                                 const std::vector<Caption>& captions, const QPoint& origin, const QColor& color)
+using Inked = QVarLengthArray<QRect, 4>;
+
+Inked paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, bool direct, const std::vector<Caption>& captions,
+                    const QPoint& origin, const QColor& color)
 {
-    std::vector<QRect> inked;
+    Inked inked;
     if (captions.empty())
         return inked;
-    for (const Caption& caption : captions) {
-        const QFont& font = captionFont(caption.fontPixels);
-        const QRect cell = caption.cell.translated(origin);
-        if (direct) {
-            const QRect ink = drawCaptionDigits(painter, *glyphs, font, caption.digits, caption.pitch, cell, color);
+    if (direct) {
+        CaptionWriter writer(painter, *glyphs, color);
+        for (const Caption& caption : captions) {
+            const QRect cell = caption.cell.translated(origin);
+            const QRect ink = writer.add(captionFont(caption.fontPixels), caption.digits, caption.pitch, cell);
             if (!ink.isEmpty())
                 inked.push_back(ink.translated(-origin));
-            continue;
         }
-        painter.setFont(font);
+        writer.finish();
+        return inked;
+    }
+    for (const Caption& caption : captions) {
+        const QRect cell = caption.cell.translated(origin);
+        painter.setFont(captionFont(caption.fontPixels));
         painter.setPen(color);
         for (qsizetype i = 0; i < caption.digits.size(); ++i) {
             const QRect digitCell(cell.left() + int(i) * caption.pitch, cell.top(), caption.pitch, cell.height());
@@ -65,14 +73,14 @@ std::vector<QRect> paintCaptions(QPainter& painter, IRpGlyphPainter* glyphs, boo
 // Whether a space only repeats what the background fill already put there: inside the
 // filled background (which the digits' cells repeat in the same colour), clear of
 // whatever the digits inked, in an opaque colour.
-bool alreadyPainted(const Plan& plan, const std::vector<QRect>& inked, const QRect& space, const QColor& background)
+bool alreadyPainted(const Plan& plan, const Inked& inked, const QRect& space, bool opaqueBackground)
 {
     // Compared by their edges here rather than through QRect's own tests, which are not
     // inlined: a symbol asks this for every space.
     const QRect& filled = plan.background;
     const bool inside = filled.left() <= space.left() && space.right() <= filled.right() && filled.top() <= space.top()
         && space.bottom() <= filled.bottom() && !space.isEmpty();
-    if (background.alpha() != 255 || !inside)
+    if (!opaqueBackground || !inside)
         return false;
     for (const QRect& ink : inked)
         if (ink.left() <= space.right() && space.left() <= ink.right() && ink.top() <= space.bottom()
@@ -81,34 +89,83 @@ bool alreadyPainted(const Plan& plan, const std::vector<QRect>& inked, const QRe
     return true;
 }
 
-// The largest divisor of `unit` that also divides `a` and `b`; Euclid only when one of
-// them is not already a multiple, which for the rectangles of one symbol is rare.
-int commonUnit(int unit, int a, int b)
-{
-    if (a % unit != 0)
-        unit = std::gcd(unit, a);
-    if (b % unit != 0)
-        unit = std::gcd(unit, b);
-    return unit;
-}
+// Division of many pixel counts by one divisor, by multiplying with its reciprocal
+// rounded up: exact while count × divisor stays below 2^32, which holds for counts and
+// divisors below 2^16. A symbol divides every edge by its cell, and a division
+// instruction per edge costs more than the rest of writing the edge.
+class SmallDivisor {
+public:
+    static constexpr int kLimit = 1 << 16;
 
-// The largest cell whose whole multiples all the rectangles' edges are, from the origin.
-QSize commonCell(const std::vector<QRect>& rects)
+    explicit SmallDivisor(int divisor)
+        : m_divisor(uint32_t(divisor)), m_reciprocal(UINT64_C(0xFFFFFFFF) / uint32_t(divisor) + 1)
+    {
+    }
+    int divisor() const { return int(m_divisor); }
+    // For 0 <= value < kLimit.
+    int quotient(int value) const { return int((uint64_t(value) * m_reciprocal) >> 32); }
+    bool divides(int value) const { return uint32_t(quotient(value)) * m_divisor == uint32_t(value); }
+
+private:
+    uint32_t m_divisor;
+    uint64_t m_reciprocal;
+};
+
+// The largest unit all the given edges are whole multiples of: the divisor kept, and
+// Euclid only for an edge that is not a multiple, which in a symbol is rare.
+class CommonUnit {
+public:
+    explicit CommonUnit(int first) : m_unit(std::max(first, 1)) {}
+    void take(int value)
+    {
+        if (!m_unit.divides(value))
+            m_unit = SmallDivisor(std::gcd(m_unit.divisor(), value));
+    }
+    const SmallDivisor& unit() const { return m_unit; }
+
+private:
+    SmallDivisor m_unit;
+};
+
+// The rectangles moved by -corner and put in whole cells of the largest size whose
+// multiples all their edges are from there; gives that cell. A `knownWidth` other than 0
+// is that size across, known beforehand. Rectangles whose edges are too large for
+// SmallDivisor stay in pixels, in cells of one pixel.
+QSize toCommonCells(std::vector<QRect>& rects, const QPoint& corner, int knownWidth)
 {
     const QRect& first = rects.front();
-    int width = std::max(std::gcd(first.x(), first.width()), 1);
-    int height = std::max(std::gcd(first.y(), first.height()), 1);
-    for (const QRect& rect : rects) {
-        width = commonUnit(width, rect.x(), rect.width());
-        height = commonUnit(height, rect.y(), rect.height());
+    CommonUnit width(knownWidth > 0 ? knownWidth : std::gcd(first.x() - corner.x(), first.width()));
+    CommonUnit height(std::gcd(first.y() - corner.y(), first.height()));
+    bool small = true;
+    for (QRect& rect : rects) {
+        rect.translate(-corner);
+        small = small && rect.x() >= 0 && rect.y() >= 0 && rect.width() > 0 && rect.height() > 0
+            && rect.x() + rect.width() < SmallDivisor::kLimit && rect.y() + rect.height() < SmallDivisor::kLimit;
+        if (small) {
+            if (knownWidth <= 0) {
+                width.take(rect.x());
+                width.take(rect.width());
+            }
+            height.take(rect.y());
+            height.take(rect.height());
+        }
     }
-    return {width, height};
+    if (!small)
+        return {1, 1};
+    const SmallDivisor& across = width.unit();
+    const SmallDivisor& down = height.unit();
+    if (across.divisor() > 1 || down.divisor() > 1) {
+        for (QRect& rect : rects)
+            rect = QRect(across.quotient(rect.x()), down.quotient(rect.y()), across.quotient(rect.width()),
+                         down.quotient(rect.height()));
+    }
+    return {across.divisor(), down.divisor()};
 }
 
 // Rectangles of one colour, in plan coordinates, as one shape: through the device's own
 // grid fill in cells as large as they allow, or with QPainter in device pixels.
 void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, const QPoint& origin,
-               const QColor& color)
+               const QColor& color, int knownWidth)
 {
     if (rects.empty())
         return;
@@ -117,17 +174,7 @@ void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, 
         QPoint corner = rects.front().topLeft();
         for (const QRect& rect : rects)
             corner = QPoint(std::min(corner.x(), rect.x()), std::min(corner.y(), rect.y()));
-        for (QRect& rect : rects)
-            rect.translate(-corner);
-        const QSize cell = commonCell(rects);
-        if (cell.width() > 1) {
-            for (QRect& rect : rects)
-                rect = QRect(rect.x() / cell.width(), rect.y(), rect.width() / cell.width(), rect.height());
-        }
-        if (cell.height() > 1) {
-            for (QRect& rect : rects)
-                rect = QRect(rect.x(), rect.y() / cell.height(), rect.width(), rect.height() / cell.height());
-        }
+        const QSize cell = toCommonCells(rects, corner, knownWidth);
         grid->fillGridRects(origin + corner, cell, rects.data(), int(rects.size()), color);
         return;
     }
@@ -140,11 +187,12 @@ void fillShape(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, 
 
 // Rectangles of one colour each as a shape of its own, which readers align to their
 // pixels as a lone rectangle.
-void fillEach(QPainter& painter, IRpGridFill* grid, const std::vector<QRect>& rects, const QPoint& origin,
+void fillEach(QPainter& painter, IRpGridFill* grid, std::vector<QRect>& rects, const QPoint& origin,
               const QColor& color)
 {
-    for (const QRect& rect : rects)
-        rpSolidFill(painter, grid, rect.translated(origin), color);
+    for (QRect& rect : rects)
+        rect.translate(origin);
+    rpSolidFills(painter, grid, rects.data(), int(rects.size()), color);
 }
 
 } // namespace
@@ -155,7 +203,7 @@ void fillEach(QPainter& painter, IRpGridFill* grid, const std::vector<QRect>& re
 void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const QColor& barColor,
                const QColor& background, IRpGlyphPainter* glyphs)
 {
-    IRpGridFill* grid = glyphs ? dynamic_cast<IRpGridFill*>(glyphs) : nullptr;
+    IRpGridFill* grid = glyphs ? glyphs->gridFill() : nullptr;
     // Digits drawn as glyphs and rectangles filled by the page leave the painter alone.
     const bool direct = glyphCaptionsApply(painter, glyphs);
     const bool painterUntouched = direct && grid;
@@ -163,7 +211,10 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
-    std::vector<QRect> rects;
+    // The rectangles of one fill at a time, in room kept from the symbol before.
+    thread_local std::vector<QRect> spareRects;
+    std::vector<QRect> rects = std::move(spareRects);
+    rects.clear();
     rects.reserve(plan.elements.size());
     if (!plan.background.isEmpty())
         rects.push_back(plan.background);
@@ -171,17 +222,19 @@ void paintPlan(QPainter& painter, const Plan& plan, const QPoint& origin, const 
         if (!caption.cell.isEmpty())
             rects.push_back(caption.cell);
     fillEach(painter, grid, rects, origin, background);
-    const std::vector<QRect> inked = paintCaptions(painter, glyphs, direct, plan.captions, origin, barColor);
+    const Inked inked = paintCaptions(painter, glyphs, direct, plan.captions, origin, barColor);
     rects.clear();
+    const bool opaque = background.alpha() == 255;
     for (const Element& element : plan.elements)
-        if (!element.bar && !alreadyPainted(plan, inked, element.rect, background))
+        if (!element.bar && !alreadyPainted(plan, inked, element.rect, opaque))
             rects.push_back(element.rect);
-    fillShape(painter, grid, rects, origin, background);
+    fillShape(painter, grid, rects, origin, background, 0);
     rects.clear();
     for (const Element& element : plan.elements)
         if (element.bar)
             rects.push_back(element.rect);
-    fillShape(painter, grid, rects, origin, barColor);
+    fillShape(painter, grid, rects, origin, barColor, plan.module);
+    spareRects = std::move(rects);
     if (!painterUntouched)
         painter.restore();
 }

@@ -39,6 +39,9 @@ struct Plan {
     QRect background;
     std::vector<Caption> captions;
     std::vector<Element> elements;
+    // When not 0, the width every bar's left edge and width are whole multiples of, from
+    // the plan's origin, with some bar of that width at such an edge: the symbol's module.
+    int module = 0;
     // The reason nothing can be drawn; empty when the plan holds a symbol.
     QString problem;
 

@@ -7,8 +7,10 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <array>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace barcode {
@@ -33,6 +35,9 @@ struct PlacedCaption {
     bool clipped = false;
     // The glyphs' boxes together, from the cell's top-left corner.
     QRectF ink;
+    // A text handed over as one glyph in one face, as a digit is: the run that holds it,
+    // taken straight from there.
+    const TRpGlyphRun* single = nullptr;
 };
 
 QRectF inkBox(const std::vector<PlacedText>& placed)
@@ -45,48 +50,14 @@ QRectF inkBox(const std::vector<PlacedText>& placed)
     return ink;
 }
 
-// Appends `line` drawn at `offset` to `joined`, continuing its last run in the same face.
-void appendLine(TRpGlyphLine& joined, const TRpGlyphLine& line, const QPointF& offset)
-{
-    for (const TRpGlyphRun& run : line.runs) {
-        if (joined.runs.isEmpty() || !(joined.runs.last().font == run.font))
-            joined.runs.append(TRpGlyphRun{run.font, {}, {}, {}});
-        TRpGlyphRun& target = joined.runs.last();
-        target.glyphs += run.glyphs;
-        for (const QPointF& position : run.positions)
-            target.positions.append(position + offset);
-        target.characters += run.characters;
-    }
-}
-
-// Room in `joined` for the glyphs of all `captions`, so that it is not grown digit by digit.
-void reserveGlyphs(TRpGlyphLine& joined, const std::vector<const PlacedCaption*>& captions)
-{
-    qsizetype glyphs = 0;
-    for (const PlacedCaption* caption : captions)
-        for (const PlacedText& placed : caption->placed)
-            for (const TRpGlyphRun& run : placed.line.runs)
-                glyphs += run.glyphs.size();
-    if (glyphs == 0 || captions.front()->placed.empty() || captions.front()->placed.front().line.runs.isEmpty())
-        return;
-    TRpGlyphRun first{captions.front()->placed.front().line.runs.front().font, {}, {}, {}};
-    first.glyphs.reserve(glyphs);
-    first.positions.reserve(glyphs);
-    first.characters.reserve(glyphs);
-    joined.runs.append(std::move(first));
-}
-
-// A group of digits written side by side, one every pitch, from the cell's top-left corner.
-struct PlacedGroup {
-    QString digits;
-    std::vector<const PlacedCaption*> captions; // of each digit
-    bool clipped = false;                        // some digit is clipped to its part
-    QRectF ink;                                  // of all digits, each clipped as drawn
-    TRpGlyphLine joined;                         // all digits as one line, when none is clipped
+// What a group of digits inks and whether QPainter clips a digit of it, from the
+// cell's top-left corner.
+struct GroupInk {
+    bool clipped = false;
+    QRectF ink;
 };
 
-// The texts written in cells of one font and size, each placed once, and the groups of
-// them written last.
+// The texts written in cells of one font and size, each placed once.
 class CellCaptions {
 public:
     explicit CellCaptions(const CaptionKey& key) : m_key(key) {}
@@ -94,28 +65,58 @@ public:
 
     const PlacedCaption& placed(QChar text)
     {
+        const char16_t code = text.unicode();
+        if (code >= u'0' && code <= u'9') {
+            const PlacedCaption*& digit = m_digits[code - u'0'];
+            if (digit == nullptr)
+                digit = &find(text);
+            return *digit;
+        }
+        return find(text);
+    }
+
+    GroupInk groupInk(const QString& digits)
+    {
+        GroupInk group;
+        const int pitch = m_key.cell.width();
+        // The union of the digits' boxes, by their edges: a group asks this per digit.
+        double left = 0, top = 0, right = 0, bottom = 0;
+        bool any = false;
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            const PlacedCaption& caption = placed(digits[i]);
+            group.clipped = group.clipped || caption.clipped;
+            QRectF digitInk = caption.ink.translated(int(i) * pitch, 0);
+            if (caption.clipped)
+                digitInk &= QRectF(int(i) * pitch, 0, pitch, m_key.cell.height());
+            if (digitInk.isNull())
+                continue;
+            left = any ? std::min(left, digitInk.left()) : digitInk.left();
+            top = any ? std::min(top, digitInk.top()) : digitInk.top();
+            right = any ? std::max(right, digitInk.right()) : digitInk.right();
+            bottom = any ? std::max(bottom, digitInk.bottom()) : digitInk.bottom();
+            any = true;
+        }
+        if (any)
+            group.ink = QRectF(QPointF(left, top), QPointF(right, bottom));
+        return group;
+    }
+
+private:
+    const PlacedCaption& find(QChar text)
+    {
         for (const auto& [known, caption] : m_texts)
             if (known == text)
                 return caption;
         m_texts.emplace_back(text, probe(QString(text)));
-        return m_texts.back().second;
+        PlacedCaption& caption = m_texts.back().second;
+        if (caption.placed.size() == 1 && caption.placed.front().line.runs.size() == 1) {
+            const TRpGlyphRun& run = caption.placed.front().line.runs.front();
+            if (run.glyphs.size() == 1 && run.positions.size() == 1 && run.characters.size() == 1)
+                caption.single = &run;
+        }
+        return caption;
     }
 
-    // Barcodes of a report mostly share some groups (a maker's prefix, a leading digit)
-    // and change others from one symbol to the next; the groups written last are kept.
-    const PlacedGroup& group(const QString& digits)
-    {
-        for (const PlacedGroup& known : m_groups)
-            if (known.digits == digits)
-                return known;
-        constexpr size_t kMaxGroups = 8;
-        if (m_groups.size() >= kMaxGroups)
-            m_groups.pop_front();
-        m_groups.push_back(placeGroup(digits));
-        return m_groups.back();
-    }
-
-private:
     PlacedCaption probe(const QString& text) const
     {
         const QRect cell(QPoint(0, 0), m_key.cell);
@@ -124,51 +125,53 @@ private:
         });
         const QRectF ink = inkBox(probed.placed);
         const bool clipped = probed.clipped && !QRectF(QPointF(0, 0), QSizeF(m_key.cell)).contains(ink);
-        return {std::move(probed.placed), clipped, ink};
-    }
-
-    PlacedGroup placeGroup(const QString& digits)
-    {
-        PlacedGroup group;
-        group.digits = digits;
-        const int pitch = m_key.cell.width();
-        for (const QChar digit : digits) {
-            const PlacedCaption& caption = placed(digit);
-            group.captions.push_back(&caption);
-            group.clipped = group.clipped || caption.clipped;
-            const QRectF digitCell(int(group.captions.size() - 1) * pitch, 0, pitch, m_key.cell.height());
-            const QRectF digitInk = caption.ink.translated(digitCell.topLeft());
-            group.ink |= caption.clipped ? digitInk & digitCell : digitInk;
-        }
-        if (!group.clipped) {
-            // One text object for the whole group, each glyph where QPainter would put it.
-            reserveGlyphs(group.joined, group.captions);
-            for (size_t i = 0; i < group.captions.size(); ++i)
-                for (const PlacedText& placed : group.captions[i]->placed)
-                    appendLine(group.joined, placed.line, QPointF(int(i) * pitch, 0) + placed.offset);
-        }
-        return group;
+        return {std::move(probed.placed), clipped, ink, nullptr};
     }
 
     CaptionKey m_key;
     std::deque<std::pair<QChar, PlacedCaption>> m_texts; // keeps its elements in place
-    std::deque<PlacedGroup> m_groups;
+    std::array<const PlacedCaption*, 10> m_digits{};
 };
 
-// The captions of one font and cell size. Shared, so that captions in use stay valid
-// when the cache drops them.
-std::shared_ptr<CellCaptions> cellCaptions(const CaptionKey& key)
+// The captions of one font and cell size, valid until the next call: a report's
+// barcodes write digits at one or two sizes, and a writer uses what it gets at once.
+CellCaptions& cellCaptions(const CaptionKey& key)
 {
-    // Barcodes of a report write digits at one or two sizes.
-    thread_local std::vector<std::shared_ptr<CellCaptions>> cells;
-    for (const std::shared_ptr<CellCaptions>& cell : cells)
+    thread_local std::vector<std::unique_ptr<CellCaptions>> cells;
+    for (const std::unique_ptr<CellCaptions>& cell : cells)
         if (cell->key() == key)
-            return cell;
+            return *cell;
     constexpr size_t kMaxCells = 32;
     if (cells.size() >= kMaxCells)
         cells.clear();
-    cells.push_back(std::make_shared<CellCaptions>(key));
-    return cells.back();
+    cells.push_back(std::make_unique<CellCaptions>(key));
+    return *cells.back();
+}
+
+// Room for glyph lines, handed from one symbol's writer to the next.
+TRpGlyphLine& spareLine()
+{
+    thread_local TRpGlyphLine line;
+    return line;
+}
+
+// Starts run `index` of `line` in `face`, reusing a spare run and its room.
+TRpGlyphRun& startRun(TRpGlyphLine& line, qsizetype index, const QRawFont& face)
+{
+    if (index == line.runs.size())
+        line.runs.append(TRpGlyphRun{face, {}, {}, {}});
+    TRpGlyphRun& run = line.runs[index];
+    run.font = face;
+    return run;
+}
+
+void clearRuns(TRpGlyphLine& line)
+{
+    for (TRpGlyphRun& run : line.runs) {
+        run.glyphs.clear();
+        run.positions.clear();
+        run.characters.clear();
+    }
 }
 
 } // namespace
@@ -179,27 +182,62 @@ bool glyphCaptionsApply(const QPainter& painter, const IRpGlyphPainter* glyphs)
         && painter.worldTransform().type() <= QTransform::TxTranslate;
 }
 
-QRect drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QFont& font, const QString& digits, int pitch,
-                        const QRect& cell, const QColor& color)
+CaptionWriter::CaptionWriter(QPainter& painter, IRpGlyphPainter& glyphs, const QColor& color)
+    : m_painter(painter), m_glyphs(glyphs), m_color(color), m_line(std::exchange(spareLine(), TRpGlyphLine()))
 {
-    const std::shared_ptr<CellCaptions> cells = cellCaptions(
-        {font, painter.device()->logicalDpiY(), glyphs.glyphResolution(), QSize(pitch, cell.height())});
-    const PlacedGroup& group = cells->group(digits);
+}
+
+CaptionWriter::~CaptionWriter()
+{
+    clearRuns(m_line);
+    spareLine() = std::move(m_line);
+}
+
+QRect CaptionWriter::add(const QFont& font, const QString& digits, int pitch, const QRect& cell)
+{
+    CellCaptions& cells = cellCaptions(
+        {font, m_painter.device()->logicalDpiY(), m_glyphs.glyphResolution(), QSize(pitch, cell.height())});
+    const GroupInk group = cells.groupInk(digits);
     if (!group.clipped) {
-        glyphs.drawGlyphLine(cell.topLeft(), group.joined, color);
-    } else if (auto* clipped = dynamic_cast<IRpClippedGlyphs*>(&glyphs)) {
-        for (size_t i = 0; i < group.captions.size(); ++i) {
+        // Each digit's glyphs where QPainter would put them, from the page origin as
+        // cell corner plus place in the cell, the sum the page would make of them.
+        const QPointF corner = cell.topLeft();
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            const PlacedCaption& caption = cells.placed(digits[i]);
+            if (const TRpGlyphRun* single = caption.single) {
+                // Each sum as the general case below makes it, so the glyph lands on
+                // the same place to the last bit.
+                const QPointF offset = QPointF(int(i) * pitch, 0) + caption.placed.front().offset;
+                TRpGlyphRun& target = runIn(single->font);
+                target.glyphs.append(single->glyphs.front());
+                target.positions.append(corner + (single->positions.front() + offset));
+                target.characters.append(single->characters.front());
+                continue;
+            }
+            for (const PlacedText& placed : caption.placed) {
+                const QPointF offset = QPointF(int(i) * pitch, 0) + placed.offset;
+                for (const TRpGlyphRun& run : placed.line.runs) {
+                    TRpGlyphRun& target = runIn(run.font);
+                    target.glyphs += run.glyphs;
+                    for (const QPointF& position : run.positions)
+                        target.positions.append(corner + (position + offset));
+                    target.characters += run.characters;
+                }
+            }
+        }
+    } else if (IRpClippedGlyphs* clipped = m_glyphs.clippedGlyphs()) {
+        for (qsizetype i = 0; i < digits.size(); ++i) {
             const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
-            for (const PlacedText& text : group.captions[i]->placed)
-                clipped->drawClippedGlyphLine(digitCell.topLeft() + text.offset, text.line, color, digitCell);
+            for (const PlacedText& text : cells.placed(digits[i]).placed)
+                clipped->drawClippedGlyphLine(digitCell.topLeft() + text.offset, text.line, m_color, digitCell);
         }
     } else {
-        for (size_t i = 0; i < group.captions.size(); ++i) {
+        for (qsizetype i = 0; i < digits.size(); ++i) {
             const QRect digitCell(cell.left() + int(i) * pitch, cell.top(), pitch, cell.height());
-            painter.save();
-            painter.setClipRect(QRectF(digitCell), Qt::IntersectClip);
-            textprobe::drawPlaced(glyphs, group.captions[i]->placed, digitCell.topLeft(), color);
-            painter.restore();
+            m_painter.save();
+            m_painter.setClipRect(QRectF(digitCell), Qt::IntersectClip);
+            textprobe::drawPlaced(m_glyphs, cells.placed(digits[i]).placed, digitCell.topLeft(), m_color);
+            m_painter.restore();
         }
     }
     if (group.ink.isEmpty())
@@ -209,4 +247,22 @@ QRect drawCaptionDigits(QPainter& painter, IRpGlyphPainter& glyphs, const QFont&
     const double margin = 2 + font.pixelSize() / 32.0;
     return group.ink.translated(cell.topLeft()).adjusted(-margin, -margin, margin, margin).toAlignedRect();
 }
+
+TRpGlyphRun& CaptionWriter::runIn(const QRawFont& face)
+{
+    if (m_runs == 0 || !(m_line.runs[m_runs - 1].font == face))
+        startRun(m_line, m_runs++, face);
+    return m_line.runs[m_runs - 1];
+}
+
+void CaptionWriter::finish()
+{
+    if (m_runs == 0)
+        return;
+    // Runs past those in use are empty and draw nothing.
+    m_glyphs.drawGlyphLine(QPointF(0, 0), m_line, m_color);
+    clearRuns(m_line);
+    m_runs = 0;
+}
+
 } // namespace barcode

@@ -90,7 +90,7 @@ TRpTableArea TRpBaseHeader::printArea(TRpPrintContext& context, double x, double
     area.verticalScale = std::max(1, int(std::lround(sink.factorY() * rpdraw::kNativePerInch / screenPpi)));
     area.page = context.pageNumber();
     if (IRpGlyphPainter* glyphs = context.sink()->glyphPainter())
-        area.grid = dynamic_cast<IRpGridFill*>(glyphs);
+        area.grid = glyphs->gridFill();
     return area;
 }
 

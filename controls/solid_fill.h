@@ -11,15 +11,24 @@
 #include <QPainter>
 #include <QRect>
 
-inline void rpSolidFill(QPainter& painter, IRpGridFill* grid, const QRect& rect, const QColor& color)
+// Rectangles of one colour, each filled in turn as rpSolidFill fills it.
+inline void rpSolidFills(QPainter& painter, IRpGridFill* grid, const QRect* rects, int count, const QColor& color)
 {
-    if (rect.isEmpty())
+    if (count <= 0)
         return;
     if (grid) {
-        grid->fillGridRects(QPoint(0, 0), QSize(1, 1), &rect, 1, color);
+        grid->fillLoneRects(rects, count, color);
         return;
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawRect(rect);
+    for (int i = 0; i < count; ++i)
+        if (!rects[i].isEmpty())
+            painter.drawRect(rects[i]);
+}
+
+inline void rpSolidFill(QPainter& painter, IRpGridFill* grid, const QRect& rect, const QColor& color)
+{
+    if (!rect.isEmpty())
+        rpSolidFills(painter, grid, &rect, 1, color);
 }

@@ -66,7 +66,16 @@ Line lineOf(const TPen& pen, int scale)
 
 void Canvas::fill(const QRect& rect, const QColor& color)
 {
-    rpSolidFill(m_painter, m_grid, rect, color);
+    if (!m_pending.empty() && color != m_pendingColor)
+        flush();
+    m_pending.push_back(rect);
+    m_pendingColor = color;
+}
+
+void Canvas::flush()
+{
+    rpSolidFills(m_painter, m_grid, m_pending.data(), int(m_pending.size()), m_pendingColor);
+    m_pending.clear();
 }
 
 namespace {

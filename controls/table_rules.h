@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -36,13 +37,26 @@ Line line(QColor color, Qt::PenStyle style, int width, int scale);
 class Canvas {
 public:
     Canvas(QPainter& painter, IRpGridFill* grid) : m_painter(painter), m_grid(grid) {}
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas() { flush(); }
 
+    // Fills of one colour in a row are handed on together, each still a shape of its own.
     void fill(const QRect& rect, const QColor& color);
-    QPainter& painter() { return m_painter; }
+    // The painter, for drawing of its own after the fills asked for so far.
+    QPainter& painter()
+    {
+        flush();
+        return m_painter;
+    }
 
 private:
+    void flush();
+
     QPainter& m_painter;
     IRpGridFill* m_grid;
+    QVarLengthArray<QRect, 8> m_pending;
+    QColor m_pendingColor;
 };
 
 // A horizontal rule from x1 to x2 (inclusive) along row y, thickened upwards or downwards.

@@ -1,9 +1,12 @@
 // A 10,000-row list rendered to PDF with, on every detail line, a data-bound barcode, a
-// rotated label and a graphic table line, against the same list with plain labels in
-// their place. Reports the processor time of each (median of five runs) and their ratio;
-// the target is a ratio of at most 1.5.
+// rotated label and a graphic table line under a table header, against the same list
+// with plain labels in their place (one for each of those controls). Reports the
+// processor time of each (median of five runs) and their ratio; the target is a ratio of
+// at most 1.5.
 //
 // velmor_controls_bench [ROWS]
+//
+// VELMOR_BENCH_ONLY=plain or =controls renders only that list, for a profiler.
 #include "controls/rp_barcode.h"
 #include "controls/rp_graphic_table.h"
 #include "controls/rp_rotated_label.h"
@@ -69,7 +72,7 @@ public:
         if (controls)
             addControls(heading, detail);
         else
-            addLabels(detail);
+            addLabels(heading, detail);
     }
 
     TReport& report() { return *m_report; }
@@ -106,8 +109,10 @@ private:
         name->setDataField(QStringLiteral("NAME"));
     }
 
-    void addLabels(TRpBand* detail)
+    void addLabels(TRpBand* heading, TRpBand* detail)
     {
+        control<TRpLabel>(heading, 0, 1900)->setCaption(QStringLiteral("Heading"));
+        control<TRpLabel>(detail, 0, 1900)->setCaption(QStringLiteral("Line"));
         auto* code = control<TRpDBText>(detail, 50, 650);
         code->setDataSet(m_query);
         code->setDataField(QStringLiteral("CODE"));
@@ -172,6 +177,13 @@ int main(int argc, char** argv)
     if (!writeItems(database, rows)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(database));
         return 1;
+    }
+    const QByteArray only = qgetenv("VELMOR_BENCH_ONLY");
+    if (only == "plain" || only == "controls") {
+        int pages = 0;
+        const double seconds = renderOnce(database, only == "controls", dir.filePath(QStringLiteral("only.pdf")), pages);
+        std::printf("%d rows, %d pages, %s: %.3f processor seconds\n", rows, pages, only.constData(), seconds);
+        return seconds < 0 ? 1 : 0;
     }
     std::vector<double> plain, controls;
     int plainPages = 0;

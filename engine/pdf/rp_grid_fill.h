@@ -21,4 +21,7 @@ public:
     // several not: a caller that wants each rectangle aligned fills them one by one.
     virtual void fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
                                const QColor& color) = 0;
+    // Fills each of `rects`, in device pixels as above, in `color` as a shape of its own:
+    // what one fill per rectangle draws, with the painter's state taken over once.
+    virtual void fillLoneRects(const QRect* rects, int count, const QColor& color) = 0;
 };

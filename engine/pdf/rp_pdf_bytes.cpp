@@ -123,45 +123,54 @@ char* TRpPdfBytes::putReal(char* out, double value, int decimals)
     }
 }
 
+void TRpPdfBytes::reallocate(size_t capacity)
+{
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_size > 0)
+        std::memcpy(grown.get(), m_data.get(), m_size);
+    m_data = std::move(grown);
+    m_capacity = capacity;
+}
+
 void TRpPdfBytes::appendInt(int64_t value)
 {
     char buffer[kMaxNumberBytes];
-    m_data.append(buffer, static_cast<size_t>(putInt(buffer, value) - buffer));
+    append(buffer, static_cast<size_t>(putInt(buffer, value) - buffer));
 }
 
 void TRpPdfBytes::appendReal(double value, int decimals)
 {
     char buffer[kMaxNumberBytes];
-    m_data.append(buffer, static_cast<size_t>(putReal(buffer, value, decimals) - buffer));
+    append(buffer, static_cast<size_t>(putReal(buffer, value, decimals) - buffer));
 }
 
 void TRpPdfBytes::appendHex4(uint32_t value)
 {
     char digits[4];
-    m_data.append(digits, static_cast<size_t>(putHex4(digits, value) - digits));
+    append(digits, static_cast<size_t>(putHex4(digits, value) - digits));
 }
 
 void TRpPdfBytes::appendTextString(const QString& text)
 {
-    m_data.append("<FEFF");
+    *this << "<FEFF";
     for (const QChar c : text)
         appendHex4(c.unicode());
-    m_data.push_back('>');
+    *this << '>';
 }
 
 void TRpPdfBytes::appendName(std::string_view name)
 {
-    m_data.push_back('/');
+    *this << '/';
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = byte > 32 && byte < 127 && c != '#' && c != '/' && c != '(' && c != ')' && c != '<'
                            && c != '>' && c != '[' && c != ']' && c != '{' && c != '}' && c != '%';
         if (plain) {
-            m_data.push_back(c);
+            *this << c;
         } else {
-            m_data.push_back('#');
-            m_data.push_back(kHexDigits[byte >> 4]);
-            m_data.push_back(kHexDigits[byte & 0xF]);
+            *this << '#';
+            *this << kHexDigits[byte >> 4];
+            *this << kHexDigits[byte & 0xF];
         }
     }
 }

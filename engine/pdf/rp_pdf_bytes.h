@@ -4,37 +4,55 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 class TRpPdfBytes {
 public:
-    void reserve(size_t size) { m_data.reserve(size); }
-    void clear() { m_data.clear(); }
-    size_t size() const { return m_data.size(); }
-    bool empty() const { return m_data.empty(); }
-    const char* data() const { return m_data.data(); }
-    std::string_view view() const { return m_data; }
+    TRpPdfBytes() = default;
+    TRpPdfBytes(const TRpPdfBytes& other) { append(other.data(), other.size()); }
+    TRpPdfBytes(TRpPdfBytes&& other) noexcept
+        : m_data(std::move(other.m_data)), m_size(std::exchange(other.m_size, 0)),
+          m_capacity(std::exchange(other.m_capacity, 0))
+    {
+    }
+    TRpPdfBytes& operator=(TRpPdfBytes other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+        return *this;
+    }
+
+    void reserve(size_t size)
+    {
+        if (size > m_capacity)
+            reallocate(size);
+    }
+    void clear() { m_size = 0; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const char* data() const { return m_data ? m_data.get() : ""; }
+    std::string_view view() const { return {data(), m_size}; }
 
     TRpPdfBytes& operator<<(std::string_view text)
     {
-        m_data.append(text);
+        append(text.data(), text.size());
         return *this;
     }
-    TRpPdfBytes& operator<<(const char* text)
-    {
-        m_data.append(text);
-        return *this;
-    }
+    TRpPdfBytes& operator<<(const char* text) { return *this << std::string_view(text); }
     TRpPdfBytes& operator<<(char c)
     {
-        m_data.push_back(c);
+        *extend(1) = c;
         return *this;
     }
     TRpPdfBytes& operator<<(const QByteArray& bytes)
     {
-        m_data.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+        append(bytes.constData(), static_cast<size_t>(bytes.size()));
         return *this;
     }
 
@@ -54,11 +72,15 @@ public:
     // commit(end of the bytes written), before any other change to the buffer.
     char* extend(size_t size)
     {
-        const size_t used = m_data.size();
-        m_data.resize(used + size);
-        return m_data.data() + used;
+        // The room is left as it is: whatever the caller does not write is dropped by
+        // commit(), so clearing it first would only cost time.
+        if (m_size + size > m_capacity)
+            reallocate(std::max(m_size + size, 2 * m_capacity));
+        char* room = m_data.get() + m_size;
+        m_size += size;
+        return room;
     }
-    void commit(const char* end) { m_data.resize(static_cast<size_t>(end - m_data.data())); }
+    void commit(const char* end) { m_size = static_cast<size_t>(end - m_data.get()); }
     // Four hexadecimal digits of a 16-bit value.
     void appendHex4(uint32_t value);
     static char* putHex4(char* out, uint32_t value)
@@ -73,6 +95,15 @@ public:
     void appendName(std::string_view name);
 
 private:
+    void append(const char* bytes, size_t count)
+    {
+        if (count > 0)
+            std::memcpy(extend(count), bytes, count);
+    }
+    void reallocate(size_t capacity);
+
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::string m_data;
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
 };

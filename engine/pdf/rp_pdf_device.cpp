@@ -81,6 +81,11 @@ void TRpPdfDevice::fillGridRects(const QPoint& origin, const QSize& cell, const 
     m_engine->fillGridRects(origin, cell, rects, count, color);
 }
 
+void TRpPdfDevice::fillLoneRects(const QRect* rects, int count, const QColor& color)
+{
+    m_engine->fillLoneRects(rects, count, color);
+}
+
 void TRpPdfDevice::drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
                                         const QRect& clip)
 {

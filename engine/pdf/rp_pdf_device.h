@@ -43,8 +43,11 @@ public:
 
     int glyphResolution() const override;
     void drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color) override;
+    IRpGridFill* gridFill() override { return this; }
+    IRpClippedGlyphs* clippedGlyphs() override { return this; }
     void fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
                        const QColor& color) override;
+    void fillLoneRects(const QRect* rects, int count, const QColor& color) override;
     void drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
                               const QRect& clip) override;
 

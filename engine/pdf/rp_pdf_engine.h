@@ -49,10 +49,13 @@ public:
     // transform and clip.
     int glyphResolution() const override;
     void drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color) override;
+    IRpGridFill* gridFill() override { return this; }
+    IRpClippedGlyphs* clippedGlyphs() override { return this; }
     int textResolution(const QTextItem& textItem) const;
     // Grid rectangles as one path in a coordinate system of the grid (rp_pdf_engine_grid.cpp).
     void fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
                        const QColor& color) override;
+    void fillLoneRects(const QRect* rects, int count, const QColor& color) override;
     // A glyph line inside a clip rectangle of its own (rp_pdf_engine_clip.cpp).
     void drawClippedGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color,
                               const QRect& clip) override;
@@ -79,6 +82,8 @@ private:
     QTransform patternToPage(const QTransform& patternToLogical) const;
 
     bool prepareFill(const QBrush& brush, double* alpha);
+    // A plain colour for the fills that follow; false when nothing would show.
+    bool setSolidFill(const QColor& color);
     bool prepareStroke(double* alpha);
     double userPenWidth() const;
     QByteArray dashOperands(double width) const;

@@ -7,49 +7,94 @@
 #include "engine/pdf/rp_pdf_engine.h"
 #include "engine/pdf/rp_pdf_resources.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
-// Cells counts are mostly below a thousand: those are written without the general
-// number routine.
+// Cell counts are mostly below a thousand: those are copied from a table of their
+// digits, four bytes each with the count of digits in the last.
+struct SmallNumbers {
+    std::array<std::array<char, 4>, 1000> text{};
+
+    constexpr SmallNumbers()
+    {
+        for (int value = 0; value < 1000; ++value) {
+            std::array<char, 4>& digits = text[size_t(value)];
+            int length = 0;
+            if (value >= 100)
+                digits[size_t(length++)] = char('0' + value / 100);
+            if (value >= 10)
+                digits[size_t(length++)] = char('0' + value / 10 % 10);
+            digits[size_t(length++)] = char('0' + value % 10);
+            digits[3] = char(length);
+        }
+    }
+};
+
+constexpr SmallNumbers kSmallNumbers;
+
 char* putCells(char* out, int value)
 {
     if (value < 0 || value >= 1000)
         return TRpPdfBytes::putInt(out, value);
-    if (value >= 100)
-        *out++ = char('0' + value / 100);
-    if (value >= 10)
-        *out++ = char('0' + value / 10 % 10);
-    *out++ = char('0' + value % 10);
-    return out;
+    const std::array<char, 4>& digits = kSmallNumbers.text[size_t(value)];
+    // All four bytes go out at once; the room the caller took covers the spare ones.
+    std::memcpy(out, digits.data(), 4);
+    return out + digits[3];
 }
 
 } // namespace
 
-void TRpPdfEngine::fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
-                                 const QColor& color)
+bool TRpPdfEngine::setSolidFill(const QColor& color)
 {
-    if (!ready() || count <= 0 || cell.isEmpty() || color.alpha() == 0)
-        return;
-    const QTransform handed = syncToPainterState();
     TRpPdfContent& page = content();
     if (color.alpha() == 255 && m_opacity >= 1) {
         // The common case, a plain opaque colour, set without making a brush of it.
         page.setFill(color.rgb());
         page.setAlphaState(QByteArray());
-    } else {
-        double alpha = 1;
-        if (!prepareFill(QBrush(color), &alpha)) {
-            setWorld(handed);
-            return;
-        }
-        page.setAlphaState(resources().alphaState(alpha, 1));
+        return true;
     }
+    double alpha = 1;
+    if (!prepareFill(QBrush(color), &alpha))
+        return false;
+    page.setAlphaState(resources().alphaState(alpha, 1));
+    return true;
+}
+
+void TRpPdfEngine::fillLoneRects(const QRect* rects, int count, const QColor& color)
+{
+    if (!ready() || count <= 0 || color.alpha() == 0)
+        return;
+    const QTransform handed = syncToPainterState();
+    if (setSolidFill(color)) {
+        TRpPdfContent& page = content();
+        for (int i = 0; i < count; ++i) {
+            if (rects[i].isEmpty())
+                continue;
+            page.rect(rects[i]);
+            page.op("f");
+        }
+    }
+    setWorld(handed);
+}
+
+void TRpPdfEngine::fillGridRects(const QPoint& origin, const QSize& cell, const QRect* rects, int count,
+                                 const QColor& color)
+{
     if (count == 1 && cell == QSize(1, 1)) {
-        page.rect(rects[0].translated(origin));
-        page.op("f");
+        const QRect lone = rects[0].translated(origin);
+        fillLoneRects(&lone, 1, color);
+        return;
+    }
+    if (!ready() || count <= 0 || cell.isEmpty() || color.alpha() == 0)
+        return;
+    const QTransform handed = syncToPainterState();
+    if (!setSolidFill(color)) {
         setWorld(handed);
         return;
     }
+    TRpPdfContent& page = content();
     page.save();
     TRpPdfBytes& bytes = page.bytes();
     char* out = bytes.extend(3 * (TRpPdfBytes::kMaxNumberBytes + 1) + 5);

@@ -20,11 +20,61 @@ constexpr double kBaselineTolerance = 1e-3;
 // font size are invisible and are left to build up to it before a correction is written.
 constexpr int kSmallestAdjustment = 2;
 
+// Places of the character spacing written for evenly spaced glyphs.
+constexpr int kSpacingDecimals = 3;
+
+// The room glyphs [first, last) of the run leave after their advances, when most of them
+// leave the same, as digits spread over cells do: that room, rounded as it is written,
+// and 0 when the glyphs do not space evenly.
+double evenSpacing(const TRpPdfFont& font, double size, const TRpGlyphRun& run, qsizetype first, qsizetype last)
+{
+    const qsizetype gaps = last - first - 1;
+    if (gaps < 3)
+        return 0;
+    auto room = [&](qsizetype i) {
+        return run.positions[i + 1].x() - run.positions[i].x() - font.width(run.glyphs[i]) * size / 1000.0;
+    };
+    // A drift this small is left to the adjustments.
+    const double tolerance = (kSmallestAdjustment - 0.5) * size / 1000.0;
+    for (const qsizetype candidate : {first, first + 1}) {
+        const double common = room(candidate);
+        if (std::fabs(common) < tolerance)
+            continue;
+        qsizetype alike = 0;
+        double total = 0;
+        for (qsizetype i = first; i + 1 < last; ++i) {
+            const double gap = room(i);
+            if (std::fabs(gap - common) < tolerance) {
+                ++alike;
+                total += gap;
+            }
+        }
+        if (alike * 4 >= gaps * 3) {
+            // Their mean, so that the glyphs drift from their places by no more than
+            // the gaps differ.
+            constexpr double scale = 1000.0; // 10 to the kSpacingDecimals
+            return std::round(total / double(alike) * scale) / scale;
+        }
+    }
+    return 0;
+}
+
+// Character spacing stays in force beyond the text object; it goes back to none at once.
+char* takeBackSpacing(char* out)
+{
+    for (const char c : {' ', '0', ' ', 'T', 'c'})
+        *out++ = c;
+    return out;
+}
+
 // Writes the glyphs [first, last) of the run as one string, with TJ adjustments where
-// the laid-out positions differ from the font's own advances.
+// the laid-out positions differ from the font's own advances. Evenly spaced glyphs get
+// their common room as character spacing (Tc) for the string, taken back after it, so
+// that only the odd gaps need adjustments.
 void emitGlyphString(TRpPdfBytes& out, TRpPdfFont& font, double size, const TRpGlyphRun& run, qsizetype first,
                      qsizetype last)
 {
+    const double spacing = evenSpacing(font, size, run, first, last);
     QVarLengthArray<int, 64> adjustments(last - first);
     bool adjusted = false;
     double pen = run.positions[first].x();
@@ -44,16 +94,23 @@ void emitGlyphString(TRpPdfBytes& out, TRpPdfFont& font, double size, const TRpG
         adjusted |= adjustment != 0;
         const quint32 glyph = run.glyphs[i];
         font.use(glyph, i < run.characters.size() ? run.characters[i] : 0);
-        pen += (font.width(glyph) - adjustment) * size / 1000.0;
+        pen += (font.width(glyph) - adjustment) * size / 1000.0 + spacing;
     }
-    // Room for every glyph with an adjustment before it, written in place.
-    char* end = out.extend(size_t(last - first) * (TRpPdfBytes::kMaxNumberBytes + 6) + 8);
+    // Room for every glyph with an adjustment before it, and the spacing, written in place.
+    char* end = out.extend(size_t(last - first + 2) * (TRpPdfBytes::kMaxNumberBytes + 6) + 8);
+    if (spacing != 0) {
+        end = TRpPdfBytes::putReal(end, spacing, kSpacingDecimals);
+        for (const char c : {' ', 'T', 'c', ' '})
+            *end++ = c;
+    }
     if (!adjusted) {
         *end++ = '<';
         for (qsizetype i = first; i < last; ++i)
             end = TRpPdfBytes::putHex4(end, run.glyphs[i]);
         for (const char c : {'>', 'T', 'j'})
             *end++ = c;
+        if (spacing != 0)
+            end = takeBackSpacing(end);
         out.commit(end);
         return;
     }
@@ -74,6 +131,8 @@ void emitGlyphString(TRpPdfBytes& out, TRpPdfFont& font, double size, const TRpG
     }
     for (const char c : {'>', ']', 'T', 'J'})
         *end++ = c;
+    if (spacing != 0)
+        end = takeBackSpacing(end);
     out.commit(end);
 }
 

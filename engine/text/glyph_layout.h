@@ -41,6 +41,9 @@ QFont rpDeviceFont(const QFont& font, int dpi);
 // Font metrics at the given resolution (cached per thread with the face).
 QFontMetricsF rpFontMetrics(const QFont& font, int dpi);
 
+class IRpClippedGlyphs;
+class IRpGridFill;
+
 // A device that draws laid-out glyph lines itself, without shaping them again.
 class IRpGlyphPainter {
 public:
@@ -49,4 +52,7 @@ public:
     virtual int glyphResolution() const = 0;
     // Draws a line with its pen position at baselineStart, in device coordinates.
     virtual void drawGlyphLine(const QPointF& baselineStart, const TRpGlyphLine& line, const QColor& color) = 0;
+    // The same device's own rectangle fills and clipped glyph lines, where it has them.
+    virtual IRpGridFill* gridFill() { return nullptr; }
+    virtual IRpClippedGlyphs* clippedGlyphs() { return nullptr; }
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -105,3 +106,38 @@ TEST(PdfBytesTest, RectanglesAndPointsWriteTheNumbersAppendRealWrites)
 }
 
 } // namespace
+
+// Room taken with extend() and only partly written keeps just what was written, across
+// the buffer growing many times; copies are independent and a moved-from buffer is empty.
+TEST(PdfBytesTest, WrittenBytesSurviveGrowthCopiesAndMoves)
+{
+    TRpPdfBytes bytes;
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        char* out = bytes.extend(TRpPdfBytes::kMaxNumberBytes + 1);
+        out = TRpPdfBytes::putInt(out, i);
+        *out++ = ' ';
+        bytes.commit(out);
+        bytes << "re" << '\n';
+        expected += std::to_string(i) + " re\n";
+    }
+    ASSERT_EQ(bytes.view(), expected);
+    ASSERT_EQ(bytes.size(), expected.size());
+
+    TRpPdfBytes copy = bytes;
+    copy << "tail";
+    EXPECT_EQ(bytes.view(), expected) << "a copy writes into its own bytes";
+    EXPECT_EQ(copy.view(), expected + "tail");
+
+    TRpPdfBytes moved = std::move(copy);
+    EXPECT_EQ(moved.view(), expected + "tail");
+    EXPECT_TRUE(copy.empty()); // NOLINT(bugprone-use-after-move): a moved-from buffer is empty by design
+    copy << "fresh";
+    EXPECT_EQ(copy.view(), "fresh");
+
+    bytes.clear();
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(bytes.view(), "");
+    bytes << QByteArray("again");
+    EXPECT_EQ(bytes.view(), "again");
+}

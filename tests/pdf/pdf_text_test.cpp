@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QFont font(const char* family, int points, bool bold = false, bool italic = false)
@@ -167,6 +169,45 @@ TEST(PdfTextTest, KernedTextKeepsTheLaidOutWidth)
     ASSERT_TRUE(match.hasMatch()) << boxes.toStdString();
     const double expectedRight = (300 + line.advance) * 72.0 / resolution;
     EXPECT_NEAR(match.captured(1).toDouble(), expectedRight, 0.5);
+}
+
+// Digits spread one per cell, as under a barcode, take their common room as character
+// spacing; the text written after them is spaced by its own advances again.
+TEST(PdfTextTest, EvenlySpreadGlyphsKeepTheirPlacesAndTheSpacingEndsWithThem)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("spread.pdf"));
+    const int resolution = 300;
+    TRpGlyphLine spread = rpLayoutGlyphLine(font("Liberation Sans", 20), resolution, QStringLiteral("4006381333"));
+    ASSERT_EQ(spread.runs.size(), 1);
+    const double pitch = 150;
+    for (qsizetype i = 0; i < spread.runs.front().positions.size(); ++i)
+        spread.runs.front().positions[i].setX(double(i) * pitch);
+    const TRpGlyphLine after = rpLayoutGlyphLine(font("Liberation Sans", 20), resolution, QStringLiteral("After"));
+    ASSERT_TRUE(pdftest::writePdf(file, {[&](QPainter&, TRpPdfDevice& device) {
+                                      device.drawGlyphLine(QPointF(300, 600), spread, Qt::black);
+                                      device.drawGlyphLine(QPointF(300, 900), after, Qt::black);
+                                  }},
+                                  {210, 297}, resolution));
+    const QByteArray content = pdftest::uncompressedContent(file);
+    EXPECT_TRUE(content.contains(" Tc ") && content.contains(" 0 Tc")) << content.toStdString();
+    const QString boxes = pdftest::runTool(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-bbox"), file, QStringLiteral("-")})
+                              .output;
+    // The rightmost edge of the words reading `word` (digits this far apart are words
+    // of their own).
+    auto right = [&](const QString& word) {
+        const QRegularExpression box(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>%1<").arg(word));
+        double edge = -1;
+        for (const QRegularExpressionMatch& match : box.globalMatch(boxes))
+            edge = std::max(edge, match.captured(1).toDouble());
+        return edge;
+    };
+    const double lastAdvance = spread.runs.front().font.advancesForGlyphIndexes(
+        QList<quint32>{spread.runs.front().glyphs.back()}).front().x();
+    EXPECT_NEAR(right(QStringLiteral("3")), (300 + 9 * pitch + lastAdvance) * 72.0 / resolution, 0.5)
+        << boxes.toStdString();
+    EXPECT_NEAR(right(QStringLiteral("After")), (300 + after.advance) * 72.0 / resolution, 0.5) << boxes.toStdString();
 }
 
 TEST(PdfTextTest, TextStateIsWrittenOnlyWhenItChanges)
