@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,32 @@ bool glyphsApply(const QPainter& painter, const Style& style, const IRpGlyphPain
         && !style.font.overline();
 }
 
+// Where the turned text starts: the top corner of its first letter, kept on the page.
+QPoint textOrigin(const QSizeF& size, double cosine, double sine, const QPoint& centre)
+{
+    const QPoint origin = corners(size.width(), size.height(), cosine, sine, centre)[0];
+    return origin.x() < 0 || origin.y() < 0 ? QPoint(0, 0) : origin;
+}
+
+// Plain text with nothing behind it changes nothing of the painter but its transform, so
+// only that is set and put back, the same matrix QPainter's translate and rotate make,
+// without saving and restoring the whole painter state.
+void drawPlacedTurned(QPainter& painter, IRpGlyphPainter& glyphs, const PlacedCaption& placed, const QColor& color,
+                      int angle, const QSizeF& size, double cosine, double sine, const QPoint& centre)
+{
+    const QTransform saved = painter.worldTransform();
+    const bool worldEnabled = painter.worldMatrixEnabled();
+    const QPoint origin = textOrigin(size, cosine, sine, centre);
+    QTransform turned = saved;
+    turned.translate(origin.x(), origin.y());
+    turned.rotate(-angle);
+    painter.setWorldTransform(turned);
+    textprobe::drawPlaced(glyphs, placed.placed, QPointF(0, 0), color);
+    painter.setWorldTransform(saved);
+    if (!worldEnabled)
+        painter.setWorldMatrixEnabled(false);
+}
+
 } // namespace
 
 QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angle, const QPoint& centre,
@@ -94,6 +121,10 @@ QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angl
         placed ? std::nullopt : std::optional<QFontMetricsF>(rpFontMetrics(style.font, dpi));
     const QSizeF size = placed ? placed->size : QSizeF(metrics->horizontalAdvance(text), metrics->height());
 
+    if (placed && style.transparent) {
+        drawPlacedTurned(painter, *glyphs, *placed, style.textColor, angle, size, cosine, sine, centre);
+        return size;
+    }
     painter.save();
     if (!style.transparent && !style.outline) {
         const auto box = corners(size.width() + 7, size.height() + 5, cosine, sine, centre);
@@ -101,10 +132,7 @@ QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angl
         painter.setBrush(style.background);
         painter.drawPolygon(box.data(), 4);
     }
-    QPoint origin = corners(size.width(), size.height(), cosine, sine, centre)[0];
-    if (origin.x() < 0 || origin.y() < 0)
-        origin = QPoint(0, 0);
-    painter.translate(origin);
+    painter.translate(textOrigin(size, cosine, sine, centre));
     painter.rotate(-angle);
     if (placed) {
         textprobe::drawPlaced(*glyphs, placed->placed, QPointF(0, 0), style.textColor);
