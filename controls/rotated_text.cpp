@@ -86,6 +86,32 @@ QPoint textOrigin(const QSizeF& size, double cosine, double sine, const QPoint& 
     return origin.x() < 0 || origin.y() < 0 ? QPoint(0, 0) : origin;
 }
 
+// `world` moved to `origin` and turned by `angle` degrees, as QTransform's translate and
+// rotate make it. Upon a transform that only moves, rotate sets the turning part to the
+// cosine and sine it works out for the angle and keeps the move, so that part is worked
+// out once for the angle last asked for.
+QTransform movedAndTurned(const QTransform& world, const QPoint& origin, int angle)
+{
+    if (world.type() > QTransform::TxTranslate) {
+        QTransform turned = world;
+        turned.translate(origin.x(), origin.y());
+        turned.rotate(-angle);
+        return turned;
+    }
+    thread_local struct {
+        bool known = false;
+        int angle = 0;
+        QTransform turn;
+    } last;
+    if (!last.known || last.angle != angle) {
+        last.turn = QTransform().rotate(-angle);
+        last.angle = angle;
+        last.known = true;
+    }
+    const QTransform& turn = last.turn;
+    return QTransform(turn.m11(), turn.m12(), turn.m21(), turn.m22(), world.dx() + origin.x(), world.dy() + origin.y());
+}
+
 // Plain text with nothing behind it changes nothing of the painter but its transform, so
 // only that is set and put back, the same matrix QPainter's translate and rotate make,
 // without saving and restoring the whole painter state.
@@ -95,10 +121,7 @@ void drawPlacedTurned(QPainter& painter, IRpGlyphPainter& glyphs, const PlacedCa
     const QTransform saved = painter.worldTransform();
     const bool worldEnabled = painter.worldMatrixEnabled();
     const QPoint origin = textOrigin(size, cosine, sine, centre);
-    QTransform turned = saved;
-    turned.translate(origin.x(), origin.y());
-    turned.rotate(-angle);
-    painter.setWorldTransform(turned);
+    painter.setWorldTransform(movedAndTurned(saved, origin, angle));
     textprobe::drawPlaced(glyphs, placed.placed, QPointF(0, 0), color);
     painter.setWorldTransform(saved);
     if (!worldEnabled)
