@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -78,14 +79,72 @@ bool glyphsApply(const QPainter& painter, const Style& style, const IRpGlyphPain
         && !style.font.overline();
 }
 
+// Where the turned text starts: the top corner of its first letter, kept on the page.
+QPoint textOrigin(const QSizeF& size, double cosine, double sine, const QPoint& centre)
+{
+    const QPoint origin = corners(size.width(), size.height(), cosine, sine, centre)[0];
+    return origin.x() < 0 || origin.y() < 0 ? QPoint(0, 0) : origin;
+}
+
+// An angle's cosine and sine, and the turn QTransform's rotate makes of it, worked out
+// once for the angle last asked for: a label prints at the same angle record after record.
+struct Turn {
+    int angle = 0;
+    double cosine = 1;
+    double sine = 0;
+    QTransform rotation; // QTransform().rotate(-angle)
+};
+
+const Turn& turnFor(int angle)
+{
+    thread_local std::optional<Turn> last;
+    if (!last || last->angle != angle) {
+        const double radians = angle * M_PI / 180.0;
+        last = Turn{angle, std::cos(radians), std::sin(radians), QTransform().rotate(-angle)};
+    }
+    return *last;
+}
+
+// `world` moved to `origin` and turned as `turn` says, as QTransform's translate and
+// rotate make it. Upon a transform that only moves, rotate sets the turning part to the
+// cosine and sine it works out for the angle and keeps the move.
+QTransform movedAndTurned(const QTransform& world, const QPoint& origin, const Turn& turn)
+{
+    if (world.type() > QTransform::TxTranslate) {
+        QTransform turned = world;
+        turned.translate(origin.x(), origin.y());
+        turned.rotate(-turn.angle);
+        return turned;
+    }
+    const QTransform& rotation = turn.rotation;
+    return QTransform(rotation.m11(), rotation.m12(), rotation.m21(), rotation.m22(), world.dx() + origin.x(),
+                      world.dy() + origin.y());
+}
+
+// Plain text with nothing behind it changes nothing of the painter but its transform, so
+// only that is set and put back, the same matrix QPainter's translate and rotate make,
+// without saving and restoring the whole painter state.
+void drawPlacedTurned(QPainter& painter, IRpGlyphPainter& glyphs, const PlacedCaption& placed, const QColor& color,
+                      const Turn& turn, const QSizeF& size, const QPoint& centre)
+{
+    const QTransform saved = painter.worldTransform();
+    const bool worldEnabled = painter.worldMatrixEnabled();
+    const QPoint origin = textOrigin(size, turn.cosine, turn.sine, centre);
+    painter.setWorldTransform(movedAndTurned(saved, origin, turn));
+    textprobe::drawPlaced(glyphs, placed.placed, QPointF(0, 0), color);
+    painter.setWorldTransform(saved);
+    if (!worldEnabled)
+        painter.setWorldMatrixEnabled(false);
+}
+
 } // namespace
 
 QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angle, const QPoint& centre,
             IRpGlyphPainter* glyphs)
 {
-    const double radians = angle * M_PI / 180.0;
-    const double cosine = std::cos(radians);
-    const double sine = std::sin(radians);
+    const Turn& turn = turnFor(angle);
+    const double cosine = turn.cosine;
+    const double sine = turn.sine;
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     const PlacedCaption* placed =
         glyphsApply(painter, style, glyphs) ? &placedCaption(style.font, dpi, glyphs->glyphResolution(), text) : nullptr;
@@ -94,6 +153,10 @@ QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angl
         placed ? std::nullopt : std::optional<QFontMetricsF>(rpFontMetrics(style.font, dpi));
     const QSizeF size = placed ? placed->size : QSizeF(metrics->horizontalAdvance(text), metrics->height());
 
+    if (placed && style.transparent) {
+        drawPlacedTurned(painter, *glyphs, *placed, style.textColor, turn, size, centre);
+        return size;
+    }
     painter.save();
     if (!style.transparent && !style.outline) {
         const auto box = corners(size.width() + 7, size.height() + 5, cosine, sine, centre);
@@ -102,10 +165,7 @@ QSizeF draw(QPainter& painter, const QString& text, const Style& style, int angl
         painter.setBrush(style.background);
         painter.drawPolygon(box.data(), 4);
     }
-    QPoint origin = corners(size.width(), size.height(), cosine, sine, centre)[0];
-    if (origin.x() < 0 || origin.y() < 0)
-        origin = QPoint(0, 0);
-    painter.translate(origin);
+    painter.translate(textOrigin(size, cosine, sine, centre));
     painter.rotate(-angle);
     if (placed) {
         textprobe::drawPlaced(*glyphs, placed->placed, QPointF(0, 0), style.textColor);

@@ -14,6 +14,7 @@ class Canvas;
 
 class QPainter;
 class TRpHeader;
+class TRpPrinter;
 
 namespace RpTable {
 Q_NAMESPACE
@@ -63,9 +64,34 @@ protected:
     void placeNative(double left, double top, double width, double height);
 
 private:
-    TRpTableArea printArea(TRpPrintContext& context, double x, double y) const;
+    // The area to print at the band offset, kept in m_printed.
+    const TRpTableArea& printArea(TRpPrintContext& context, double x, double y) const;
+
+    // What the area's side-to-side edges, column boundaries and pen scales were worked out
+    // from, and the results: a table line prints at the same place across the page on
+    // every record, so these are worked out again only when something here changes.
+    struct ColumnPlacement {
+        bool known = false;
+        bool hasHeader = false;
+        QString columns;
+        int width = 0;
+        double nativeLeft = 0;
+        double nativeWidth = 0;
+        double factorX = 0;
+        double factorY = 0;
+        double originX = 0;
+        int screenPpi = 0;
+        int x1 = 0;
+        int x2 = 0;
+        int horizontalScale = 1;
+        int verticalScale = 1;
+        std::vector<int> boundaries;
+    };
+    void placeColumns(const TRpPrinter& sink, const QRectF& native) const;
 
     bool m_realigning = false;
+    mutable ColumnPlacement m_placement;
+    mutable TRpTableArea m_printed;
 };
 
 class TRpHeader : public TRpBaseHeader {

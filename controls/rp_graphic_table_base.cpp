@@ -68,29 +68,55 @@ TRpTableArea TRpBaseHeader::designArea(const QRect& rect) const
     return area;
 }
 
-TRpTableArea TRpBaseHeader::printArea(TRpPrintContext& context, double x, double y) const
+void TRpBaseHeader::placeColumns(const TRpPrinter& sink, const QRectF& native) const
+{
+    const TRpHeader* header = tableHeader();
+    const bool hasHeader = header && width() > 0;
+    const QString columns = hasHeader ? header->columns() : QString();
+    const int screenPpi = screen::pixelsPerInch();
+    ColumnPlacement& kept = m_placement;
+    if (kept.known && kept.hasHeader == hasHeader && kept.width == width() && kept.nativeLeft == native.left()
+        && kept.nativeWidth == native.width() && kept.factorX == sink.factorX() && kept.factorY == sink.factorY()
+        && kept.originX == sink.toDeviceX(0) && kept.screenPpi == screenPpi && kept.columns == columns)
+        return;
+    auto deviceX = [&](double value) { return int(std::lround(sink.toDeviceX(value))); };
+    kept.x1 = deviceX(native.left());
+    kept.x2 = deviceX(native.right());
+    kept.boundaries.clear();
+    if (hasHeader) {
+        for (int boundary : tablerules::columnBoundaries(columns, width()))
+            kept.boundaries.push_back(deviceX(native.left() + boundary * native.width() / width()));
+    }
+    kept.horizontalScale = std::max(1, int(std::lround(sink.factorX() * rpdraw::kNativePerInch / screenPpi)));
+    kept.verticalScale = std::max(1, int(std::lround(sink.factorY() * rpdraw::kNativePerInch / screenPpi)));
+    kept.known = true;
+    kept.hasHeader = hasHeader;
+    kept.columns = columns;
+    kept.width = width();
+    kept.nativeLeft = native.left();
+    kept.nativeWidth = native.width();
+    kept.factorX = sink.factorX();
+    kept.factorY = sink.factorY();
+    kept.originX = sink.toDeviceX(0);
+    kept.screenPpi = screenPpi;
+}
+
+const TRpTableArea& TRpBaseHeader::printArea(TRpPrintContext& context, double x, double y) const
 {
     const TRpPrinter& sink = *context.sink();
     const QRectF native = nativeRect(x, y);
-    auto deviceX = [&](double value) { return int(std::lround(sink.toDeviceX(value))); };
-    auto deviceY = [&](double value) { return int(std::lround(sink.toDeviceY(value))); };
-    TRpTableArea area;
-    area.x1 = deviceX(native.left());
-    area.y1 = deviceY(native.top());
-    area.x2 = deviceX(native.right());
-    area.y2 = deviceY(native.bottom()) - 1;
-    if (const TRpHeader* header = tableHeader(); header && width() > 0) {
-        const std::vector<int> boundaries = tablerules::columnBoundaries(header->columns(), width());
-        area.boundaries.reserve(boundaries.size());
-        for (int boundary : boundaries)
-            area.boundaries.push_back(deviceX(native.left() + boundary * native.width() / width()));
-    }
-    const double screenPpi = screen::pixelsPerInch();
-    area.horizontalScale = std::max(1, int(std::lround(sink.factorX() * rpdraw::kNativePerInch / screenPpi)));
-    area.verticalScale = std::max(1, int(std::lround(sink.factorY() * rpdraw::kNativePerInch / screenPpi)));
+    placeColumns(sink, native);
+    TRpTableArea& area = m_printed;
+    area.x1 = m_placement.x1;
+    area.y1 = int(std::lround(sink.toDeviceY(native.top())));
+    area.x2 = m_placement.x2;
+    area.y2 = int(std::lround(sink.toDeviceY(native.bottom()))) - 1;
+    area.boundaries = m_placement.boundaries;
+    area.horizontalScale = m_placement.horizontalScale;
+    area.verticalScale = m_placement.verticalScale;
     area.page = context.pageNumber();
-    if (IRpGlyphPainter* glyphs = context.sink()->glyphPainter())
-        area.grid = glyphs->gridFill();
+    IRpGlyphPainter* glyphs = context.sink()->glyphPainter();
+    area.grid = glyphs ? glyphs->gridFill() : nullptr;
     return area;
 }
 
@@ -100,7 +126,7 @@ void TRpBaseHeader::print(TRpPrintContext& context, double x, double y)
     if (!enabled() || !painter)
         return;
     realign();
-    const TRpTableArea area = printArea(context, x, y);
+    const TRpTableArea& area = printArea(context, x, y);
     if (area.grid) {
         // The page fills the table's rectangles itself and the painter's state stays as
         // it is; only dashed rules draw through the painter, in a state of their own.

@@ -88,10 +88,13 @@ void TRpRLabel::printContents(TRpPrintContext& context, const QRectF& area)
     rotated::Style style;
     style.font = font()->toQFont();
     style.textColor = font()->color().toQColor();
-    style.background = color().toQColor();
     style.transparent = m_transparent;
     style.outline = m_outLine;
-    style.outlineFill = m_outLineFillColor.toQColor();
+    // The colours behind and inside the letters only when they are drawn.
+    if (!m_transparent && !m_outLine)
+        style.background = color().toQColor();
+    if (m_outLine)
+        style.outlineFill = m_outLineFillColor.toQColor();
     rotated::draw(*painter, caption(), style, m_angle, QPoint(centreX, centreY),
                   context.sink()->glyphPainter());
 }

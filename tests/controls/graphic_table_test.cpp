@@ -182,6 +182,46 @@ TEST_F(GraphicTable, LinesTakeTheHeadersPlaceAndAlternateTheLineColours)
         EXPECT_TRUE(dark(page, x, px(500 + 100 * record) - 1)) << record;
 }
 
+// A line keeps what its columns' place was worked out from while that stays the same;
+// when the Columns text or the place across the page changes between records, the
+// next line draws its rules where the new values put them.
+TEST_F(GraphicTable, EachLineRulesItsColumnsWhereTheyAreWhenItPrints)
+{
+    struct Record {
+        const char* columns;
+        double x;                  // band offset across the page
+        std::vector<double> rules; // native x of the inner rules
+    };
+    const std::vector<Record> records{
+        {"25;75", 0, {350, 850}},  {"25;75", 0, {350, 850}}, {"50", 0, {600}},
+        {"50", 200, {800}},        {"10;20;30", 200, {400, 500, 600}}, {"25;75", 0, {350, 850}},
+    };
+    header->prepare(context);
+    line->prepare(context);
+    const QPicture picture = printPage([&] {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            header->setColumns(QString::fromLatin1(records[i].columns));
+            line->print(context, records[i].x, 400 + 100 * double(i));
+        }
+    });
+    line->unprepare();
+    header->unprepare();
+    const QImage page = renderPage(picture, sink.devicePageSize());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Record& record = records[i];
+        const int y = px(450 + 100 * double(i));
+        // Starts of dark runs inside the line, away from its sides.
+        std::vector<int> starts;
+        const std::vector<int> dark = darkColumns(page, y, px(100 + record.x) + 3, px(1100 + record.x) - 3);
+        for (std::size_t k = 0; k < dark.size(); ++k)
+            if (k == 0 || dark[k] != dark[k - 1] + 1)
+                starts.push_back(dark[k]);
+        ASSERT_EQ(starts.size(), record.rules.size()) << i;
+        for (std::size_t k = 0; k < starts.size(); ++k)
+            EXPECT_NEAR(starts[k], px(record.rules[k]), 1) << i << " rule " << k;
+    }
+}
+
 TEST_F(GraphicTable, TheFootersRulesReachUpToTheHeaderOnThePage)
 {
     auto* footerBand = new TRpBand(&document);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,38 @@ TEST(RotatedGlyphs, PagesAreThoseOfQPaintersOwnTextForChangingAndRepeatedCaption
         for (const QString& caption : {QStringLiteral("Alpha12"), QStringLiteral("Beta345"), QStringLiteral("Gamma6789")})
             EXPECT_TRUE(text.contains(caption)) << text.toStdString();
         EXPECT_EQ(text.count(QStringLiteral("Beta345")), 2) << text.toStdString();
+    }
+}
+
+// The painter may already carry a transform of its own when a caption is drawn: the
+// caption is moved and turned on top of it, and the painter is left with it as it was.
+TEST(RotatedGlyphs, CaptionsOnAPainterWithATransformOfItsOwnMatchQPaintersText)
+{
+    struct Case {
+        const char* name;
+        QTransform world;
+    };
+    const Case cases[] = {
+        {"moved", QTransform::fromTranslate(37, 11)},
+        {"scaled", QTransform::fromScale(1.5, 0.75)},
+        {"turned", QTransform().rotate(10)},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto content = [&](bool glyphs) {
+            const QString file = dir.filePath(QStringLiteral("%1%2.pdf").arg(QLatin1String(c.name)).arg(glyphs));
+            const bool written = pdftest::writePdf(file,
+                                                   {[&](QPainter& painter, TRpPdfDevice& device) {
+                                                       painter.setWorldTransform(c.world, true);
+                                                       drawCaptions(painter, device, glyphs);
+                                                   }},
+                                                   {210, 297}, 600);
+            return written ? pdftest::uncompressedContent(file) : QByteArray();
+        };
+        const QByteArray viaGlyphs = content(true);
+        ASSERT_FALSE(viaGlyphs.isEmpty());
+        EXPECT_EQ(viaGlyphs, content(false));
     }
 }
 
