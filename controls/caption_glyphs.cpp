@@ -250,9 +250,9 @@ QRect CaptionWriter::add(const QFont& font, const QString& digits, int pitch, co
 
 TRpGlyphRun& CaptionWriter::runIn(const QRawFont& face)
 {
-    if (m_runs == 0 || !(m_line.runs[m_runs - 1].font == face))
-        startRun(m_line, m_runs++, face);
-    return m_line.runs[m_runs - 1];
+    if (m_current == nullptr || !(m_current->font == face))
+        m_current = &startRun(m_line, m_runs++, face);
+    return *m_current;
 }
 
 void CaptionWriter::finish()
@@ -263,6 +263,7 @@ void CaptionWriter::finish()
     m_glyphs.drawGlyphLine(QPointF(0, 0), m_line, m_color);
     clearRuns(m_line);
     m_runs = 0;
+    m_current = nullptr;
 }
 
 } // namespace barcode

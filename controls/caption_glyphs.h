@@ -55,6 +55,7 @@ private:
     // kept with their room for the next symbol's digits.
     TRpGlyphLine m_line;
     qsizetype m_runs = 0;
+    TRpGlyphRun* m_current = nullptr; // the run in use, the last of m_line's used ones
 };
 
 } // namespace barcode

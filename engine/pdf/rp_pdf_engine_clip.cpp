@@ -8,6 +8,9 @@ void TRpPdfEngine::drawClippedGlyphLine(const QPointF& baselineStart, const TRpG
 {
     if (!ready())
         return;
+    const double alpha = m_opacity * color.alphaF();
+    if (alpha <= 0)
+        return;
     const QTransform handed = syncToPainterState();
     TRpPdfContent& page = content();
     // The colour, and the font of the first glyphs, set outside the group stay in force
@@ -22,7 +25,9 @@ void TRpPdfEngine::drawClippedGlyphLine(const QPointF& baselineStart, const TRpG
     page.save();
     page.rect(clip);
     page.op("W n");
-    drawGlyphLine(baselineStart, line, color);
+    page.setAlphaState(resources().alphaState(alpha, 1));
+    for (const TRpGlyphRun& run : line.runs)
+        drawGlyphRun(baselineStart, run, color);
     page.restore();
     setWorld(handed);
 }
