@@ -67,9 +67,9 @@ private:
     // The area to print at the band offset, kept in m_printed.
     const TRpTableArea& printArea(TRpPrintContext& context, double x, double y) const;
 
-    // What the area's side-to-side edges, column boundaries and pen scales were worked out
-    // from, and the results: a table line prints at the same place across the page on
-    // every record, so these are worked out again only when something here changes.
+    // What the printed area's side-to-side edges, column boundaries and pen scales were
+    // worked out from: a table line prints at the same place across the page on every
+    // record, so these are worked out again only when something here changes.
     struct ColumnPlacement {
         bool known = false;
         bool hasHeader = false;
@@ -81,12 +81,8 @@ private:
         double factorY = 0;
         double originX = 0;
         int screenPpi = 0;
-        int x1 = 0;
-        int x2 = 0;
-        int horizontalScale = 1;
-        int verticalScale = 1;
-        std::vector<int> boundaries;
     };
+    // Brings m_printed's edges, boundaries and scales up to the sink and the control.
     void placeColumns(const TRpPrinter& sink, const QRectF& native) const;
 
     bool m_realigning = false;

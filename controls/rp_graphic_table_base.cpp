@@ -80,25 +80,18 @@ void TRpBaseHeader::placeColumns(const TRpPrinter& sink, const QRectF& native) c
         && kept.originX == sink.toDeviceX(0) && kept.screenPpi == screenPpi && kept.columns == columns)
         return;
     auto deviceX = [&](double value) { return int(std::lround(sink.toDeviceX(value))); };
-    kept.x1 = deviceX(native.left());
-    kept.x2 = deviceX(native.right());
-    kept.boundaries.clear();
+    TRpTableArea& area = m_printed;
+    area.x1 = deviceX(native.left());
+    area.x2 = deviceX(native.right());
+    area.boundaries.clear();
     if (hasHeader) {
         for (int boundary : tablerules::columnBoundaries(columns, width()))
-            kept.boundaries.push_back(deviceX(native.left() + boundary * native.width() / width()));
+            area.boundaries.push_back(deviceX(native.left() + boundary * native.width() / width()));
     }
-    kept.horizontalScale = std::max(1, int(std::lround(sink.factorX() * rpdraw::kNativePerInch / screenPpi)));
-    kept.verticalScale = std::max(1, int(std::lround(sink.factorY() * rpdraw::kNativePerInch / screenPpi)));
-    kept.known = true;
-    kept.hasHeader = hasHeader;
-    kept.columns = columns;
-    kept.width = width();
-    kept.nativeLeft = native.left();
-    kept.nativeWidth = native.width();
-    kept.factorX = sink.factorX();
-    kept.factorY = sink.factorY();
-    kept.originX = sink.toDeviceX(0);
-    kept.screenPpi = screenPpi;
+    area.horizontalScale = std::max(1, int(std::lround(sink.factorX() * rpdraw::kNativePerInch / screenPpi)));
+    area.verticalScale = std::max(1, int(std::lround(sink.factorY() * rpdraw::kNativePerInch / screenPpi)));
+    kept = {true, hasHeader, columns, width(), native.left(), native.width(), sink.factorX(), sink.factorY(),
+            sink.toDeviceX(0), screenPpi};
 }
 
 const TRpTableArea& TRpBaseHeader::printArea(TRpPrintContext& context, double x, double y) const
@@ -107,13 +100,8 @@ const TRpTableArea& TRpBaseHeader::printArea(TRpPrintContext& context, double x,
     const QRectF native = nativeRect(x, y);
     placeColumns(sink, native);
     TRpTableArea& area = m_printed;
-    area.x1 = m_placement.x1;
     area.y1 = int(std::lround(sink.toDeviceY(native.top())));
-    area.x2 = m_placement.x2;
     area.y2 = int(std::lround(sink.toDeviceY(native.bottom()))) - 1;
-    area.boundaries = m_placement.boundaries;
-    area.horizontalScale = m_placement.horizontalScale;
-    area.verticalScale = m_placement.verticalScale;
     area.page = context.pageNumber();
     IRpGlyphPainter* glyphs = context.sink()->glyphPainter();
     area.grid = glyphs ? glyphs->gridFill() : nullptr;

@@ -12,9 +12,7 @@
 
 namespace tablerules {
 
-namespace {
-
-std::vector<int> readBoundaries(const QString& columns, int width)
+std::vector<int> columnBoundaries(const QString& columns, int width)
 {
     std::vector<int> boundaries{0};
     if (!columns.isEmpty()) {
@@ -32,26 +30,6 @@ std::vector<int> readBoundaries(const QString& columns, int width)
     }
     boundaries.push_back(width);
     return boundaries;
-}
-
-} // namespace
-
-std::vector<int> columnBoundaries(const QString& columns, int width)
-{
-    // A table line asks for its header's boundaries on every record, mostly the same.
-    thread_local struct {
-        bool known = false;
-        QString columns;
-        int width = 0;
-        std::vector<int> boundaries;
-    } last;
-    if (!last.known || width != last.width || columns != last.columns) {
-        last.boundaries = readBoundaries(columns, width);
-        last.columns = columns;
-        last.width = width;
-        last.known = true;
-    }
-    return last.boundaries;
 }
 
 Line line(QColor color, Qt::PenStyle style, int width, int scale)
