@@ -23,13 +23,22 @@ elseif(VELMOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# velmor_library(NAME <target> [SOURCES_DIR <dir>] [DEPS ...] [QT ...])
-# A static library made of every .cpp and .h in the calling folder (not its subfolders).
+# velmor_library(NAME <target> [SUBDIRS ...] [DEPS ...] [QT ...])
+# A library made of every .cpp and .h in the calling folder and the SUBDIRS named: static,
+# or shared with VELMOR_SHARED_LIBS, which the test build uses so that its many test
+# executables do not each link the whole tree again.
 function(velmor_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;QT" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${name} STATIC ${sources})
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS;QT" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  if(VELMOR_SHARED_LIBS)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   set(qt_targets)
   foreach(module IN LISTS ARG_QT)

@@ -1,7 +1,7 @@
 // TVelRpParam: prints the value of one parameter of a query, formatted by its type.
 #pragma once
 
-#include "data/query.h"
+#include "data/local/query.h"
 #include "engine/rp_printable.h"
 
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "core/class_registry.h"
 #include "data/data_source.h"
 #include "data/field_classes.h"
-#include "data/query.h"
-#include "data/table.h"
+#include "data/local/query.h"
+#include "data/local/table.h"
 
 namespace dataclasses {
 

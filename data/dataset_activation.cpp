@@ -3,7 +3,7 @@
 #include "core/error.h"
 #include "data/data_notices.h"
 #include "data/dataset.h"
-#include "data/dataset_info.h"
+#include "data/plugins/dataset_info.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #include "data/engine_connections.h"
 
 #include "core/error.h"
-#include "data/alias_file.h"
+#include "data/local/alias_file.h"
 #include "data/login_prompt.h"
-#include "data/sql_database.h"
+#include "data/sql/sql_database.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // turns keys into edits. The main window keeps the list of open design windows.
 #pragma once
 
-#include "data/field_description.h"
+#include "data/plugins/field_description.h"
 #include "design/commands/component_set_command.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 // print. The design layer installs the lookup; editors ask it by component.
 #pragma once
 
-#include "data/field_description.h"
+#include "data/plugins/field_description.h"
 
 #include <QList>
 #include <QString>

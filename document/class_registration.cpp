@@ -13,7 +13,7 @@
 #include "core/strings/ui_strings.h"
 #include "data/data_source.h"
 #include "data/dataset_activation.h"
-#include "data/engine_dataset_infos.h"
+#include "data/plugins/engine_dataset_infos.h"
 #include "document/scroll_box.h"
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"
@@ -23,8 +23,8 @@
 #include "engine/rp_report.h"
 
 #include "data/field_classes.h"
-#include "data/query.h"
-#include "data/table.h"
+#include "data/local/query.h"
+#include "data/local/table.h"
 
 // The palette pictures of the band and control classes, kept beside this file.
 static void loadPalettePictures()

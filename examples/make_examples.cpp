@@ -7,7 +7,7 @@
 #include "core/font.h"
 #include "core/strings.h"
 #include "data/data_source.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "document/class_registration.h"
 #include "document/vel_design.h"
 #include "document/vel_memo.h"

@@ -1,7 +1,7 @@
 #include "properties/expression_builder.h"
 
 #include "data/dataset.h"
-#include "data/ev_dataset.h"
+#include "engine/ev_dataset.h"
 #include "design/designer_interface.h"
 #include "engine/expr/expr_environment.h"
 #include "engine/expr/expr_evaluator.h"

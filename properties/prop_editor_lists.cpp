@@ -7,7 +7,7 @@
 #include "core/property_access.h"
 #include "data/dataset.h"
 #include "data/params.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "design/designer_interface.h"
 #include "properties/prop_writes.h"
 

@@ -10,7 +10,7 @@
 #include "controls/rp_barcode.h"
 #include "controls/rp_graphic_table.h"
 #include "controls/rp_rotated_label.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "engine/generation/rp_pass.h"
 #include "engine/rp_new_band.h"
 #include "engine/rp_report.h"

@@ -3,7 +3,7 @@
 // the ratio, the medians of five paired runs. Tables: 1,000,000 rows in an SQLite file, 100,000 rows in a CSV file.
 #include "bench_rows.h"
 
-#include "data/table.h"
+#include "data/local/table.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

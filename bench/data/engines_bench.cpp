@@ -10,9 +10,9 @@
 // shows how much of a ratio is the driver layer's and how much the dataset's.
 #include "bench_rows.h"
 
-#include "data/ado_dataset.h"
-#include "data/ib_database.h"
-#include "data/ib_dataset.h"
+#include "data/odbc/ado_dataset.h"
+#include "data/firebird/ib_database.h"
+#include "data/firebird/ib_dataset.h"
 #include "core/strings.h"
 #include "data/data_source.h"
 

@@ -5,7 +5,7 @@
 // time grows linearly, near 4 quadratically. Run with QT_QPA_PLATFORM=offscreen; an
 // argument runs only the cases whose description contains it.
 #include "core/stream/component_stream.h"
-#include "data/table.h"
+#include "data/local/table.h"
 #include "document/class_registration.h"
 #include "document/document_messages.h"
 #include "document/report_file.h"

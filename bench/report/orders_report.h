@@ -4,7 +4,7 @@
 // C2, ... in the order they are placed; the detail's AMOUNT is the last of the detail.
 #pragma once
 
-#include "data/query.h"
+#include "data/local/query.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_new_band.h"
 #include "engine/rp_printable.h"

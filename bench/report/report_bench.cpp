@@ -15,7 +15,7 @@
 #include "orders_report.h"
 
 #include "data/field.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "engine/generation/rp_pass.h"
 #include "engine/pdf/rp_pdf_file.h"
 #include "engine/rp_bands.h"

@@ -3,7 +3,7 @@
 // a plain database text (the field holds the same words as plain text). Processor time,
 // median of five runs of each; the rich text run should take at most three times the
 // plain one.
-#include "data/query.h"
+#include "data/local/query.h"
 #include "engine/generation/rp_pass.h"
 #include "engine/rp_new_band.h"
 #include "engine/rp_printable.h"

@@ -3,7 +3,7 @@
 #include "core/strings.h"
 #include "data/dataset.h"
 #include "data/params.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "engine/expr/expr_environment.h"
 #include "engine/generation/rp_aggregate.h"
 #include "engine/generation/rp_pass.h"

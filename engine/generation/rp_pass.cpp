@@ -3,7 +3,7 @@
 #include "core/error.h"
 #include "core/pen_brush.h"
 #include "data/dataset.h"
-#include "data/ev_dataset.h"
+#include "engine/ev_dataset.h"
 #include "engine/expr/expr_environment.h"
 #include "engine/expr/expr_evaluator.h"
 #include "engine/export/rp_export_filter.h"

@@ -2,7 +2,7 @@
 // they come sorted by name without regard to case.
 #include "input_file.h"
 
-#include "data/alias_file.h"
+#include "data/local/alias_file.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the client dataset file reader: it reads a table or raises an
 // error, and a table it reads has one value per field in every record and writes back to
 // a document that reads to the same values.
-#include "data/cds_data_file.h"
+#include "data/client/cds_data_file.h"
 
 #include "core/error.h"
 

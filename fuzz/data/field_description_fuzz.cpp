@@ -6,10 +6,10 @@
 #include "core/component.h"
 #include "core/settings/file_locations.h"
 #include "data/data_notices.h"
-#include "data/dataset_info.h"
+#include "data/plugins/dataset_info.h"
 #include "data/field.h"
-#include "data/field_description.h"
-#include "data/table.h"
+#include "data/plugins/field_description.h"
+#include "data/local/table.h"
 
 #include <QCoreApplication>
 

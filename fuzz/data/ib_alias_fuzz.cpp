@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the reader of the shared InterBase databases' file (IBAlias.CFG):
 // it reads databases and transactions or raises an error, never crashes, and the
 // datamodule keeps its fixed name either way.
-#include "data/engine_dataset_infos.h"
-#include "data/ib_alias.h"
-#include "data/ib_database.h"
+#include "data/plugins/engine_dataset_infos.h"
+#include "data/firebird/ib_alias.h"
+#include "data/firebird/ib_database.h"
 
 #include "core/error.h"
 

@@ -6,7 +6,7 @@
 #include "input_file.h"
 
 #include "core/error.h"
-#include "data/file_table.h"
+#include "data/local/file_table.h"
 
 #include <memory>
 

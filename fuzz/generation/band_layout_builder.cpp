@@ -2,7 +2,7 @@
 
 #include "core/error.h"
 #include "data/dataset.h"
-#include "data/memory_cursor.h"
+#include "data/local/memory_cursor.h"
 #include "engine/generation/rp_pass.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_new_band.h"

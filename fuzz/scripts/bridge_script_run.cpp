@@ -1,7 +1,7 @@
 #include "fuzz/scripts/bridge_script_run.h"
 
 #include "data/data_notices.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "document/class_registration.h"
 #include "document/vel_design.h"
 #include "engine/rp_bands.h"

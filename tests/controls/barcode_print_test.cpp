@@ -2,7 +2,7 @@
 #include "controls_fixture.h"
 #include "print_fixture.h"
 
-#include "data/query.h"
+#include "data/local/query.h"
 
 namespace printtest {
 namespace {

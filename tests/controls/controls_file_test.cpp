@@ -4,7 +4,7 @@
 #include "core/class_registry.h"
 #include "core/stream/component_stream.h"
 #include "core/stream/form_conversion.h"
-#include "data/query.h"
+#include "data/local/query.h"
 
 namespace controlstest {
 namespace {

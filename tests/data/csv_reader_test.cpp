@@ -1,7 +1,7 @@
 // CSV tables: quoting and line breaks, separators, encodings, and the type each column
 // gets from its values, read through the table file reader.
 #include "core/error.h"
-#include "data/file_table.h"
+#include "data/local/file_table.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "table_files.h"
 
 #include "core/error.h"
-#include "data/file_table.h"
+#include "data/local/file_table.h"
 
 #include <QDir>
 #include <QFile>

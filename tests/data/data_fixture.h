@@ -6,7 +6,7 @@
 
 #include "core/component.h"
 #include "data/data_notices.h"
-#include "data/local_database.h"
+#include "data/local/local_database.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

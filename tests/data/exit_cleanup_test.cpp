@@ -5,8 +5,8 @@
 
 #include "core/component.h"
 #include "core/strings.h"
-#include "data/query.h"
-#include "data/table.h"
+#include "data/local/query.h"
+#include "data/local/table.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 #include "data_fixture.h"
 
 #include "core/settings/file_locations.h"
-#include "data/alias_file.h"
-#include "data/dataset_info.h"
+#include "data/local/alias_file.h"
+#include "data/plugins/dataset_info.h"
 #include "data/field.h"
-#include "data/field_description.h"
-#include "data/table.h"
+#include "data/plugins/field_description.h"
+#include "data/local/table.h"
 
 #include <QFile>
 

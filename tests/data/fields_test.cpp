@@ -6,7 +6,7 @@
 #include "data/field_classes.h"
 #include "data/field_format.h"
 #include "data/persistent_fields.h"
-#include "data/table.h"
+#include "data/local/table.h"
 #include "data/unique_name.h"
 
 #include "core/error.h"

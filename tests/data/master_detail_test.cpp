@@ -4,8 +4,8 @@
 #include "data/data_source.h"
 #include "data/field.h"
 #include "data/params.h"
-#include "data/query.h"
-#include "data/table.h"
+#include "data/local/query.h"
+#include "data/local/table.h"
 
 #include "core/strings.h"
 

@@ -3,7 +3,7 @@
 
 #include "data/field.h"
 #include "data/field_classes.h"
-#include "data/table.h"
+#include "data/local/table.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "data/data_classes.h"
 #include "data/field.h"
 #include "data/params.h"
-#include "data/query.h"
+#include "data/local/query.h"
 
 #include <QDateTime>
 

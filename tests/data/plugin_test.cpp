@@ -3,11 +3,11 @@
 
 #include "data/data_source.h"
 #include "data/dataset_activation.h"
-#include "data/dataset_info.h"
-#include "data/param_info.h"
+#include "data/plugins/dataset_info.h"
+#include "data/plugins/param_info.h"
 #include "data/params.h"
-#include "data/query.h"
-#include "data/table.h"
+#include "data/local/query.h"
+#include "data/local/table.h"
 
 #include "core/error.h"
 #include "core/strings.h"

@@ -3,7 +3,7 @@
 #include "data_fixture.h"
 
 #include "data/field.h"
-#include "data/query.h"
+#include "data/local/query.h"
 
 #include "core/strings.h"
 

@@ -3,8 +3,8 @@
 // every pairing of declared type and stored value, the same bound parameters, and errors
 // with SQLite's message.
 #include "core/error.h"
-#include "data/sql_cursor.h"
-#include "data/sqlite_cursor.h"
+#include "data/sql/sql_cursor.h"
+#include "data/sql/sqlite_cursor.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 // The alias file as people write it: ODBC connection strings with their ";" separators,
 // comments after values, quoted values, keys in any case and Windows line ends.
-#include "data/alias_file.h"
+#include "data/local/alias_file.h"
 
 #include "core/settings/file_locations.h"
 #include "support/test_support.h"

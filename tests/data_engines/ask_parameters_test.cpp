@@ -3,19 +3,19 @@
 // that fills the named parameters and leaves the others as they were.
 #include "core/component.h"
 #include "core/strings.h"
-#include "data/ado_dataset.h"
-#include "data/ask_parameters.h"
-#include "data/client_dataset.h"
+#include "data/odbc/ado_dataset.h"
+#include "data/plugins/ask_parameters.h"
+#include "data/client/client_dataset.h"
 #include "data/data_source.h"
 #include "data/data_notices.h"
 #include "data/dataset_activation.h"
-#include "data/dataset_info.h"
-#include "data/engine_dataset_infos.h"
-#include "data/ib_dataset.h"
-#include "data/param_info.h"
-#include "data/parameters.h"
+#include "data/plugins/dataset_info.h"
+#include "data/plugins/engine_dataset_infos.h"
+#include "data/firebird/ib_dataset.h"
+#include "data/plugins/param_info.h"
+#include "data/odbc/parameters.h"
 #include "data/params.h"
-#include "data/query.h"
+#include "data/local/query.h"
 
 #include <gtest/gtest.h>
 

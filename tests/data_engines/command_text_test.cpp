@@ -5,14 +5,14 @@
 
 #include "core/error.h"
 #include "core/strings.h"
-#include "data/ado_dataset.h"
-#include "data/client_dataset.h"
+#include "data/odbc/ado_dataset.h"
+#include "data/client/client_dataset.h"
 #include "data/data_classes.h"
-#include "data/dataset_provider.h"
-#include "data/ib_dataset.h"
+#include "data/client/dataset_provider.h"
+#include "data/firebird/ib_dataset.h"
 #include "data/params.h"
-#include "data/query.h"
-#include "data/table.h"
+#include "data/local/query.h"
+#include "data/local/table.h"
 
 namespace {
 

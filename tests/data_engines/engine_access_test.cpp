@@ -5,10 +5,10 @@
 #include "core/error.h"
 #include "core/strings.h"
 #include "data/field.h"
-#include "data/local_database.h"
+#include "data/local/local_database.h"
 #include "data/params.h"
-#include "data/query.h"
-#include "data/table.h"
+#include "data/local/query.h"
+#include "data/local/table.h"
 
 namespace {
 

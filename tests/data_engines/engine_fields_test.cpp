@@ -5,8 +5,8 @@
 #include "core/strings.h"
 #include "data/field.h"
 #include "data/params.h"
-#include "data/query.h"
-#include "data/table.h"
+#include "data/local/query.h"
+#include "data/local/table.h"
 
 #include <cmath>
 #include <functional>

@@ -2,10 +2,10 @@
 
 #include "core/error.h"
 #include "core/settings/file_locations.h"
-#include "data/alias_file.h"
+#include "data/local/alias_file.h"
 #include "data/dataset.h"
 #include "data/field.h"
-#include "data/local_database.h"
+#include "data/local/local_database.h"
 
 #include <QFile>
 #include <QSqlDatabase>

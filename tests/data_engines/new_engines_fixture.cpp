@@ -2,15 +2,15 @@
 
 #include "core/error.h"
 #include "core/strings.h"
-#include "data/ado_dataset.h"
-#include "data/client_dataset.h"
-#include "data/dataset_info.h"
-#include "data/dataset_provider.h"
-#include "data/engine_dataset_infos.h"
+#include "data/odbc/ado_dataset.h"
+#include "data/client/client_dataset.h"
+#include "data/plugins/dataset_info.h"
+#include "data/client/dataset_provider.h"
+#include "data/plugins/engine_dataset_infos.h"
 #include "data/field.h"
-#include "data/ib_database.h"
-#include "data/ib_dataset.h"
-#include "data/query.h"
+#include "data/firebird/ib_database.h"
+#include "data/firebird/ib_dataset.h"
+#include "data/local/query.h"
 
 void NewEngineTest::SetUp()
 {

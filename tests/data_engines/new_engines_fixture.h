@@ -4,7 +4,7 @@
 
 #include "engine_fixture.h"
 
-#include "data/ib_database.h"
+#include "data/firebird/ib_database.h"
 
 #include <QPointer>
 #include <QStringList>

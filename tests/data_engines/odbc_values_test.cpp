@@ -3,7 +3,7 @@
 #include "new_engines_fixture.h"
 
 #include "core/strings.h"
-#include "data/ado_dataset.h"
+#include "data/odbc/ado_dataset.h"
 #include "data/data_source.h"
 #include "data/field.h"
 

@@ -4,8 +4,8 @@
 // connection, and without the window (the runner) the stored parameters are used.
 #include "data/data_source.h"
 #include "data/field.h"
-#include "data/ib_database.h"
-#include "data/ib_dataset.h"
+#include "data/firebird/ib_database.h"
+#include "data/firebird/ib_dataset.h"
 #include "data/login_prompt.h"
 #include "data_ui/login_window.h"
 #include "server_engines.h"

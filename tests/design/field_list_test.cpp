@@ -3,8 +3,8 @@
 #include "design_fixture.h"
 
 #include "data/data_notices.h"
-#include "data/dataset_info.h"
-#include "data/table.h"
+#include "data/plugins/dataset_info.h"
+#include "data/local/table.h"
 #include "design/designer.h"
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"

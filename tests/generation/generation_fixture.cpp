@@ -1,6 +1,6 @@
 #include "generation_fixture.h"
 
-#include "data/dataset_info.h"
+#include "data/plugins/dataset_info.h"
 #include "engine/expr/expr_evaluator.h"
 #include "engine/rp_bands.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "support/test_support.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "engine/rp_new_band.h"
 #include "engine/expr/expr_environment.h"
 #include "engine/expr/expr_evaluator.h"

@@ -7,7 +7,7 @@
 #include "controls/vel_rp_param.h"
 #include "controls/vel_rp_rich_text.h"
 #include "data/params.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "document/class_registration.h"
 #include "document/vel_design.h"
 #include "engine/rp_bands.h"

@@ -1,7 +1,7 @@
 #include "preview_fixture.h"
 
-#include "data/query.h"
-#include "data/table.h"
+#include "data/local/query.h"
+#include "data/local/table.h"
 #include "support/test_support.h"
 #include "document/class_registration.h"
 #include "document/document_messages.h"

@@ -3,7 +3,7 @@
 #include "preview_fixture.h"
 
 #include "core/settings/preferences.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "preview/preview_window.h"
 #include "preview/print_progress_window.h"
 #include "preview/run_command.h"

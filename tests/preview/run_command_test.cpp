@@ -5,7 +5,7 @@
 
 #include "core/settings/preferences.h"
 #include "core/strings.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "document/vel_memo.h"
 #include "preview/preview_window.h"
 #include "preview/run_command.h"

@@ -6,7 +6,7 @@
 
 #include "core/settings/preferences.h"
 #include "data/data_notices.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "document/vel_memo.h"
 #include "engine/rp_bands.h"
 #include "engine/generation/rp_report_run.h"

@@ -2,7 +2,7 @@
 // count of a table in a local SQLite file, and times taken when each value prints.
 #include "print_fixture.h"
 
-#include "data/table.h"
+#include "data/local/table.h"
 #include "engine/generation/rp_pass.h"
 #include "engine/text/date_time_mask.h"
 

@@ -4,9 +4,9 @@
 #include "design/edit_manager.h"
 #include "design/edit_panel.h"
 
-#include "data/query.h"
+#include "data/local/query.h"
 #include "derived_query.h"
-#include "data/table.h"
+#include "data/local/table.h"
 
 #include <QWidget>
 

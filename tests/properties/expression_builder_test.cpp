@@ -3,7 +3,7 @@
 // messages, and the answer on OK and Cancel; and the expression editor's builder button.
 #include "editor_fixture.h"
 
-#include "data/query.h"
+#include "data/local/query.h"
 #include "properties/expression_builder.h"
 
 #include <QListWidget>

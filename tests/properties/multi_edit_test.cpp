@@ -5,8 +5,8 @@
 
 #include "core/vcl_types.h"
 #include "data/data_notices.h"
-#include "data/dataset_info.h"
-#include "data/table.h"
+#include "data/plugins/dataset_info.h"
+#include "data/local/table.h"
 
 #include <QImage>
 #include <QSqlDatabase>

@@ -5,7 +5,7 @@
 
 #include "controls/vel_rp_param.h"
 #include "data/params.h"
-#include "data/query.h"
+#include "data/local/query.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/settings/file_locations.h"
 #include "core/strings/language.h"
 #include "core/strings/ui_strings.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "properties/editor_hints.h"
 #include "properties/expression_builder.h"
 #include "properties/variable_editor.h"

@@ -3,7 +3,7 @@
 #include "runner_support.h"
 
 #include "data/params.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "document/class_registration.h"
 #include "document/vel_design.h"
 #include "engine/rp_bands.h"

@@ -1,7 +1,7 @@
 #include "script_report_fixture.h"
 
 #include "core/font.h"
-#include "data/query.h"
+#include "data/local/query.h"
 #include "document/class_registration.h"
 #include "document/vel_design.h"
 #include "document/vel_memo.h"
