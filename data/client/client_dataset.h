@@ -20,7 +20,7 @@ class TDataSource;
 class TDCOMConnection;
 class TParams;
 Q_MOC_INCLUDE("data/data_source.h")
-Q_MOC_INCLUDE("data/dcom_connection.h")
+Q_MOC_INCLUDE("data/client/dcom_connection.h")
 
 class TClientDataSet : public TDataSet {
     Q_OBJECT
