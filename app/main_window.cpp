@@ -37,6 +37,9 @@
 #include "workspace/component_palette.h"
 #include "workspace/speed_bar_editor.h"
 #include "workspace/speed_bars.h"
+#include "labels_ui/etik_manager_window.h"
+#include "labels_ui/label_run_hook.h"
+#include "wizard/report_wizard.h"
 #include "workspace/vcl_config_window.h"
 
 #include <QAction>
@@ -66,8 +69,7 @@ constexpr int kAutoHideStrip = 4;
 
 // Commands whose windows are not part of the program yet: they stay disabled.
 constexpr TVelCommand kUnavailableCommands[] = {
-    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::ReportInspector,
-    TVelCommand::EtiketRepository,
+    TVelCommand::NewDataModule, TVelCommand::Tables, TVelCommand::ReportInspector,
     TVelCommand::Contents,
 };
 
@@ -220,6 +222,8 @@ void TfrmVelmor::connectCommands()
         connect(m_actions.value(command), &QAction::triggered, this, slot);
     };
     on(TVelCommand::New, [this] { newReport(); });
+    on(TVelCommand::Wizard, [this] { showReportWizard(); });
+    on(TVelCommand::EtiketRepository, [this] { showEtiketManager(); });
     on(TVelCommand::Open, [this] { openWithDialog(); });
     on(TVelCommand::Reopen, [this] { reopenLastReport(); });
     on(TVelCommand::Save, [this] { saveActive(); });
@@ -260,6 +264,7 @@ void TfrmVelmor::createToolWindows()
     m_controlEditors = new TControlEditorHost(
         controlEditorPanel(m_panelArea), [this] { return activeDesignWindow(); }, [this] { return designWindows(); },
         [this] { fitControlEditorPanel(m_panelArea); }, this);
+    labelrunhook::install(this);
 }
 
 void TfrmVelmor::showControlEditors(TVelDesignWindow* window)
@@ -948,6 +953,22 @@ void TfrmVelmor::showFileAssociation()
     window.setErrorDisplay([](const QString& message) { docmessages::show(message); });
     connect(&window, &TfrmAssociate::helpRequested, this, &TfrmVelmor::showHelpTopic);
     window.exec();
+}
+
+void TfrmVelmor::showReportWizard()
+{
+    TfrmReportWizard wizard([this] { return newReport(); }, m_newReportDefaults->current(), this);
+    connect(&wizard, &TfrmReportWizard::helpRequested, this, &TfrmVelmor::showHelpTopic);
+    wizard.exec();
+    if (TVelDesignWindow* window = wizard.createdWindow())
+        bringToFront(window);
+}
+
+void TfrmVelmor::showEtiketManager()
+{
+    TVelEtikRepository repository(TVelEtikRepository::defaultPath());
+    TfrmVelEtikManager manager(repository, this);
+    manager.exec();
 }
 
 void TfrmVelmor::showAbout()

@@ -135,6 +135,8 @@ private:
     void showReportOptions();
     void showWindowList();
     void showFileAssociation();
+    void showReportWizard();
+    void showEtiketManager();
     void showAbout();
     void showHelpTopic(int context);
     void pasteIntoActive();

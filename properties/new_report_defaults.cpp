@@ -34,6 +34,12 @@ void TNewReportDefaults::initialiseOnce()
     m_window->loadDefaults(readDefaultReportSettings(userSettings(), units, margin));
 }
 
+DefaultReportSettings TNewReportDefaults::current()
+{
+    initialiseOnce();
+    return m_window->defaults();
+}
+
 // The window keeps no parent, since it outlives every window that shows it; it comes up
 // in the middle of the caller's screen (the main window is only a strip at its top).
 void TNewReportDefaults::showWindow(QWidget* caller)

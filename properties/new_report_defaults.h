@@ -4,6 +4,8 @@
 // there when it goes away, if it was ever shown.
 #pragma once
 
+#include "core/settings/default_report_settings.h"
+
 #include <QObject>
 
 #include <memory>
@@ -27,6 +29,8 @@ public:
     void applyTo(TReport& report);
     // Writes the fields to DefReport once, when the window was shown.
     void save();
+    // The defaults as the window holds them (filled from the settings first when needed).
+    DefaultReportSettings current();
 
 signals:
     void helpRequested(int context);

@@ -170,8 +170,7 @@ constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save,    TVelCommand::
 constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
                                               TVelCommand::SendToBack, TVelCommand::BringToFront};
 constexpr TVelCommand kNotYetAvailable[] = {
-    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::ReportInspector,
-    TVelCommand::EtiketRepository, TVelCommand::Contents};
+    TVelCommand::NewDataModule, TVelCommand::Tables, TVelCommand::ReportInspector, TVelCommand::Contents};
 
 } // namespace
 
@@ -185,6 +184,8 @@ TEST_F(MainWindowTest, CommandsFollowTheActiveDocumentAndItsSelection)
     EXPECT_TRUE(enabled(TVelCommand::New));
     EXPECT_TRUE(enabled(TVelCommand::Open));
     EXPECT_TRUE(enabled(TVelCommand::NewReportSettings)) << "needs no document";
+    EXPECT_TRUE(enabled(TVelCommand::Wizard)) << "makes its own document";
+    EXPECT_TRUE(enabled(TVelCommand::EtiketRepository)) << "needs no document";
     EXPECT_FALSE(enabled(TVelCommand::Reopen));
 
     TVelDesignWindow* design = window->openFile(report(QStringLiteral("one.vrp")));

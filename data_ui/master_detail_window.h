@@ -1,0 +1,65 @@
+// TfrmMasterDetail ("Master Detail chane"): pairs fields of a detail table's index with
+// fields of its master dataset. OK gives the table's new MasterFields (the master parts
+// of the joined pairs, in order) and index (none for "Primary"); the caller writes them
+// as one undoable edit.
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class TDataSet;
+class TTable;
+
+struct TMasterDetailLink {
+    QString masterFields;
+    QString indexName;   // empty: the primary index
+};
+
+class TfrmMasterDetail : public QDialog {
+    Q_OBJECT
+public:
+    TfrmMasterDetail(TDataSet& master, TTable& detail, QWidget* parent = nullptr);
+    ~TfrmMasterDetail() override;
+
+    TMasterDetailLink link() const;
+
+    QComboBox* indexList() const { return m_indexes; }
+    QListWidget* detailList() const { return m_detail; }
+    QListWidget* masterList() const { return m_master; }
+    QListWidget* joinedList() const { return m_joined; }
+    QPushButton* addButton() const { return m_add; }
+    QPushButton* deleteButton() const { return m_delete; }
+    QPushButton* clearButton() const { return m_clear; }
+
+    // " -> " between the detail and the master field of a joined entry.
+    static QString joined(const QString& detailField, const QString& masterField);
+
+private:
+    void fillIndexes();
+    void fillFields();
+    void joinExisting();
+    void addPair();
+    void deletePair();
+    void clearPairs();
+    void enableButtons();
+
+    TDataSet& m_masterDataSet;
+    TTable& m_table;
+    bool m_masterWasActive = false;
+    QList<QStringList> m_indexFields;   // per entry of the index list
+    QComboBox* m_indexes = nullptr;
+    QListWidget* m_detail = nullptr;
+    QListWidget* m_master = nullptr;
+    QListWidget* m_joined = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_clear = nullptr;
+};
+
+// "Master not assigned" without both datasets; otherwise the dialog, answering the link
+// chosen with OK.
+std::optional<TMasterDetailLink> editMasterDetail(TDataSet* master, TTable* detail, QWidget* parent = nullptr);

@@ -1,0 +1,281 @@
+#include "wizard/wizard_generation.h"
+
+#include "controls/rp_graphic_table.h"
+#include "core/font.h"
+#include "core/strings.h"
+#include "data/data_source.h"
+#include "data/dataset.h"
+#include "data/field.h"
+#include "core/strings.h"
+#include "data/local/query.h"
+#include "data/local/table.h"
+#include "data/params.h"
+#include "document/vel_design.h"
+#include "engine/rp_bands.h"
+#include "engine/rp_new_band.h"
+#include "engine/rp_printable.h"
+#include "engine/rp_report.h"
+#include "engine/rp_units.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargin = 2;     // pixels between the band's edge and the first control
+constexpr int kFieldGap = 10;  // pixels between two controls of a row
+constexpr int kTitleSize = 18;
+
+void applyFont(TFont& font, const TWizardFont& choice)
+{
+    font.setName(choice.name);
+    font.setSize(choice.size);
+    TFontStyles style;
+    if (choice.bold)
+        style |= TFontStyle::fsBold;
+    if (choice.italic)
+        style |= TFontStyle::fsItalic;
+    if (choice.underline)
+        style |= TFontStyle::fsUnderline;
+    font.setStyle(style);
+}
+
+// Components of the new report, named as the designer names what it places.
+class Builder {
+public:
+    Builder(TfrmVelDesign& document, const TWizardChoices& choices, const TWizardMetrics& metrics,
+            const QHash<QString, int>& stringSizes)
+        : m_document(document), m_choices(choices), m_metrics(metrics), m_sizes(stringSizes)
+    {
+    }
+
+    template <class T>
+    T* create()
+    {
+        auto* component = new T(&m_document);
+        component->setNameUnchecked(names::defaultName(&m_document, component->className()));
+        return component;
+    }
+
+    TRpBand* band(TRpBandType type)
+    {
+        TReport* report = m_document.report();
+        auto* band = rpNewBand(&m_document, report, names::defaultName(&m_document, u"TRpBand"), type, 0);
+        return band;
+    }
+
+    template <class Label>
+    Label* label(TRpBand* band, int x, int y, int width, int height, const TWizardFont& font)
+    {
+        auto* label = create<Label>();
+        label->setParentControl(band);
+        applyFont(*label->font(), font);
+        label->setTransparent(true);
+        label->setBounds(x, y, width, height);
+        return label;
+    }
+
+    int width(const QString& field) const { return wizardgen::fieldWidth(m_sizes, field, m_metrics.charWidth); }
+
+    void growBand(TRpBand* band, int by) { band->setHeight(band->height() + by); }
+
+    TfrmVelDesign& m_document;
+    const TWizardChoices& m_choices;
+    const TWizardMetrics& m_metrics;
+    const QHash<QString, int>& m_sizes;
+};
+
+TDataSet* createDataSet(Builder& b, TDataSet* browse)
+{
+    const TWizardChoices& choices = b.m_choices;
+    if (choices.useQuery) {
+        auto* query = b.create<TQuery>();
+        query->setDatabaseName(choices.databaseName);
+        query->sql()->setText(choices.sql);
+        auto* source = qobject_cast<TQuery*>(browse);
+        for (int i = 0; source && i < source->params()->count(); ++i) {
+            const TParam* from = source->params()->param(i);
+            if (TParam* to = query->params()->findParam(from->name()))
+                to->assign(*from);
+        }
+        return query;
+    }
+    auto* table = b.create<TTable>();
+    table->setDatabaseName(choices.databaseName);
+    table->setIndexName(choices.indexName);
+    table->setTableName(choices.tableName);
+    return table;
+}
+
+// One row of controls after another, wrapping when a control would reach the band's edge.
+template <class Place>
+void layoutRow(Builder& b, TRpBand* band, int rowHeight, const Place& place)
+{
+    int x = kMargin;
+    int y = kMargin;
+    for (const QString& field : b.m_choices.fields) {
+        const int w = b.width(field);
+        if (x + w >= band->width() - kMargin) {
+            x = kMargin;
+            y += rowHeight + 2;
+            b.growBand(band, rowHeight + 2);
+        }
+        place(field, x, y, w);
+        x += w + kFieldGap;
+    }
+}
+
+void columnHeaderLayout(Builder& b, TRpBand* band)
+{
+    const int ch = b.m_metrics.captionHeight;
+    b.growBand(band, kMargin + ch + 2);
+    layoutRow(b, band, ch, [&](const QString& field, int x, int y, int w) {
+        b.label<TRpLabel>(band, x, y, w, ch, b.m_choices.captionFont)->setCaption(field);
+    });
+}
+
+void detailRowLayout(Builder& b, TRpBand* band, TDataSet* dataSet)
+{
+    const int h = b.m_metrics.textHeight;
+    b.growBand(band, h + 4);
+    layoutRow(b, band, h, [&](const QString& field, int x, int y, int w) {
+        auto* text = b.label<TRpDBText>(band, x, y, w, h, b.m_choices.fieldsFont);
+        text->setDataSet(dataSet);
+        text->setDataField(field);
+    });
+}
+
+void verticalLayout(Builder& b, TRpBand* band, TDataSet* dataSet, bool captions)
+{
+    const TWizardMetrics& m = b.m_metrics;
+    const int row = captions ? std::max(m.textHeight, m.captionHeight) : m.textHeight;
+    b.growBand(band, row + 4);
+    int longest = 0;
+    for (const QString& field : b.m_choices.fields)
+        longest = std::max(longest, int(field.size()));
+    const int dataX = captions ? (longest + 3) * m.captionCharWidth : kMargin;
+    int y = kMargin;
+    for (const QString& field : b.m_choices.fields) {
+        if (captions) {
+            const TWizardFont& font = b.m_choices.captionFont;
+            b.label<TRpLabel>(band, kMargin, y, dataX - kMargin - 2 * m.captionCharWidth, row, font)->setCaption(field);
+            auto* colon = b.label<TRpLabel>(band, dataX - 2 * m.captionCharWidth, y, m.captionCharWidth, row, font);
+            colon->setNameUnchecked(QString());
+            colon->setCaption(QStringLiteral(":"));
+        }
+        auto* text = b.label<TRpDBText>(band, dataX, y, b.width(field), row, b.m_choices.fieldsFont);
+        text->setDataSet(dataSet);
+        text->setDataField(field);
+        y += row + 2;
+        b.growBand(band, row + 2);
+    }
+}
+
+void titleBand(Builder& b)
+{
+    TRpBand* header = b.band(TRpBandType::rbPageHeader);
+    if (b.m_choices.title.isEmpty())
+        return;
+    TWizardFont font = b.m_choices.captionFont;
+    font.size = kTitleSize;
+    auto* title = b.create<TRpLabel>();
+    title->setParentControl(header);
+    applyFont(*title->font(), font);
+    title->setBounds(kMargin, kMargin, header->width() - 2 * kMargin, b.m_metrics.titleHeight);
+    title->setCaption(b.m_choices.title);
+    title->setAlignToBand(true);
+    title->setAlignment(TAlignment::taCenter);
+    header->setHeight(title->top() + title->height() + 10);
+}
+
+void frame(Builder& b, TRpBand* columnHeader, TRpBand* detail)
+{
+    auto* table = b.create<TRpHeader>();
+    table->setParentControl(columnHeader);
+    table->setBounds(1, 1, columnHeader->width() - 2, columnHeader->height() - 2);
+    table->setLineColors(true);
+    table->setLineColor1(clYellow);
+    table->setLineVert(false);
+    table->frame()->setDrawTop(true);
+    table->frame()->setDrawBottom(true);
+    table->frame()->setDrawLeft(true);
+    table->frame()->setDrawRight(true);
+    table->sendToBack();
+    auto* line = b.create<TRpLine>();
+    line->setParentControl(detail);
+    line->setHeader(table);
+    line->setBounds(1, 1, detail->width() - 2, std::max(detail->height() - 2, 1));
+    line->sendToBack();
+}
+
+void setUpPage(TReport& report, const TWizardChoices& choices)
+{
+    TRpPage* page = report.page();
+    page->setOrientation(choices.portrait ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape);
+    page->setTopMargin(choices.topMargin);
+    page->setBottomMargin(choices.bottomMargin);
+    page->setLeftMargin(choices.leftMargin);
+    page->setRightMargin(choices.rightMargin);
+    page->setColumnSpace(choices.columnSpace);
+    page->setColumns(std::max(1, choices.columns));
+    report.setReportTitle(choices.title);
+}
+
+} // namespace
+
+namespace wizardgen {
+
+QString titleForTable(const QString& tableName)
+{
+    const QString file = QFileInfo(tableName).fileName();
+    return QStringLiteral("%1 list").arg(file.left(file.indexOf(u'.')));
+}
+
+int fieldWidth(const QHash<QString, int>& stringSizes, const QString& field, int charWidth)
+{
+    const auto found = stringSizes.constFind(field.toUpper());
+    return (found == stringSizes.cend() ? 10 : *found) * charWidth;
+}
+
+QHash<QString, int> stringFieldSizes(const TDataSet& dataSet)
+{
+    QHash<QString, int> sizes;
+    for (const TFieldDef& def : dataSet.fieldDefs()) {
+        const TFieldType type = def.dataType;
+        if (type == TFieldType::ftString || type == TFieldType::ftFixedChar || type == TFieldType::ftWideString)
+            sizes.insert(def.name.toUpper(), def.size);
+    }
+    return sizes;
+}
+
+void generate(TfrmVelDesign& document, const TWizardChoices& choices, const TWizardMetrics& metrics,
+              const QHash<QString, int>& stringSizes, TDataSet* browse)
+{
+    TReport& report = *document.report();
+    setUpPage(report, choices);
+    Builder b(document, choices, metrics, stringSizes);
+    TDataSet* dataSet = createDataSet(b, browse);
+    b.create<TDataSource>()->setDataSet(dataSet);
+    report.setDataSet(dataSet);
+
+    TRpBand* detail = b.band(TRpBandType::rbDetail);
+    applyFont(*detail->font(), choices.fieldsFont);
+    if (choices.vertical)
+        verticalLayout(b, detail, dataSet, !choices.mailingLabels);
+    else
+        detailRowLayout(b, detail, dataSet);
+    if (choices.mailingLabels)
+        return;
+
+    titleBand(b);
+    TRpBand* columnHeader = b.band(TRpBandType::rbColumnHeader);
+    if (choices.vertical)
+        report.setOptions(report.options() | TReportOption::FirstPageHeader);
+    else
+        columnHeaderLayout(b, columnHeader);
+    if (choices.framed)
+        frame(b, columnHeader, detail);
+}
+
+} // namespace wizardgen
