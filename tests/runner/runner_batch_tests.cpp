@@ -132,11 +132,13 @@ QByteArray cityJobs(int count)
 
 TEST_F(BatchTest, EachJobTakesItsParametersFromItsLineAndAFailedJobStopsNoOther)
 {
+    // A file where a job's folder would go: that job cannot be written.
+    ASSERT_TRUE(testsupport::writeFile(path("out/blocked"), "a file"));
     const RunResult result = batch(kHeading.toUtf8()
                                    + "Madrid,10,100.5,2024-01-01,madrid.pdf\n"
                                      "Porto,8,500,2024-03-01,cities/porto.csv\n"
                                      "Oslo,10,0,2024-03-01,cities/oslo.txt\n"
-                                     "Nowhere,10,0,2024-01-01,nowhere.pdf\n"
+                                     "Oslo,10,0,2024-01-01,blocked/oslo.pdf\n"
                                      "\"Porto\",8,0,2024-08-01,\"porto, late.htm\"\n"
                                      "Madrid,10,0,2024-01-01,madrid.rpp\n");
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
@@ -144,11 +146,11 @@ TEST_F(BatchTest, EachJobTakesItsParametersFromItsLineAndAFailedJobStopsNoOther)
               QStringList({QStringLiteral("madrid.pdf"), QStringLiteral("cities/porto.csv"), QStringLiteral("cities/oslo.txt"),
                            QStringLiteral("porto, late.htm"), QStringLiteral("madrid.rpp")}))
         << result.outText().toStdString();
-    ASSERT_EQ(outputsWith(result, QStringLiteral("failed")), QStringList{QStringLiteral("nowhere.pdf")});
+    ASSERT_EQ(outputsWith(result, QStringLiteral("failed")), QStringList{QStringLiteral("blocked/oslo.pdf")});
     EXPECT_TRUE(lines(result).contains(QStringLiteral("written\t2\tmadrid.pdf")));
     for (const QString& line : lines(result)) {
         if (line.startsWith(QLatin1String("failed"))) {
-            EXPECT_TRUE(line.startsWith(QLatin1String("failed\t5\tnowhere.pdf\tThe report has no pages"))) << line.toStdString();
+            EXPECT_TRUE(line.startsWith(QLatin1String("failed\t5\tblocked/oslo.pdf\tcould not make the folder"))) << line.toStdString();
         }
     }
 
@@ -166,7 +168,7 @@ TEST_F(BatchTest, EachJobTakesItsParametersFromItsLineAndAFailedJobStopsNoOther)
     ASSERT_EQ(run({QStringLiteral("--pdf"), path("from-rpp.pdf"), path("out/madrid.rpp")}).exitCode, 0);
     EXPECT_TRUE(pdfText(path("from-rpp.pdf")).contains(QLatin1String("#1 Madrid")));
 
-    EXPECT_EQ(outputFolder(), QStringList({QStringLiteral("cities/oslo.txt"), QStringLiteral("cities/porto.csv"),
+    EXPECT_EQ(outputFolder(), QStringList({QStringLiteral("blocked"), QStringLiteral("cities/oslo.txt"), QStringLiteral("cities/porto.csv"),
                                            QStringLiteral("madrid.pdf"), QStringLiteral("madrid.rpp"),
                                            QStringLiteral("porto, late.htm")}))
         << "no output of the failed job, nothing half-written";
@@ -309,9 +311,9 @@ TEST_F(BatchTest, AnInterruptedBatchResumesWithSkipExisting)
 
     const QStringList before = outputFolder();
     int whole = 0;
+    // Outputs are written as unnamed files and named once whole: nothing else is left.
     for (const QString& file : before) {
-        if (!file.endsWith(QLatin1String(".pdf")))
-            continue; // an unfinished output never has its name
+        EXPECT_TRUE(file.startsWith(QLatin1String("job-")) && file.endsWith(QLatin1String(".pdf"))) << file.toStdString();
         EXPECT_EQ(pdfPages(path("out/") + file), 1) << file.toStdString() << " is not a whole PDF";
         ++whole;
     }
