@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace runnertest;
@@ -292,7 +293,7 @@ TEST_F(BatchTest, GnuParallelRunsTwoShardsSideBySide)
 
 TEST_F(BatchTest, AnInterruptedBatchResumesWithSkipExisting)
 {
-    const int count = 40;
+    const int count = 150;
     ASSERT_TRUE(testsupport::writeFile(path("jobs.csv"), cityJobs(count)));
     const QStringList args = {QStringLiteral("--quiet"), QStringLiteral("--output-dir"), path("out"),
                               QStringLiteral("--batch"), path("jobs.csv"), report};
@@ -331,10 +332,20 @@ TEST_F(BatchTest, AnInterruptedBatchResumesWithSkipExisting)
 
 TEST_F(RunnerTest, ABurstWritesOneFilePerGroupValueWithItsOwnPagesAndTotals)
 {
+    // Details tall enough that the larger cities take several pages.
+    classregistration::registerStorableClasses();
+    const QString report = path("tall.vtx");
+    {
+        TfrmVelDesign document;
+        ASSERT_TRUE(document.loadFromFile(example("grouped_list.vtx")));
+        auto* detail = qobject_cast<TRpCustomBand*>(document.findComponent(u"Detail"));
+        ASSERT_NE(detail, nullptr);
+        detail->size()->setNativeValue(TRpBandSize::HeightValue, 300);
+        ASSERT_TRUE(document.saveToFile(report));
+    }
     const QString pattern = path("statements/{}.pdf");
-    const RunResult result =
-        run({QStringLiteral("--quiet"), QStringLiteral("--burst"), QStringLiteral("CityGroup"), QStringLiteral("--pdf"),
-             pattern, example("grouped_list.vtx")});
+    const RunResult result = run({QStringLiteral("--quiet"), QStringLiteral("--burst"), QStringLiteral("CityGroup"),
+                                  QStringLiteral("--pdf"), pattern, report});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     struct City {
         const char* name;
@@ -344,12 +355,14 @@ TEST_F(RunnerTest, ABurstWritesOneFilePerGroupValueWithItsOwnPagesAndTotals)
     const QList<City> cities = {{"Berlin", "4,529.50"}, {"Lyon", "3,268.80"},   {"Madrid", "5,154.50"},
                                 {"Oslo", "6,340.20"},   {"Porto", "12,037.15"}, {"Turin", "6,124.35"}};
     EXPECT_EQ(lines(result).size(), cities.size()) << result.outText().toStdString();
+    int mostPages = 0;
     for (const City& city : cities) {
         const QString file = QString(pattern).replace(QLatin1String("{}"), QLatin1String(city.name));
         EXPECT_TRUE(outputsWith(result, QStringLiteral("written")).contains(file)) << city.name;
         const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         ASSERT_EQ(pages.size(), pdfPages(file)) << city.name;
         ASSERT_GE(pages.size(), 1) << city.name;
+        mostPages = std::max(mostPages, int(pages.size()));
         for (int page = 0; page < pages.size(); ++page)
             EXPECT_TRUE(pages.at(page).contains(QStringLiteral("Page %1").arg(page + 1))) << city.name << " page " << page + 1;
         const QString text = pages.join(QString());
@@ -361,6 +374,7 @@ TEST_F(RunnerTest, ABurstWritesOneFilePerGroupValueWithItsOwnPagesAndTotals)
             }
         }
     }
+    EXPECT_GT(mostPages, 1);
     EXPECT_EQ(QDir(path("statements")).entryList(QDir::Files).size(), cities.size());
 }
 
