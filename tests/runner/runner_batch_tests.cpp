@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 
 using namespace runnertest;
 
@@ -77,6 +78,17 @@ QStringList outputsWith(const RunResult& result, const QString& outcome)
             outputs.append(fields.at(2));
     }
     return outputs;
+}
+
+// The grouped list example with one of its components changed, saved as `fileName`.
+bool groupedListVariant(const QString& fileName, QStringView component, const std::function<void(TComponent*)>& change)
+{
+    classregistration::registerStorableClasses();
+    TfrmVelDesign document;
+    if (!document.loadFromFile(example("grouped_list.vtx")) || !document.findComponent(component))
+        return false;
+    change(document.findComponent(component));
+    return document.saveToFile(fileName);
 }
 
 QString fileText(const QString& path)
@@ -235,25 +247,6 @@ TEST_F(BatchTest, BadJobFilesAreRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(outputFolder().isEmpty()) << outputFolder().join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(BatchTest, WrongBatchOptionsAreUsageErrors)
-{
-    ASSERT_TRUE(testsupport::writeFile(path("jobs.csv"), cityJobs(2)));
-    const QList<QStringList> cases = {
-        {QStringLiteral("--batch"), path("jobs.csv"), QStringLiteral("--shard"), QStringLiteral("3/3"), report},
-        {QStringLiteral("--batch"), path("jobs.csv"), QStringLiteral("--shard"), QStringLiteral("1"), report},
-        {QStringLiteral("--batch"), path("jobs.csv"), QStringLiteral("--pdf"), path("a.pdf"), report},
-        {QStringLiteral("--batch"), path("jobs.csv")},
-        {QStringLiteral("--shard"), QStringLiteral("0/2"), QStringLiteral("--pdf"), path("a.pdf"), report},
-        {QStringLiteral("--skip-existing"), QStringLiteral("--pdf"), path("a.pdf"), report},
-    };
-    for (const QStringList& args : cases) {
-        const RunResult result = run(args);
-        EXPECT_EQ(result.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_FALSE(result.err.isEmpty());
-    }
-    EXPECT_FALSE(QFile::exists(path("a.pdf")));
-}
-
 TEST_F(BatchTest, ShardsTogetherWriteTheWholeBatchOnce)
 {
     const QByteArray jobs = cityJobs(8);
@@ -333,16 +326,10 @@ TEST_F(BatchTest, AnInterruptedBatchResumesWithSkipExisting)
 TEST_F(RunnerTest, ABurstWritesOneFilePerGroupValueWithItsOwnPagesAndTotals)
 {
     // Details tall enough that the larger cities take several pages.
-    classregistration::registerStorableClasses();
     const QString report = path("tall.vtx");
-    {
-        TfrmVelDesign document;
-        ASSERT_TRUE(document.loadFromFile(example("grouped_list.vtx")));
-        auto* detail = qobject_cast<TRpCustomBand*>(document.findComponent(u"Detail"));
-        ASSERT_NE(detail, nullptr);
-        detail->size()->setNativeValue(TRpBandSize::HeightValue, 300);
-        ASSERT_TRUE(document.saveToFile(report));
-    }
+    ASSERT_TRUE(groupedListVariant(report, u"Detail", [](TComponent* detail) {
+        qobject_cast<TRpCustomBand*>(detail)->size()->setNativeValue(TRpBandSize::HeightValue, 300);
+    }));
     const QString pattern = path("statements/{}.pdf");
     const RunResult result = run({QStringLiteral("--quiet"), QStringLiteral("--burst"), QStringLiteral("CityGroup"),
                                   QStringLiteral("--pdf"), pattern, report});
@@ -380,28 +367,31 @@ TEST_F(RunnerTest, ABurstWritesOneFilePerGroupValueWithItsOwnPagesAndTotals)
 
 TEST_F(RunnerTest, ABurstWhoseValuesCannotNameFilesWritesNothing)
 {
-    classregistration::registerStorableClasses();
-    const QString report = path("slashed.vtx");
-    {
-        TfrmVelDesign document;
-        ASSERT_TRUE(document.loadFromFile(example("grouped_list.vtx")));
-        auto* group = qobject_cast<TRpGroup*>(document.findComponent(u"CityGroup"));
-        ASSERT_NE(group, nullptr);
-        group->setExpression(QStringLiteral("'north/'+Orders.CITY"));
-        ASSERT_TRUE(document.saveToFile(report));
+    struct Case {
+        const char* expression;
+        const char* message;
+    };
+    const QList<Case> cases = {
+        {"'north/'+Orders.CITY", "cannot be part of a file name"},
+        {"'north\\'+Orders.CITY", "cannot be part of a file name"},
+        {"''", "cannot be part of a file name"},
+        {"Orders.NAME", "comes twice"}, // the data are sorted by city, not by customer
+    };
+    const QString report = path("changed.vtx");
+    RunResult result;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(groupedListVariant(report, u"CityGroup", [&c](TComponent* group) {
+            qobject_cast<TRpGroup*>(group)->setExpression(QString::fromLatin1(c.expression));
+        }));
+        result = run({QStringLiteral("--quiet"), QStringLiteral("--burst"), QStringLiteral("CityGroup"),
+                      QStringLiteral("--pdf"), path("out/{}.pdf"), report});
+        EXPECT_EQ(result.exitCode, 1) << c.expression;
+        EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << c.expression << ": " << result.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("out"))) << c.expression;
     }
-    RunResult result = run({QStringLiteral("--quiet"), QStringLiteral("--burst"), QStringLiteral("CityGroup"),
-                            QStringLiteral("--pdf"), path("out/{}.pdf"), report});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains(QLatin1String("cannot be part of a file name"))) << result.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(path("out")));
 
     result = run({QStringLiteral("--burst"), QStringLiteral("NoSuchGroup"), QStringLiteral("--pdf"), path("out/{}.pdf"),
                   example("grouped_list.vtx")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains(QLatin1String("no group NoSuchGroup"))) << result.err.toStdString();
-    result = run({QStringLiteral("--burst"), QStringLiteral("CityGroup"), QStringLiteral("--pdf"), path("out/all.pdf"),
-                  example("grouped_list.vtx")});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_FALSE(QFileInfo::exists(path("out")));
 }

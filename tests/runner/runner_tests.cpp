@@ -34,6 +34,14 @@ TEST_F(RunnerTest, WrongUsageExitsWithStatusTwo)
         {QStringLiteral("--param"), QStringLiteral("NOVALUE"), QStringLiteral("--pdf"), path("a.pdf"), report},
         {QStringLiteral("--quiet"), report},
         {QStringLiteral("--pdf"), path("a.pdf"), QStringLiteral("--bogus"), report},
+        {QStringLiteral("--batch"), path("jobs.csv"), QStringLiteral("--shard"), QStringLiteral("3/3"), report},
+        {QStringLiteral("--batch"), path("jobs.csv"), QStringLiteral("--shard"), QStringLiteral("1"), report},
+        {QStringLiteral("--batch"), path("jobs.csv"), QStringLiteral("--pdf"), path("a.pdf"), report},
+        {QStringLiteral("--batch"), path("jobs.csv")},
+        {QStringLiteral("--shard"), QStringLiteral("0/2"), QStringLiteral("--pdf"), path("a.pdf"), report},
+        {QStringLiteral("--skip-existing"), QStringLiteral("--pdf"), path("a.pdf"), report},
+        {QStringLiteral("--burst"), QStringLiteral("CityGroup"), QStringLiteral("--pdf"), path("a.pdf"), report},
+        {QStringLiteral("--burst"), QStringLiteral("CityGroup"), QStringLiteral("--rpp"), path("{}.rpp"), report},
     };
     for (const QStringList& args : cases) {
         const RunResult result = run(args);
