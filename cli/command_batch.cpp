@@ -66,10 +66,16 @@ RenderOptions renderOptionsFor(const BatchJob& job, const BatchOptions& options)
     return render;
 }
 
-// Every job's parameter values must be values of the parameters' types, and no output
-// may be a file the report reads; raises EVelError naming the line.
+// Every column but OUT must name a parameter, every job's values must be values of the
+// parameters' types, and no output may be a file the report reads; raises EVelError
+// naming the line.
 void checkJobsAgainstReport(LoadedReport& loaded, const QList<BatchJob>& jobs, const QString& jobsFile)
 {
+    const QStringList known = loaded.parameterNames();
+    for (const QString& column : jobs.isEmpty() ? QStringList() : jobs.first().params.keys()) {
+        if (!known.contains(column.toUpper()))
+            throw EVelError(QStringLiteral("%1: line 1: the report has no parameter %2").arg(jobsFile, column));
+    }
     QStringList outputs;
     for (const BatchJob& job : jobs) {
         try {

@@ -4,6 +4,8 @@
 #include "core/error.h"
 #include "core/output_file.h"
 #include "data/plugins/ask_parameters.h"
+#include "data/plugins/engine_dataset_infos.h"
+#include "data/plugins/param_info.h"
 #include "data/dataset.h"
 #include "data/engine_connections.h"
 #include "data/firebird/ib_alias.h"
@@ -97,6 +99,16 @@ QString LoadedReport::outputOverDataFile(const QStringList& outputs) const
         }
     }
     return {};
+}
+
+QStringList LoadedReport::parameterNames() const
+{
+    QStringList names;
+    for (TDataSet* dataSet : m_session->dataSets()) {
+        for (TCollectionItem* param : dsinfo::parameterItems(dataSet))
+            names.append(paramvalues::nameOf(param).toUpper());
+    }
+    return names;
 }
 
 void LoadedReport::setParameters(const QHash<QString, QString>& params)

@@ -39,6 +39,8 @@ public:
     // is answered from them; others keep their stored values) and opens the datasets.
     // Raises EVelError for a name no dataset has or a value that is no value of its type.
     void startRun(const QHash<QString, QString>& params);
+    // The names of the parameters of the datasets the report reads, upper case.
+    QStringList parameterNames() const;
     // Only gives the parameters their values, as startRun does.
     void setParameters(const QHash<QString, QString>& params);
 

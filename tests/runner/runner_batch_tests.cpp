@@ -229,7 +229,7 @@ TEST_F(BatchTest, BadJobFilesAreRefusedBeforeAnythingIsWritten)
         EXPECT_TRUE(result.out.isEmpty()) << c.jobs.toStdString();
     }
     const QList<Case> headings = {
-        {"CITY,MAXID,MINIMUM,SINCE,NOPE,OUT\nMadrid,10,0,2024-01-01,1,a.pdf\n", "the report has no parameter NOPE"},
+        {"CITY,MAXID,MINIMUM,SINCE,NOPE,OUT\nMadrid,10,0,2024-01-01,1,a.pdf\n", "line 1: the report has no parameter NOPE"},
         {"CITY,MAXID,MINIMUM,SINCE\nMadrid,10,0,2024-01-01\n", "no OUT column"},
         {"CITY,city,OUT\nMadrid,Madrid,a.pdf\n", "named twice"},
     };
