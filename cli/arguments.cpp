@@ -189,7 +189,8 @@ private:
         if ((save || script) && !outputs.isEmpty())
             return refuse(QStringLiteral("%1 does not go with %2").arg(save ? dashed(m_options.save) : dashed(m_options.runScript), outputs.first()));
         if (save || script) {
-            for (const QCommandLineOption* option : {&m_options.dpi, &m_options.compress, &m_options.param, &m_options.timeout, &m_options.burst}) {
+            for (const QCommandLineOption* option :
+                 {&m_options.dpi, &m_options.compress, &m_options.param, &m_options.timeout, &m_options.burst}) {
                 if (m_parser.isSet(*option))
                     return refuse(QStringLiteral("%1 goes with a report run, not with %2")
                                       .arg(dashed(*option), save ? dashed(m_options.save) : dashed(m_options.runScript)));
@@ -207,7 +208,8 @@ private:
                 return refuse(QStringLiteral("--batch does not go with %1").arg(dashed(*option)));
         }
         if (!outputs.isEmpty())
-            return refuse(QStringLiteral("--batch takes each job's output from the OUT column, not from %1").arg(outputs.first()));
+            return refuse(
+                QStringLiteral("--batch takes each job's output from the OUT column, not from %1").arg(outputs.first()));
         m_arguments.command = CommandKind::Batch;
         BatchOptions& batch = m_arguments.batch;
         batch.jobsFile = m_parser.value(m_options.batch);
@@ -239,7 +241,8 @@ private:
             || render.print)
             return refuse(QStringLiteral("--burst writes PDF files: --burst GROUP --pdf 'folder/{}.pdf'"));
         if (!render.pdf.contains(QLatin1String("{}")))
-            return refuse(QStringLiteral("the name after --pdf needs {} where each value of the group goes, not \"%1\"").arg(render.pdf));
+            return refuse(QStringLiteral("the name after --pdf needs {} where each value of the group goes, not \"%1\"")
+                              .arg(render.pdf));
         m_arguments.command = CommandKind::Burst;
         return true;
     }

@@ -44,7 +44,9 @@ TRpGroup* burstGroupOf(LoadedReport& loaded, const QString& name)
 // and not "." or "..".
 void checkValue(const QString& value)
 {
-    const auto unfit = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f; };
+    const auto unfit = [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f;
+    };
     if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String("..")
         || std::any_of(value.begin(), value.end(), unfit))
         throw EVelError(QStringLiteral("the group value \"%1\" cannot be part of a file name; nothing was written").arg(value));
@@ -101,7 +103,9 @@ int burst(const RenderOptions& options)
     QList<BurstPart> parts;
     TRpPassOptions pass;
     pass.burstGroup = group;
-    pass.burstStarted = [&parts](const QString& value, int firstPage) { parts.append(BurstPart{value, firstPage, 0, QString()}); };
+    pass.burstStarted = [&parts](const QString& value, int firstPage) {
+        parts.append(BurstPart{value, firstPage, 0, QString()});
+    };
     TRpPrinter sink;
     const int scriptErrors = recordReport(loaded.report(), loaded.session(), options, sink, std::move(pass));
     if (scriptErrors > 0)
