@@ -15,6 +15,7 @@
 #include "cli/render_options.h"
 #include "cli/render_report.h"
 #include "core/error.h"
+#include "core/output_file.h"
 #include "data/data_notices.h"
 
 #include <QDir>
@@ -67,23 +68,30 @@ RenderOptions renderOptionsFor(const BatchJob& job, const BatchOptions& options)
 }
 
 // Every column but OUT must name a parameter, every job's values must be values of the
-// parameters' types, and no output may be a file the report reads; raises EVelError
-// naming the line.
-void checkJobsAgainstReport(LoadedReport& loaded, const QList<BatchJob>& jobs, const QString& jobsFile)
+// parameters' types, and no output may be the report, the job file or a file the report
+// reads; raises EVelError naming the line.
+void checkJobsAgainstReport(LoadedReport& loaded, const QList<BatchJob>& jobs, const BatchOptions& options)
 {
     const QStringList known = loaded.parameterNames();
     for (const QString& column : jobs.isEmpty() ? QStringList() : jobs.first().params.keys()) {
         if (!known.contains(column.toUpper()))
-            throw EVelError(QStringLiteral("%1: line 1: the report has no parameter %2").arg(jobsFile, column));
+            throw EVelError(QStringLiteral("%1: line 1: the report has no parameter %2").arg(options.jobsFile, column));
     }
     QStringList outputs;
     for (const BatchJob& job : jobs) {
         try {
             loaded.setParameters(job.params);
         } catch (const EVelError& fault) {
-            throw EVelError(QStringLiteral("%1: line %2: %3").arg(jobsFile).arg(job.line).arg(fault.message()));
+            throw EVelError(QStringLiteral("%1: line %2: %3").arg(options.jobsFile).arg(job.line).arg(fault.message()));
         }
         outputs.append(job.outputPath);
+    }
+    for (const QString& input : {options.report, options.jobsFile}) {
+        const QString absolute = QFileInfo(input).absoluteFilePath();
+        for (const QString& output : outputs) {
+            if (QFileInfo(output).absoluteFilePath() == absolute || velSameFile(output, input))
+                throw EVelError(QStringLiteral("the output \"%1\" is the file \"%2\" the batch reads").arg(output, input));
+        }
     }
     const QString clash = loaded.outputOverDataFile(outputs);
     if (!clash.isEmpty())
@@ -148,7 +156,7 @@ int runBatch(const BatchOptions& options)
         return Failure;
     }
     try {
-        checkJobsAgainstReport(loaded, jobs, options.jobsFile);
+        checkJobsAgainstReport(loaded, jobs, options);
     } catch (const EVelError& fault) {
         printError(QStringLiteral("velmor-run: %1").arg(fault.message()));
         return Usage;

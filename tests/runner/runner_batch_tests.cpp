@@ -238,6 +238,14 @@ TEST_F(BatchTest, BadJobFilesAreRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(result.exitCode, 2) << c.jobs.toStdString();
         EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << c.jobs.toStdString() << result.err.toStdString();
     }
+    // A job file in the output folder that a job would write over.
+    ASSERT_TRUE(testsupport::writeFile(path("jobs.csv"), kHeading.toUtf8() + "Madrid,10,0,2024-01-01,jobs.csv\n"));
+    const QByteArray jobs = testsupport::readFile(path("jobs.csv"));
+    const RunResult overJobs = run({QStringLiteral("--quiet"), QStringLiteral("--output-dir"), dir.path(),
+                                    QStringLiteral("--batch"), path("jobs.csv"), report});
+    EXPECT_EQ(overJobs.exitCode, 2);
+    EXPECT_TRUE(overJobs.err.contains(QLatin1String("the batch reads"))) << overJobs.err.toStdString();
+    EXPECT_EQ(testsupport::readFile(path("jobs.csv")), jobs);
     // An output through a link that leads out of the output folder.
     ASSERT_TRUE(QFile::link(dir.path(), path("out/up")));
     const RunResult linked = batch(kHeading.toUtf8() + "Madrid,10,0,2024-01-01,up/a.pdf\n");
