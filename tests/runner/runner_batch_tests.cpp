@@ -3,8 +3,6 @@
 // pdftotext and pdfinfo or run through the runner again.
 #include "runner_support.h"
 
-#include "data/local/query.h"
-#include "data/params.h"
 #include "document/class_registration.h"
 #include "document/vel_design.h"
 #include "engine/rp_bands.h"
@@ -32,35 +30,14 @@ const QString kHeading = QStringLiteral("CITY,MAXID,MINIMUM,SINCE,OUT\n");
 // types. Each order prints as "#ID CITY".
 void writeTypedReport(const QString& fileName, const QString& database)
 {
-    classregistration::registerStorableClasses();
-    TfrmVelDesign document;
-    TReport* report = document.report();
-    auto* query = new TQuery(&document);
-    query->setNameUnchecked(QStringLiteral("Orders"));
-    query->setDatabaseName(database);
-    query->sql()->setText(QStringLiteral("SELECT ID, CITY FROM ORDERS WHERE CITY = :CITY AND ID <= :MAXID "
-                                         "AND AMOUNT >= :MINIMUM AND ORDER_DATE >= :SINCE ORDER BY ID"));
-    const QList<std::pair<const char16_t*, TFieldType>> types = {{u"CITY", TFieldType::ftString},
-                                                                 {u"MAXID", TFieldType::ftInteger},
-                                                                 {u"MINIMUM", TFieldType::ftFloat},
-                                                                 {u"SINCE", TFieldType::ftDate}};
-    for (const auto& [name, type] : types) {
-        TParam* param = query->params()->findParam(name);
-        ASSERT_NE(param, nullptr);
-        param->setDataType(type);
-    }
-    report->setDataSet(query);
-    auto* detail = new TRpBand(&document);
-    detail->setNameUnchecked(QStringLiteral("Detail"));
-    detail->setParentControl(report);
-    detail->size()->setNativeValue(TRpBandSize::HeightValue, 50);
-    auto* text = new TRpExpr(&document);
-    text->setNameUnchecked(QStringLiteral("OrderText"));
-    text->setParentControl(detail);
-    text->size()->setNativeValue(TRpPrintableSize::WidthValue, 900);
-    text->size()->setNativeValue(TRpPrintableSize::HeightValue, 45);
-    text->setExpression(QStringLiteral("'#'+STR(Orders.ID)+' '+Orders.CITY"));
-    ASSERT_TRUE(document.saveToFile(fileName)) << document.lastError().toStdString();
+    writeListReport(fileName, database,
+                    QStringLiteral("SELECT ID, CITY FROM ORDERS WHERE CITY = :CITY AND ID <= :MAXID "
+                                   "AND AMOUNT >= :MINIMUM AND ORDER_DATE >= :SINCE ORDER BY ID"),
+                    {{QStringLiteral("CITY"), TFieldType::ftString},
+                     {QStringLiteral("MAXID"), TFieldType::ftInteger},
+                     {QStringLiteral("MINIMUM"), TFieldType::ftFloat},
+                     {QStringLiteral("SINCE"), TFieldType::ftDate}},
+                    QStringLiteral("'#'+STR(Orders.ID)+' '+Orders.CITY"));
 }
 
 QStringList lines(const RunResult& result)
