@@ -40,6 +40,14 @@ struct Options {
     QCommandLineOption quiet = flagOption("quiet", "No progress lines on standard error.");
     QCommandLineOption timeout =
         valueOption("timeout", "Stop a report run (generation and script) that takes longer; exit status 1.", "SECONDS");
+    QCommandLineOption batch = valueOption(
+        "batch", "Run the report once per line of a CSV job file: parameter columns and an OUT column.", "JOBS.csv");
+    QCommandLineOption shard = valueOption("shard", "With --batch: take only jobs K, K+N, K+2N, ... (from 0).", "K/N");
+    QCommandLineOption skipExisting = flagOption("skip-existing", "With --batch: skip jobs whose output exists.");
+    QCommandLineOption outputDir =
+        valueOption("output-dir", "With --batch: the folder the OUT names are in (default: the current one).", "DIR");
+    QCommandLineOption burst =
+        valueOption("burst", "One file per value of the group: --burst GROUP --pdf 'folder/{}.pdf'.", "GROUP");
     QCommandLineOption save =
         valueOption("save", "Write the report or datamodule FILE as OUT: VRP, VTX, VDM or DFM by OUT's extension.", "OUT");
     QCommandLineOption runScript =
@@ -52,7 +60,7 @@ struct Options {
     QList<QCommandLineOption> all() const
     {
         return {pdf, png, dpi, rpp, compress, exportFormat, exportFile, print, printer,
-                param, quiet, timeout, save, runScript, help, version};
+                param, quiet, timeout, batch, shard, skipExisting, outputDir, burst, save, runScript, help, version};
     }
 };
 
@@ -139,6 +147,8 @@ private:
             {&m_options.pdf, &m_options.pdf},       {&m_options.png, &m_options.png},
             {&m_options.rpp, &m_options.rpp},       {&m_options.exportFile, &m_options.exportFormat},
             {&m_options.save, &m_options.save},     {&m_options.runScript, &m_options.runScript},
+            {&m_options.batch, &m_options.batch},   {&m_options.outputDir, &m_options.outputDir},
+            {&m_options.burst, &m_options.burst},
             {&m_options.printer, &m_options.printer}};
         for (const auto& [option, shownAs] : fileOptions) {
             if (!m_parser.isSet(*option))
@@ -166,6 +176,12 @@ private:
     bool chooseCommand()
     {
         const QStringList outputs = renderOutputsAsked();
+        if (m_parser.isSet(m_options.batch))
+            return readBatch(outputs);
+        for (const QCommandLineOption* option : {&m_options.shard, &m_options.skipExisting, &m_options.outputDir}) {
+            if (m_parser.isSet(*option))
+                return refuse(QStringLiteral("%1 goes with --batch").arg(dashed(*option)));
+        }
         const bool save = m_parser.isSet(m_options.save);
         const bool script = m_parser.isSet(m_options.runScript);
         if (save && script)
@@ -173,14 +189,62 @@ private:
         if ((save || script) && !outputs.isEmpty())
             return refuse(QStringLiteral("%1 does not go with %2").arg(save ? dashed(m_options.save) : dashed(m_options.runScript), outputs.first()));
         if (save || script) {
-            for (const QCommandLineOption* option : {&m_options.dpi, &m_options.compress, &m_options.param, &m_options.timeout}) {
+            for (const QCommandLineOption* option :
+                 {&m_options.dpi, &m_options.compress, &m_options.param, &m_options.timeout, &m_options.burst}) {
                 if (m_parser.isSet(*option))
                     return refuse(QStringLiteral("%1 goes with a report run, not with %2")
                                       .arg(dashed(*option), save ? dashed(m_options.save) : dashed(m_options.runScript)));
             }
             return save ? readSave() : readScript();
         }
-        return readRender(outputs);
+        return readRender(outputs) && readBurst();
+    }
+
+    bool readBatch(const QStringList& outputs)
+    {
+        for (const QCommandLineOption* option : {&m_options.save, &m_options.runScript, &m_options.burst, &m_options.param,
+                                                 &m_options.dpi, &m_options.compress}) {
+            if (m_parser.isSet(*option))
+                return refuse(QStringLiteral("--batch does not go with %1").arg(dashed(*option)));
+        }
+        if (!outputs.isEmpty())
+            return refuse(
+                QStringLiteral("--batch takes each job's output from the OUT column, not from %1").arg(outputs.first()));
+        m_arguments.command = CommandKind::Batch;
+        BatchOptions& batch = m_arguments.batch;
+        batch.jobsFile = m_parser.value(m_options.batch);
+        batch.outputDir = m_parser.value(m_options.outputDir);
+        batch.skipExisting = m_parser.isSet(m_options.skipExisting);
+        batch.quiet = m_arguments.quiet;
+        const QStringList files = m_parser.positionalArguments();
+        if (files.size() != 1 || files.first().isEmpty())
+            return refuse(files.isEmpty() ? QStringLiteral("--batch needs JOBS.csv and a report file")
+                                          : QStringLiteral("one report file at a time, not %1").arg(files.join(QLatin1Char(' '))));
+        batch.report = files.first();
+        if (m_parser.isSet(m_options.shard) && !batch.readShard(m_parser.value(m_options.shard), m_error))
+            return false;
+        RenderOptions timeout;
+        if (!readTimeout(timeout))
+            return false;
+        batch.timeoutSeconds = timeout.timeoutSeconds;
+        return true;
+    }
+
+    // --burst writes one PDF per group value, named from a pattern holding {}.
+    bool readBurst()
+    {
+        if (!m_parser.isSet(m_options.burst))
+            return true;
+        RenderOptions& render = m_arguments.render;
+        render.burstGroup = m_parser.value(m_options.burst);
+        if (render.pdf.isEmpty() || !render.pngDir.isEmpty() || !render.rpp.isEmpty() || !render.exportFile.isEmpty()
+            || render.print)
+            return refuse(QStringLiteral("--burst writes PDF files: --burst GROUP --pdf 'folder/{}.pdf'"));
+        if (!render.pdf.contains(QLatin1String("{}")))
+            return refuse(QStringLiteral("the name after --pdf needs {} where each value of the group goes, not \"%1\"")
+                              .arg(render.pdf));
+        m_arguments.command = CommandKind::Burst;
+        return true;
     }
 
     bool readSave()
@@ -336,6 +400,22 @@ private:
 
 } // namespace
 
+bool BatchOptions::readShard(const QString& text, QString& error)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    bool indexOk = false;
+    bool countOk = false;
+    if (parts.size() == 2) {
+        shardIndex = parts.at(0).trimmed().toInt(&indexOk);
+        shardCount = parts.at(1).trimmed().toInt(&countOk);
+    }
+    if (!indexOk || !countOk || shardCount < 1 || shardIndex < 0 || shardIndex >= shardCount) {
+        error = QStringLiteral("--shard needs K/N with N at least 1 and K from 0 to N-1, not \"%1\"").arg(text);
+        return false;
+    }
+    return true;
+}
+
 QStringList RenderOptions::outputFiles() const
 {
     QStringList files;
@@ -363,12 +443,15 @@ QString helpText()
     if (!started.isEmpty())
         text.replace(QStringLiteral("Usage: ") + started, QStringLiteral("Usage: velmor-run"));
     return text
-           + QStringLiteral("\nAlso:\n  velmor-run --save OUT FILE\n  velmor-run --run-script FILE.vbs\n");
+           + QStringLiteral("\nAlso:\n  velmor-run --batch JOBS.csv [--shard K/N] [--skip-existing] [--output-dir DIR] FILE\n"
+                            "  velmor-run --burst GROUP --pdf 'folder/{}.pdf' FILE\n"
+                            "  velmor-run --save OUT FILE\n  velmor-run --run-script FILE.vbs\n");
 }
 
 QString usageText()
 {
     return QStringLiteral("Usage: velmor-run [options] FILE\n"
+                          "       velmor-run --batch JOBS.csv FILE\n"
                           "       velmor-run --save OUT FILE\n"
                           "       velmor-run --run-script FILE.vbs\n"
                           "Run velmor-run --help for the options.");

@@ -2,6 +2,7 @@
 // options, or the reason it cannot be run.
 #pragma once
 
+#include "cli/batch_options.h"
 #include "cli/render_options.h"
 
 #include <QString>
@@ -9,11 +10,12 @@
 
 namespace cli {
 
-enum class CommandKind { Help, Version, Render, Save, RunScript };
+enum class CommandKind { Help, Version, Render, Burst, Batch, Save, RunScript };
 
 struct Arguments {
     CommandKind command = CommandKind::Help;
-    RenderOptions render;   // Render
+    RenderOptions render;   // Render, Burst
+    BatchOptions batch;     // Batch
     QString saveOutput;     // Save
     QString saveInput;      // Save
     QString script;         // RunScript

@@ -5,6 +5,7 @@
 
 namespace cli {
 
+struct BatchOptions;
 struct RenderOptions;
 
 // Exit statuses of the runner.
@@ -12,6 +13,10 @@ enum ExitStatus { Success = 0, Failure = 1, Usage = 2 };
 
 // Runs a report (or takes a prepared report's pages) onto every output asked for.
 int runRender(const RenderOptions& options);
+// Runs a report once and writes one file per value of a group.
+int runBurst(const RenderOptions& options);
+// Runs a report once per job of a job file.
+int runBatch(const BatchOptions& options);
 // Writes the report or datamodule `input` as `output`.
 int runSave(const QString& output, const QString& input);
 // Runs a standalone VBScript file.

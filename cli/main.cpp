@@ -36,6 +36,10 @@ int runCommand(const cli::Arguments& arguments)
         return cli::Success;
     case cli::CommandKind::Render:
         return cli::runRender(arguments.render);
+    case cli::CommandKind::Burst:
+        return cli::runBurst(arguments.render);
+    case cli::CommandKind::Batch:
+        return cli::runBatch(arguments.batch);
     case cli::CommandKind::Save:
         return cli::runSave(arguments.saveOutput, arguments.saveInput);
     case cli::CommandKind::RunScript:

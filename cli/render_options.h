@@ -22,6 +22,7 @@ struct RenderOptions {
     QHash<QString, QString> params;
     bool quiet = false;
     int timeoutSeconds = 0; // 0: no limit
+    QString burstGroup; // --burst: one file per value of this group, named from a {} pattern
 
     // The single-file outputs asked for (PDF, prepared report, export), in that order.
     QStringList outputFiles() const;

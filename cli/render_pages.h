@@ -7,6 +7,7 @@ namespace cli {
 
 using rppages::printPages;
 using rppages::printerTarget;
+using rppages::writePdfPageRange;
 using rppages::writePdfPages;
 using rppages::writePngPages;
 

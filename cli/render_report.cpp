@@ -136,15 +136,30 @@ void renderExport(TReport& report, TRpRunSession& session, const RenderOptions& 
     runPass(report, session, pass, options, QFileInfo(options.exportFile).fileName(), limits);
 }
 
-} // namespace
-
-int renderReport(TReport& report, TRpRunSession& session, const RenderOptions& options)
+RunLimits limitsOf(const RenderOptions& options)
 {
     RunLimits limits;
     if (options.timeoutSeconds > 0) {
         limits.timeoutSeconds = options.timeoutSeconds;
         limits.deadline = QDeadlineTimer(qint64(options.timeoutSeconds) * 1000);
     }
+    return limits;
+}
+
+} // namespace
+
+int recordReport(TReport& report, TRpRunSession& session, const RenderOptions& options, TRpPrinter& sink,
+                 TRpPassOptions pass)
+{
+    RunLimits limits = limitsOf(options);
+    pass.sink = &sink;
+    runPass(report, session, std::move(pass), options, QStringLiteral("pages"), limits);
+    return limits.scriptErrors;
+}
+
+int renderReport(TReport& report, TRpRunSession& session, const RenderOptions& options)
+{
+    RunLimits limits = limitsOf(options);
     if (options.compress)
         report.setOptions(report.options() | TReportOption::Compression);
     if (!options.rpp.isEmpty() || !options.pngDir.isEmpty())

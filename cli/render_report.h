@@ -2,7 +2,9 @@
 #pragma once
 
 class TReport;
+class TRpPrinter;
 class TRpRunSession;
+struct TRpPassOptions;
 
 namespace cli {
 
@@ -14,5 +16,10 @@ struct RenderOptions;
 // or one that went past --timeout. Answers the number of script errors shown (on
 // standard error; the run went on without the script).
 int renderReport(TReport& report, TRpRunSession& session, const RenderOptions& options);
+
+// One pass recording the pages on `sink`, with the burst settings of `pass`; raises and
+// answers as renderReport does.
+int recordReport(TReport& report, TRpRunSession& session, const RenderOptions& options, TRpPrinter& sink,
+                 TRpPassOptions pass);
 
 } // namespace cli

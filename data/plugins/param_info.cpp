@@ -254,8 +254,12 @@ void enterText(TVelParamInfo& line, const QString& text)
         return;
     switch (control->kind()) {
     case Kind::CheckBox: {
+        static const QStringList yes{QStringLiteral("true"), QStringLiteral("1"), QStringLiteral("yes")};
+        static const QStringList no{QStringLiteral("false"), QStringLiteral("0"), QStringLiteral("no"), QString()};
         const QString value = text.trimmed().toLower();
-        control->setChecked(value == QLatin1String("true") || value == QLatin1String("1") || value == QLatin1String("yes"));
+        if (!yes.contains(value) && !no.contains(value))
+            throw EVelError(QStringLiteral("'%1' is not true or false").arg(text));
+        control->setChecked(yes.contains(value));
         break;
     }
     case Kind::DateTimePicker: {

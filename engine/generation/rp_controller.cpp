@@ -144,11 +144,13 @@ void TRpCustomController::printGroupHeaders()
     for (auto& run : m_groups) {
         if (!run->changed)
             continue;
+        if (m_pass.isBurstGroup(run->group()))
+            m_pass.startBurstPart(run->group(), run->valueText());
         // Open only once printed, so that a break the header itself causes does not
         // reprint it; it belongs to the page it printed on.
         m_pass.printBand(run->group());
         run->inGroup = true;
-        run->startPage = m_pass.pageNumber();
+        run->startPage = m_pass.pageCount();
     }
 }
 

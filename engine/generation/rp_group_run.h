@@ -26,6 +26,8 @@ public:
     // Computes the expression; true when this is the first value of the pass or it
     // differs from the last one in kind or value. The value is kept either way.
     bool takeValue();
+    // The text of the last value taken (an error's message).
+    QString valueText() const { return m_last ? m_last->displayText() : QString(); }
 
     bool changed = false;
     bool inGroup = false;

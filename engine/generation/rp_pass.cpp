@@ -222,7 +222,8 @@ void TRpPass::start()
         m_options.exportFilter->start(int(m_geometry.width), int(m_geometry.length), font);
     }
     m_currentY = -1;
-    m_pageCount = 0;
+    m_pageCount = m_pageNumberBase = m_burstParts = 0;
+    m_restartPageNumbers = false;
     m_currentColumn = m_geometry.columns;
     m_pageFooterSpace = 0;
     for (TRpCustomBand* band : m_report.bandList()) {
@@ -616,15 +617,19 @@ void TRpPass::newPage()
         endPage();
     if (m_options.exportFilter)
         m_options.exportFilter->newPage();
+    if (m_restartPageNumbers) {
+        m_pageNumberBase = m_pageCount;
+        m_restartPageNumbers = false;
+    }
     ++m_pageCount;
-    setConstant(QStringLiteral("PAGENUMBER"), m_pageCount);
+    setConstant(QStringLiteral("PAGENUMBER"), pageNumber());
     if (TRpPrinter* printer = sink())
         printer->newPage();
     m_currentY = m_geometry.topMargin;
     const auto& onStartPage = m_report.handlers().onStartPage;
     if (onStartPage && eventsAllowed(&m_report))
         onStartPage(m_report);
-    if (m_pageCount > 1 || m_report.options().testFlag(TReportOption::FirstPageHeader)) {
+    if (pageNumber() > 1 || m_report.options().testFlag(TReportOption::FirstPageHeader)) {
         for (TRpCustomBand* band : m_report.bandList()) {
             if (band->bandType() == TRpBandType::rbPageHeader)
                 printBand(band);
@@ -636,6 +641,22 @@ void TRpPass::newPage()
         if (title && title->enabled())
             m_columnTop += bandHeight(title);
     }
+}
+
+void TRpPass::startBurstPart(const TRpGroup* group, const QString& value)
+{
+    if (m_burstParts > 0 && hasPage()) {
+        m_restartPageNumbers = true;
+        do
+            columnBreak();
+        while (m_currentColumn != 1);
+        // The group's own ForceNewPage is served by this break.
+        if (group->forceNewPage())
+            m_noForceNewPage = true;
+    }
+    ++m_burstParts;
+    if (m_options.burstStarted)
+        m_options.burstStarted(value, hasPage() ? m_pageCount : m_pageCount + 1);
 }
 
 void TRpPass::endPage()

@@ -21,6 +21,7 @@ class TRpBasePanel;
 class TRpCustomController;
 class TRpEvaluator;
 class TRpFrame;
+class TRpGroup;
 class TRpPrintable;
 
 struct TRpPassOptions {
@@ -37,6 +38,11 @@ struct TRpPassOptions {
     std::function<void(int percent)> progress;
     // Asked at every record: true stops the pass as a cancel does (a time limit).
     std::function<bool()> stopRequested;
+    // Splits the pages at every new value of this group (a burst): each value after the
+    // first starts on a new page, and page numbers start again at 1 there. Told each
+    // value's text and the count of its first page among all pages of the pass.
+    const TRpGroup* burstGroup = nullptr;
+    std::function<void(const QString& value, int firstPage)> burstStarted;
 };
 
 enum class TRpPassOutcome {
@@ -68,7 +74,8 @@ public:
     QList<IRpEvDataSet*> evaluatorDataSets() const override { return m_evaluatorDataSets; }
     IRpEvDataSet* evaluatorDataSet(TDataSet* dataSet) const override;
     void registerAggregate(TComponent* master, TRpExpr* expression) override;
-    int pageNumber() const override { return m_pageCount; }
+    // The page number printed: it starts again at 1 with each part of a burst.
+    int pageNumber() const override { return m_pageCount - m_pageNumberBase; }
     int detailNumber() const override;
     int detailCount() const override;
     QDateTime printTime() const override;
@@ -85,6 +92,12 @@ public:
     // The band whose printing tells a controller about a detail record.
     void setNotifyTarget(TRpCustomBand* band, TRpCustomController* controller);
     void setNoForceNewPage() { m_noForceNewPage = true; }
+    // Pages started so far in the whole pass.
+    int pageCount() const { return m_pageCount; }
+    bool isBurstGroup(const TRpGroup* group) const { return group && group == m_options.burstGroup; }
+    // The burst group prints its header for a new value: a new page unless this is the
+    // first value, with page numbers restarting.
+    void startBurstPart(const TRpGroup* group, const QString& value);
     void setRecordCount(int count) { m_recordCount = count; }
     void reportProgress(int detailNumber);
     TRpCustomController* mainController() const { return m_mainController.get(); }
@@ -151,6 +164,10 @@ private:
     double m_currentX = 0;
     double m_currentY = -1;
     int m_pageCount = 0;
+    // Pages before the current burst part, and whether the next page starts a part.
+    int m_pageNumberBase = 0;
+    bool m_restartPageNumbers = false;
+    int m_burstParts = 0;
     int m_currentColumn = 1;
     double m_columnTop = 0;
     double m_pageFooterSpace = 0;

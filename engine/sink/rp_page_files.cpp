@@ -189,6 +189,18 @@ void writePdfPages(const TRpPrinter& sink, const QString& fileName)
     sink.printPages(target, sink.settings());
 }
 
+void writePdfPageRange(const TRpPrinter& sink, const QString& fileName, int first, int last)
+{
+    if (first < 1 || last < first || last > sink.pagesAvailable())
+        throw EVelError(QStringLiteral("No pages %1 to %2; no PDF was written to \"%3\"").arg(first).arg(last).arg(fileName));
+    TRpPrinterSettings settings = sink.settings();
+    settings.firstPage = first;
+    settings.lastPage = last;
+    settings.copies = 1;
+    TRpPdfTarget target(fileName);
+    sink.printPages(target, settings);
+}
+
 std::unique_ptr<TRpPageTarget> printerTarget(const QString& printerName)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

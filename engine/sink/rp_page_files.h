@@ -16,6 +16,8 @@ int writePngPages(const TRpPrinter& sink, const QString& dir, int dpi);
 
 // Replays the recorded pages on a PDF file or a printer, at the device's resolution.
 void writePdfPages(const TRpPrinter& sink, const QString& fileName);
+// The same for pages first..last only (1-based, inclusive).
+void writePdfPageRange(const TRpPrinter& sink, const QString& fileName, int first, int last);
 void printPages(const TRpPrinter& sink, const QString& printerName);
 
 // The target of a printer by name (empty: the default one); raises EVelError for a

@@ -180,6 +180,37 @@ TEST_F(GroupedOrders, ForceNewPageOnAGroupHeaderStartsEachLaterGroupOnItsOwnPage
     EXPECT_EQ(pages(), 2);
 }
 
+TEST_F(GroupedOrders, ABurstGroupStartsEachValueOnANewPageWithPageNumbersFromOne)
+{
+    struct Case {
+        const char16_t* group;
+        bool forceNewPage;
+        QList<std::pair<QString, int>> parts;
+        QStringList pageNumbers; // of the four details
+    };
+    const QList<Case> cases = {
+        {u"City", false, {{"Berlin", 1}, {"Paris", 2}}, {"1", "1", "1", "1"}},
+        {u"City", true, {{"Berlin", 1}, {"Paris", 2}}, {"1", "1", "1", "1"}},
+        {u"Customer", false, {{"A", 1}, {"B", 2}, {"C", 3}}, {"1", "1", "1", "1"}},
+    };
+    addProbe(qobject_cast<TRpCustomBand*>(document.findComponent(u"Detail")), QStringLiteral("P"),
+             QStringLiteral("PAGENUMBER"));
+    for (const Case& c : cases) {
+        auto* group = qobject_cast<TRpGroup*>(document.findComponent(c.group));
+        group->setForceNewPage(c.forceNewPage);
+        log.clear();
+        QList<std::pair<QString, int>> parts;
+        TRpPassOptions options;
+        options.burstGroup = group;
+        options.burstStarted = [&parts](const QString& value, int firstPage) { parts.append({value, firstPage}); };
+        ASSERT_EQ(runPass(options), TRpPassOutcome::Finished);
+        EXPECT_EQ(parts, c.parts);
+        EXPECT_EQ(pages(), int(c.parts.size())) << "no empty page";
+        EXPECT_EQ(valuesOf(QStringLiteral("P")), c.pageNumbers);
+        group->setForceNewPage(false);
+    }
+}
+
 TEST_F(GroupedOrders, ReprintedGroupHeaderFollowsAPageBreak)
 {
     auto* city = qobject_cast<TRpGroup*>(document.findComponent(u"City"));

@@ -62,3 +62,20 @@ TEST_F(RunSession, ADatasetThatCannotOpenRaisesItsMessage)
         EXPECT_TRUE(error.message().contains(QLatin1String("NO_SUCH_TABLE"))) << error.message().toStdString();
     }
 }
+
+TEST_F(RunSession, BooleanValuesAreTrueOrFalseWordsAndAnyOtherIsRefused)
+{
+    TQuery* flagged = ordersQuery(QStringLiteral("SELECT * FROM ORDERS WHERE :FLAG = 1"));
+    flagged->setNameUnchecked(QStringLiteral("Flagged"));
+    TParam* flag = flagged->params()->findParam(u"FLAG");
+    flag->setDataType(TFieldType::ftBoolean);
+    TRpRunSession session(*report);
+    const QList<std::pair<const char*, bool>> words = {{"true", true}, {"Yes", true}, {"1", true},
+                                                       {"FALSE", false}, {"no", false}, {"0", false}};
+    for (const auto& [word, value] : words) {
+        session.setParameters({{QStringLiteral("FLAG"), QString::fromLatin1(word)}});
+        EXPECT_EQ(flag->value(), QVariant(value)) << word;
+    }
+    for (const char* word : {"maybe", "2", "on"})
+        EXPECT_THROW(session.setParameters({{QStringLiteral("FLAG"), QString::fromLatin1(word)}}), EVelError) << word;
+}

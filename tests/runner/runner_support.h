@@ -3,6 +3,8 @@
 
 #include "support/test_support.h"
 
+#include "data/field_types.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -82,6 +84,10 @@ protected:
     QTemporaryDir dir;
 };
 
+// A report listing the records of the query `sql` over `database`, one line each printing
+// the expression `line`; the query's parameters get the types named.
+void writeListReport(const QString& fileName, const QString& database, const QString& sql,
+                     const QList<std::pair<QString, TFieldType>>& params, const QString& line);
 // A list of the orders of one city from `database`, the city a query parameter.
 void writeCityReport(const QString& fileName, const QString& database);
 

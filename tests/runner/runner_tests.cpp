@@ -34,6 +34,14 @@ TEST_F(RunnerTest, WrongUsageExitsWithStatusTwo)
         {QStringLiteral("--param"), QStringLiteral("NOVALUE"), QStringLiteral("--pdf"), path("a.pdf"), report},
         {QStringLiteral("--quiet"), report},
         {QStringLiteral("--pdf"), path("a.pdf"), QStringLiteral("--bogus"), report},
+        {QStringLiteral("--batch"), path("jobs.csv"), QStringLiteral("--shard"), QStringLiteral("3/3"), report},
+        {QStringLiteral("--batch"), path("jobs.csv"), QStringLiteral("--shard"), QStringLiteral("1"), report},
+        {QStringLiteral("--batch"), path("jobs.csv"), QStringLiteral("--pdf"), path("a.pdf"), report},
+        {QStringLiteral("--batch"), path("jobs.csv")},
+        {QStringLiteral("--shard"), QStringLiteral("0/2"), QStringLiteral("--pdf"), path("a.pdf"), report},
+        {QStringLiteral("--skip-existing"), QStringLiteral("--pdf"), path("a.pdf"), report},
+        {QStringLiteral("--burst"), QStringLiteral("CityGroup"), QStringLiteral("--pdf"), path("a.pdf"), report},
+        {QStringLiteral("--burst"), QStringLiteral("CityGroup"), QStringLiteral("--rpp"), path("{}.rpp"), report},
     };
     for (const QStringList& args : cases) {
         const RunResult result = run(args);
@@ -218,7 +226,8 @@ TEST_F(RunnerTest, CompressingAPreparedReportSplayCodesItsPages)
 
 namespace runnertest {
 
-void writeCityReport(const QString& fileName, const QString& database)
+void writeListReport(const QString& fileName, const QString& database, const QString& sql,
+                     const QList<std::pair<QString, TFieldType>>& params, const QString& line)
 {
     classregistration::registerStorableClasses();
     TfrmVelDesign document;
@@ -226,23 +235,30 @@ void writeCityReport(const QString& fileName, const QString& database)
     auto* query = new TQuery(&document);
     query->setNameUnchecked(QStringLiteral("Orders"));
     query->setDatabaseName(database);
-    query->sql()->setText(QStringLiteral("SELECT ID, CITY FROM ORDERS WHERE CITY = :CITY ORDER BY ID"));
-    TParam* city = query->params()->findParam(u"CITY");
-    ASSERT_NE(city, nullptr);
-    city->setDataType(TFieldType::ftString);
+    query->sql()->setText(sql);
+    for (const auto& [name, type] : params) {
+        TParam* param = query->params()->findParam(name);
+        ASSERT_NE(param, nullptr) << name.toStdString();
+        param->setDataType(type);
+    }
     report->setDataSet(query);
     auto* detail = new TRpBand(&document);
     detail->setNameUnchecked(QStringLiteral("Detail"));
     detail->setParentControl(report);
     detail->size()->setNativeValue(TRpBandSize::HeightValue, 50);
-    auto* text = new TRpDBText(&document);
-    text->setNameUnchecked(QStringLiteral("CityText"));
+    auto* text = new TRpExpr(&document);
+    text->setNameUnchecked(QStringLiteral("LineText"));
     text->setParentControl(detail);
-    text->size()->setNativeValue(TRpPrintableSize::WidthValue, 600);
+    text->size()->setNativeValue(TRpPrintableSize::WidthValue, 900);
     text->size()->setNativeValue(TRpPrintableSize::HeightValue, 45);
-    text->setDataSet(query);
-    text->setDataField(QStringLiteral("CITY"));
+    text->setExpression(line);
     ASSERT_TRUE(document.saveToFile(fileName)) << document.lastError().toStdString();
+}
+
+void writeCityReport(const QString& fileName, const QString& database)
+{
+    writeListReport(fileName, database, QStringLiteral("SELECT ID, CITY FROM ORDERS WHERE CITY = :CITY ORDER BY ID"),
+                    {{QStringLiteral("CITY"), TFieldType::ftString}}, QStringLiteral("Orders.CITY"));
 }
 
 } // namespace runnertest
