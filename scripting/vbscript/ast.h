@@ -74,6 +74,9 @@ struct NameExpr : Expr {
     NameRef ref = NameRef::Unresolved;
     int slot = -1;
     bool isConst = false;
+    // A module variable named by module-level code: it is Local, reached through the running
+    // module frame, whose references point at the module variables slot for slot.
+    bool moduleVariable = false;
     Procedure* procedure = nullptr;
     const Builtin* builtin = nullptr;
     const Variant* constant = nullptr;

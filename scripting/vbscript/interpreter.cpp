@@ -187,6 +187,7 @@ void Interpreter::clearState()
     values.swap(globals.values);
     moduleFrame_.withObjects.clear();
     moduleFrame_.resumeNext = false;
+    moduleFrame_.refs.clear();
     released.clear();
     values.clear();
     globals = GlobalScope();
@@ -279,11 +280,23 @@ void Interpreter::keepProgram(std::unique_ptr<Program> program)
 
 void Interpreter::runProgram(Program& program, Frame& frame)
 {
+    reachModuleVariables(frame);
     for (ConstStmt* constant : program.moduleConsts)
         exec(*constant, frame);
     for (const StmtPtr& s : program.body)
         if (s->kind != StmtKind::Const && exec(*s, frame) != Flow::Normal)
             break;
+}
+
+// Module-level code names module variables as locals of the frame it runs in (see
+// NameExpr::moduleVariable): that frame's references point at every module variable, those
+// declared since it last ran too. Module variables never move, so the references stay valid.
+void Interpreter::reachModuleVariables(Frame& frame)
+{
+    if (frame.procedure)
+        return;
+    for (size_t slot = frame.refs.size(); slot < globals.values.size(); ++slot)
+        frame.refs.push_back(&globals.values[slot]);
 }
 
 Procedure* Interpreter::findProcedure(const QString& name) const
@@ -312,6 +325,7 @@ Variant Interpreter::evaluateText(const QString& text)
     auto tree = compileText(text, [](const QString& source) { return parseExpressionText(source); });
     ResolveContext context{globals, namedObjects, optionExplicit_, frame.procedure, frame.me ? const_cast<ClassDef*>(&frame.me->definition()) : nullptr};
     resolveExpression(*tree, context);
+    reachModuleVariables(frame);
     CallDepthGuard depth(*this);
     Variant result = eval(*tree, frame);
     evalTrees_.push_back(std::move(tree)); // names resolved into it may now be cached
@@ -1229,12 +1243,27 @@ Scalar Interpreter::evalLocalWholeLiteralScalarNode(Interpreter& self, const Exp
     return evalValueScalarNode(self, e, f);
 }
 
+// Operands read in place where one or both are array elements: numbers are computed where
+// they are read; anything else (an index out of range too) takes the operator's own routine.
+template <BinaryOp Op>
+Scalar Interpreter::evalElementScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Variant* right = operandIn<true>(b.rightPlace, f, self.globals);
+    const Variant* left = right ? operandIn<true>(b.leftPlace, f, self.globals) : nullptr;
+    if (Scalar result; left && numericResult<Op>(left->scalar(), right->scalar(), result))
+        return result;
+    return evalValueScalarNode(self, e, f);
+}
+
 template <Interpreter::ScalarOperands Operands>
 ScalarEvaluator Interpreter::binaryScalarEvaluator(BinaryOp op)
 {
     auto routine = [](auto op) -> ScalarEvaluator {
         if constexpr (Operands == ScalarOperands::Placed)
             return &evalPlacedScalarNode<decltype(op)::value>;
+        else if constexpr (Operands == ScalarOperands::Elements)
+            return &evalElementScalarNode<decltype(op)::value>;
         else if constexpr (Operands == ScalarOperands::LocalWholeLiteral)
             return &evalLocalWholeLiteralScalarNode<decltype(op)::value>;
         else
@@ -1271,13 +1300,12 @@ void Interpreter::bindScalarEvaluator(const Expr& e)
     } else if (e.evaluate == &evalProcedureNode) {
         evaluator = &evalProcedureScalarNode;
     } else if (e.kind == ExprKind::Binary) {
-        // Operators reading array elements in place keep their own routine.
         const auto& b = static_cast<const BinaryExpr&>(e);
         const bool wholeLiteralRight = b.rightPlace.kind == OperandPlace::Literal && isWholeNumber(*b.rightPlace.literal);
         if (b.leftPlace.kind == OperandPlace::Local && wholeLiteralRight)
             evaluator = binaryScalarEvaluator<ScalarOperands::LocalWholeLiteral>(b.op);
         else if (isElement(b.leftPlace) || isElement(b.rightPlace))
-            ; // keeps the general routine
+            evaluator = binaryScalarEvaluator<ScalarOperands::Elements>(b.op);
         else if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed)
             evaluator = binaryScalarEvaluator<ScalarOperands::Placed>(b.op);
         else
@@ -1543,19 +1571,33 @@ Interpreter::Flow Interpreter::execStatementNode(Interpreter& self, const Stmt& 
 }
 
 // x = value, for a local variable x.
+// A number over a number is written in place; anything else takes assignLocal, so that the
+// common case saves no registers for it.
 Interpreter::Flow Interpreter::execAssignLocalNode(Interpreter& self, const Stmt& s, Frame& f)
 {
     const auto& a = static_cast<const AssignStmt&>(s);
-    if (const Scalar value = self.evalScalar(*a.value, f); value.type != spilledType) {
-        f.refs[static_cast<const NameExpr&>(*a.target).slot]->setScalar(value);
+    const Scalar value = self.evalScalar(*a.value, f);
+    Variant& target = *f.refs[static_cast<const NameExpr&>(*a.target).slot];
+    if (value.type != spilledType && !target.hasPayload()) {
+        target.setScalar(value);
         return Flow::Normal;
     }
-    Variant value = self.takeSpill();
-    if (!value.isObject())
-        *f.refs[static_cast<const NameExpr&>(*a.target).slot] = std::move(value);
-    else
-        self.assignValue(a, std::move(value), f);
+    self.assignLocal(a, value, f);
     return Flow::Normal;
+}
+
+Q_NEVER_INLINE void Interpreter::assignLocal(const AssignStmt& a, Scalar computed, Frame& f)
+{
+    Variant& target = *f.refs[static_cast<const NameExpr&>(*a.target).slot];
+    if (computed.type != spilledType) {
+        target.setScalar(computed);
+        return;
+    }
+    Variant value = takeSpill();
+    if (!value.isObject())
+        target = std::move(value);
+    else
+        assignValue(a, std::move(value), f);
 }
 
 // a(i) = value, for a local or module array a with one index.
@@ -1980,9 +2022,14 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& s, Frame& f)
     const bool isLong = from.type() == VarType::Long || to.type() == VarType::Long || stepValue.type() == VarType::Long;
     if (wholeNumbers && s.variable->ref == NameRef::Local)
         return execWholeNumberFor(s, f, from.integralValue(), to.integralValue(), stepValue.integralValue(), isLong);
-    const double end = toDouble(to);
-    const double increment = toDouble(stepValue);
-    double current = toDouble(from);
+    return execCountedFor(s, f, toDouble(from), toDouble(to), toDouble(stepValue), wholeNumbers, isLong);
+}
+
+// For counting in double precision from current on: the counter goes back into the variable
+// as a whole number when the bounds and step were whole numbers.
+Interpreter::Flow Interpreter::execCountedFor(const ForStmt& s, Frame& f, double current, double end, double increment,
+                                              bool wholeNumbers, bool isLong)
+{
     auto store = [&](double value) {
         Variant v = !wholeNumbers ? Variant::fromDouble(value)
             : (isLong || value < -32768 || value > 32767) ? Variant::fromWholeNumber(value)
@@ -2028,6 +2075,11 @@ Interpreter::Flow Interpreter::execWholeNumberFor(const ForStmt& s, Frame& f, qi
         const Variant& variable = *f.refs[s.variable->slot];
         if (variable.isIntegralType()) {
             current = variable.integralValue() + increment;
+        } else if (s.variable->moduleVariable) {
+            // A module variable the body set to another number goes on counting in double
+            // precision, as module-level loops always did.
+            const double next = toDouble(variable) + static_cast<double>(increment);
+            return execCountedFor(s, f, next, static_cast<double>(end), static_cast<double>(increment), true, isLong);
         } else {
             const double next = toDouble(variable) + static_cast<double>(increment);
             if (next != std::floor(next) || std::fabs(next) > 9e15)

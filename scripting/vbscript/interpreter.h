@@ -116,9 +116,12 @@ private:
     Scalar operandScalar(const OperandPlace& place, const Expr& operand, Frame& f);
     template <BinaryOp Op>
     static Scalar evalLocalWholeLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    template <BinaryOp Op>
+    static Scalar evalElementScalarNode(Interpreter& self, const Expr& e, Frame& f);
     // Which scalar routine an operator takes: both operands in place, a local variable with
-    // a whole-number literal on the right (n Mod 2, i + 1), or computed operands.
-    enum class ScalarOperands { Placed, LocalWholeLiteral, Computed };
+    // a whole-number literal on the right (n Mod 2, i + 1), operands of which one or both are
+    // array elements, or computed operands.
+    enum class ScalarOperands { Placed, LocalWholeLiteral, Elements, Computed };
     template <ScalarOperands Operands>
     static ScalarEvaluator binaryScalarEvaluator(BinaryOp op);
     static Scalar evalValueScalarNode(Interpreter& self, const Expr& e, Frame& f);
@@ -177,6 +180,7 @@ private:
     bool comparedWithLiteral(const BinaryExpr& b, Frame& f);
     bool condition(const Expr& e, Frame& f);
     void execAssign(const AssignStmt& s, Frame& f);
+    void assignLocal(const AssignStmt& a, Scalar computed, Frame& f);
     void assignValue(const AssignStmt& s, Variant value, Frame& f);
     void assignTo(const Expr& target, Variant value, bool isSet, Frame& f);
     void assignName(const NameExpr& n, Variant value, bool isSet, Frame& f);
@@ -187,6 +191,8 @@ private:
     Flow execIf(const IfStmt& s, Frame& f);
     Flow execSelect(const SelectStmt& s, Frame& f);
     Flow execFor(const ForStmt& s, Frame& f);
+    Flow execCountedFor(const ForStmt& s, Frame& f, double current, double end, double increment, bool wholeNumbers,
+                        bool isLong);
     Flow execWholeNumberFor(const ForStmt& s, Frame& f, qint64 current, qint64 end, qint64 increment, bool isLong);
     Flow execForEach(const ForEachStmt& s, Frame& f);
     Flow execDo(const DoStmt& s, Frame& f);
@@ -196,6 +202,7 @@ private:
     std::vector<qint32> arrayBounds(const ExprList& dims, Frame& f);
 
     void runProgram(Program& program, Frame& frame);
+    void reachModuleVariables(Frame& frame);
     void initializeFields(ClassInstance& object);
     Frame* acquireFrame(Procedure& procedure);
     void releaseFrame(Procedure& procedure, Frame* frame);
