@@ -239,15 +239,39 @@ Q_ALWAYS_INLINE void Interpreter::enterCall()
 
 // ---- texts ---------------------------------------------------------------------------
 
+namespace {
+
+// What a parsed text is counted as while it is kept: its syntax tree, by the text's length.
+qint64 parsedTextBytes(const QString& text)
+{
+    return 48 * static_cast<qint64>(text.size()) + 2048;
+}
+
+// A new value fails with "Out of memory" once script values hold more than their limit.
+void refuseOverBudget()
+{
+    if (valueBudget::exceeded())
+        raise(ErrOutOfMemory);
+}
+
+void refuseTextOverBudget(const QString& text)
+{
+    if (valueBudget::used() + parsedTextBytes(text) > limits::maxValueBytes)
+        raise(ErrOutOfMemory);
+}
+
+} // namespace
+
 void Interpreter::runText(const QString& text, bool keepOptionExplicit)
 {
+    refuseTextOverBudget(text);
     auto program = parseProgram(text);
     ResolveContext context{globals, namedObjects, keepOptionExplicit && optionExplicit_};
     resolveProgram(*program, context);
     if (!keepOptionExplicit)
         optionExplicit_ = program->optionExplicit;
     Program& running = *program;
-    keepProgram(std::move(program));
+    keepProgram(std::move(program), text);
     if (keepOptionExplicit) {
         Frame frame;
         frames_.push_back(&frame);
@@ -270,8 +294,10 @@ void Interpreter::runText(const QString& text, bool keepOptionExplicit)
     frames_.pop_back();
 }
 
-void Interpreter::keepProgram(std::unique_ptr<Program> program)
+void Interpreter::keepProgram(std::unique_ptr<Program> program, const QString& text)
 {
+    program->countedBytes = parsedTextBytes(text);
+    valueBudget::charge(program->countedBytes);
     std::shared_ptr<Program> shared(std::move(program));
     for (auto& cls : shared->classes)
         cls->program = shared;
@@ -337,13 +363,20 @@ Variant Interpreter::evaluateText(const QString& text)
 void Interpreter::executeText(const QString& text, bool global)
 {
     Frame& frame = frames_.empty() ? moduleFrame_ : *frames_.back();
+    refuseTextOverBudget(text);
     auto program = compileText(text, [](const QString& source) { return parseProgram(source); });
     Procedure* procedure = global ? nullptr : frame.procedure;
     ClassDef* cls = !global && frame.me ? const_cast<ClassDef*>(&frame.me->definition()) : nullptr;
     ResolveContext context{globals, namedObjects, optionExplicit_, procedure, cls};
     resolveProgram(*program, context);
     Program& running = *program;
-    keepProgram(std::move(program));
+    // Nothing outlives a text that defines no procedure or class but its effects: it goes
+    // once it ran, so that a loop of Execute calls keeps no trees.
+    std::unique_ptr<Program> transient;
+    if (program->procedures.empty() && program->classes.empty())
+        transient = std::move(program);
+    else
+        keepProgram(std::move(program), text);
     CallDepthGuard depth(*this);
     if (global) {
         Frame globalFrame;
@@ -736,7 +769,10 @@ Variant Interpreter::callBuiltin(const NameExpr& n, Frame& f)
     args.reserve(count);
     for (const ExprPtr& arg : n.args)
         args.append(eval(*arg, f));
-    return builtin.function(*this, args.constData(), count);
+    Variant result = builtin.function(*this, args.constData(), count);
+    if (result.hasPayload())
+        refuseOverBudget();
+    return result;
 }
 
 // ---- members ---------------------------------------------------------------------------
@@ -890,6 +926,7 @@ Variant Interpreter::evalNew(const NewExpr& e)
             raise(ErrClassNotDefined, e.className);
         def = symbol.classDef;
     }
+    refuseOverBudget();
     auto object = std::make_shared<ClassInstance>(*def, link_);
     initializeFields(*object);
     if (def->initialize)
@@ -990,8 +1027,11 @@ Q_ALWAYS_INLINE Variant binaryResult(const BinaryExpr& b, const Variant& left, c
         return Variant::fromScalar(result);
     if constexpr (Op == BinaryOp::Concat) {
         if (left.isString() && right.isString()
-            && left.stringValue().size() + right.stringValue().size() <= limits::maxStringLength)
-            return Variant::fromString(left.stringValue() + right.stringValue());
+            && left.stringValue().size() + right.stringValue().size() <= limits::maxStringLength) {
+            Variant joined = Variant::fromString(left.stringValue() + right.stringValue());
+            refuseOverBudget();
+            return joined;
+        }
     }
     return applyBinary(Op, left, right, b.literals);
 }
@@ -1033,7 +1073,7 @@ OperandPlace placeOf(const Expr& operand)
 // The element of a one-dimensional array at an index; none when the index is out of range
 // or the array has other dimensions.
 template <typename Array>
-auto* elementAt(Array* data, qint32 index)
+Q_ALWAYS_INLINE auto* elementAt(Array* data, qint32 index)
 {
     const bool inRange = data && data->upperBounds.size() == 1 && index >= 0 && index <= data->upperBounds[0];
     return inRange ? &data->elements[static_cast<size_t>(index)] : nullptr;
@@ -1850,6 +1890,8 @@ std::vector<qint32> Interpreter::arrayBounds(const ExprList& dims, Frame& f)
             raise(ErrOutOfMemory);
         bounds.push_back(upper);
     }
+    if (valueBudget::used() + total * static_cast<qint64>(sizeof(Variant)) > limits::maxValueBytes)
+        raise(ErrOutOfMemory);
     if (dims.size() > 60)
         raise(ErrSubscript);
     return bounds;
@@ -1871,14 +1913,14 @@ void Interpreter::execDim(const DimStmt& s, Frame& f)
 
 // The first count elements of an array variable's array, moved into elements when no other
 // variable shares that array (it is replaced next), copied otherwise.
-static void keepElements(Variant& variable, std::vector<Variant>& elements, size_t count)
+static void keepElements(Variant& variable, ElementBuffer& elements, size_t count)
 {
     if (variable.holdsOnlyReference()) {
-        std::vector<Variant>& old = variable.mutableArray()->elements;
-        std::move(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count), elements.begin());
+        ElementBuffer& old = variable.mutableArray()->elements;
+        std::move(old.begin(), old.begin() + count, elements.begin());
     } else {
-        const std::vector<Variant>& old = variable.array()->elements;
-        std::copy(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count), elements.begin());
+        const ElementBuffer& old = variable.array()->elements;
+        std::copy(old.begin(), old.begin() + count, elements.begin());
     }
 }
 
@@ -2096,7 +2138,7 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt& s, Frame& f)
     const Variant collection = eval(*s.collection, f);
     std::vector<Variant> items;
     if (collection.isArray()) {
-        items = collection.array()->elements;
+        items.assign(collection.array()->elements.begin(), collection.array()->elements.end());
     } else if (collection.isObject() && !collection.isNothing()) {
         if (!collection.objectPointer()->enumerate(items))
             raise(ErrNotCollection);

@@ -220,7 +220,7 @@ private:
     std::shared_ptr<ErrObject> errHold_;
     ErrObject* err_ = nullptr;
     std::vector<std::shared_ptr<Program>> programs_;
-    void keepProgram(std::unique_ptr<Program> program);
+    void keepProgram(std::unique_ptr<Program> program, const QString& text);
     std::vector<std::unique_ptr<Expr>> evalTrees_;
     Frame moduleFrame_;
     std::vector<Frame*> frames_; // running frames, innermost last
