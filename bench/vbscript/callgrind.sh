@@ -1,6 +1,6 @@
 #!/bin/sh
-# Instruction counts of each bench program under callgrind: the interpreter's parse and Run
-# calls against the whole lua5.4 process, at a reduced size (instruction counts do not depend on
+# Instruction counts of each bench program under callgrind: one run of the interpreter's
+# engine (parse, Run call, release) against the whole lua5.4 process, at a reduced size (instruction counts do not depend on
 # the machine's load, so one run of each is enough).
 # usage: callgrind.sh <velmor_vbscript_bench> [scale, default 0.1] [program ...]
 set -eu
@@ -20,7 +20,7 @@ logsum=0
 n=0
 for program in $programs; do
     size=$("$bench" --only "$program" --vbs-only --runs 1 --scale "$scale" --print-size)
-    vbs=$(count --collect-atstart=no '--toggle-collect=vbs::Engine::call*' '--toggle-collect=vbs::Engine::parse*' \
+    vbs=$(count --collect-atstart=no '--toggle-collect=*runScript*' \
         "$bench" --only "$program" --vbs-only --runs 1 --scale "$scale")
     lua=$(count lua5.4 "$dir/$program.lua" "$size")
     ratio=$(awk -v a="$vbs" -v b="$lua" 'BEGIN { printf "%.2f", a / b }')

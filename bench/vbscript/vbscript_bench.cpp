@@ -3,7 +3,7 @@
 // of several runs) and their ratio, then the geometric mean of the ratios.
 // A program either defines Function Run(n), called after the text is parsed, or does its
 // work in the text's top-level code (NAME_top.vbs), reading n from InputBox and showing its
-// result with MsgBox; the time covers parsing the text and the call.
+// result with MsgBox.
 // Processor times keep other work on a shared machine from skewing the ratio much; for
 // figures that do not depend on load at all, bench/vbscript/callgrind.sh counts instructions
 // of single runs (it uses --only, --vbs-only and --scale).
@@ -129,31 +129,42 @@ double childrenCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Runs the program once in a new engine; false when it fails. Kept a routine of its own for
+// callgrind.sh to count.
+Q_NEVER_INLINE bool runScript(const Program& program, const QString& text, qint32 size, QString& output)
+{
+    vbs::Engine engine;
+    engine.addNamedObject(QStringLiteral("Host"), std::make_shared<HostCounter>(), false);
+    engine.setErrorHandler([&](const vbs::ScriptError& error) {
+        std::fprintf(stderr, "%s.vbs:%d: %s\n", program.name, error.line + 1, qPrintable(error.description));
+    });
+    engine.setInputBoxHook([size](const QString&, const QString&, const QString&) { return QString::number(size); });
+    engine.setMessageBoxHook([&output](const QString& prompt, int, const QString&) {
+        output = prompt;
+        return 1;
+    });
+    if (!engine.parse(text))
+        return false;
+    if (!engine.hasProcedure(QStringLiteral("Run")))
+        return true;
+    vbs::Variant result;
+    if (!engine.call(QStringLiteral("Run"), {vbs::Variant::fromLong(size)}, &result))
+        return false;
+    output = vbs::toString(result);
+    return true;
+}
+
+// The time covers the engine's whole life, releasing the script's values too, as the Lua
+// process's time covers closing its state.
 bool timeScript(const Program& program, const Options& options, double& milliseconds, QString& output)
 {
     const QString text = readText(programPath(program, "vbs"));
     const qint32 size = scaledSize(program, options);
     std::vector<double> times;
     for (int i = 0; i < options.runs; ++i) {
-        vbs::Engine engine;
-        engine.addNamedObject(QStringLiteral("Host"), std::make_shared<HostCounter>(), false);
-        engine.setErrorHandler([&](const vbs::ScriptError& error) {
-            std::fprintf(stderr, "%s.vbs:%d: %s\n", program.name, error.line + 1, qPrintable(error.description));
-        });
-        engine.setInputBoxHook([size](const QString&, const QString&, const QString&) { return QString::number(size); });
-        engine.setMessageBoxHook([&output](const QString& prompt, int, const QString&) {
-            output = prompt;
-            return 1;
-        });
         const double start = processCpuMs();
-        if (!engine.parse(text))
+        if (!runScript(program, text, size, output))
             return false;
-        if (engine.hasProcedure(QStringLiteral("Run"))) {
-            vbs::Variant result;
-            if (!engine.call(QStringLiteral("Run"), {vbs::Variant::fromLong(size)}, &result))
-                return false;
-            output = vbs::toString(result);
-        }
         times.push_back(processCpuMs() - start);
     }
     milliseconds = median(times);
