@@ -1215,31 +1215,53 @@ Scalar Interpreter::evalParenScalarNode(Interpreter& self, const Expr& e, Frame&
     return self.evalScalar(*static_cast<const ParenExpr&>(e).inner, f);
 }
 
+// An operand read in place, from where its routine was bound to read it (Reads::Any: from
+// where the place says); none for an object.
+template <Interpreter::Reads From>
+Q_ALWAYS_INLINE const Variant* Interpreter::placedOperand(const OperandPlace& place, Frame& f)
+{
+    if constexpr (From == Reads::Literal)
+        return place.literal; // a literal is never an object
+    if constexpr (From == Reads::Local) {
+        const Variant* value = f.refs[place.slot];
+        return value->isObject() ? nullptr : value;
+    }
+    return operandIn(place, f, globals);
+}
+
 // An operator on two variables or literals: numbers are computed where they are read;
 // anything else takes the operator's own routine.
-template <BinaryOp Op>
+template <BinaryOp Op, Interpreter::Reads Left, Interpreter::Reads Right>
 Scalar Interpreter::evalPlacedScalarNode(Interpreter& self, const Expr& e, Frame& f)
 {
     const auto& b = static_cast<const BinaryExpr&>(e);
-    const Variant* right = operandIn(b.rightPlace, f, self.globals);
-    const Variant* left = right ? operandIn(b.leftPlace, f, self.globals) : nullptr;
+    const Variant* right = self.placedOperand<Right>(b.rightPlace, f);
+    const Variant* left = right ? self.placedOperand<Left>(b.leftPlace, f) : nullptr;
     if (Scalar result; left && numericResult<Op>(left->scalar(), right->scalar(), result))
         return result;
     return evalValueScalarNode(self, e, f);
 }
 
 // An operand read where it is when it is a variable or literal without a payload, else
-// computed.
+// computed; From says where, when the routine was bound for it (Reads::Any: the place says).
+template <Interpreter::Reads From>
 Q_ALWAYS_INLINE Scalar Interpreter::operandScalar(const OperandPlace& place, const Expr& operand, Frame& f)
 {
-    if (place.kind != OperandPlace::Computed) {
-        const Variant& value = place.kind == OperandPlace::Literal ? *place.literal
-            : place.kind == OperandPlace::Local                    ? *f.refs[place.slot]
-                                                                   : globals.values[place.slot];
-        if (!value.hasPayload())
-            return value.scalar();
+    if constexpr (From == Reads::Computed) {
+        return evalScalar(operand, f);
+    } else if constexpr (From == Reads::Literal || From == Reads::Local) {
+        const Variant& value = From == Reads::Literal ? *place.literal : *f.refs[place.slot];
+        return value.hasPayload() ? evalScalar(operand, f) : value.scalar();
+    } else {
+        if (place.kind != OperandPlace::Computed) {
+            const Variant& value = place.kind == OperandPlace::Literal ? *place.literal
+                : place.kind == OperandPlace::Local                    ? *f.refs[place.slot]
+                                                                       : globals.values[place.slot];
+            if (!value.hasPayload())
+                return value.scalar();
+        }
+        return evalScalar(operand, f);
     }
-    return evalScalar(operand, f);
 }
 
 // The operator on operands that are not both Integer, Long or Double, or whose result the
@@ -1258,14 +1280,14 @@ Q_NEVER_INLINE Scalar Interpreter::computedScalarSlowPath(Interpreter& self, con
 }
 
 // An operator on computed operands, left before right, each computed as a scalar.
-template <BinaryOp Op>
+template <BinaryOp Op, Interpreter::Reads Left, Interpreter::Reads Right>
 Scalar Interpreter::evalComputedScalarNode(Interpreter& self, const Expr& e, Frame& f)
 {
     const auto& b = static_cast<const BinaryExpr&>(e);
-    const Scalar left = self.operandScalar(b.leftPlace, *b.leftOperand, f);
+    const Scalar left = self.operandScalar<Left>(b.leftPlace, *b.leftOperand, f);
     if (left.type == spilledType)
         return computedScalarSlowPath<Op>(self, b, f, left, Scalar());
-    const Scalar right = self.operandScalar(b.rightPlace, *b.rightOperand, f);
+    const Scalar right = self.operandScalar<Right>(b.rightPlace, *b.rightOperand, f);
     if (Scalar result; right.type != spilledType && numericResult<Op>(left, right, result))
         return result;
     return computedScalarSlowPath<Op>(self, b, f, left, right);
@@ -1296,20 +1318,66 @@ Scalar Interpreter::evalElementScalarNode(Interpreter& self, const Expr& e, Fram
     return evalValueScalarNode(self, e, f);
 }
 
-template <Interpreter::ScalarOperands Operands>
-ScalarEvaluator Interpreter::binaryScalarEvaluator(BinaryOp op)
+namespace {
+
+Interpreter::Reads readsOf(const OperandPlace& place)
 {
-    auto routine = [](auto op) -> ScalarEvaluator {
+    switch (place.kind) {
+    case OperandPlace::Computed: return Interpreter::Reads::Computed;
+    case OperandPlace::Literal: return Interpreter::Reads::Literal;
+    case OperandPlace::Local: return Interpreter::Reads::Local;
+    case OperandPlace::Global: break;
+    }
+    return Interpreter::Reads::Any;
+}
+
+} // namespace
+
+// The routines of the common pairs of operand places read each operand without looking
+// where it is; other pairs take the routine that looks.
+template <BinaryOp Op>
+ScalarEvaluator Interpreter::placedScalarRoutine(Reads left, Reads right)
+{
+    if (left == Reads::Local && right == Reads::Local)
+        return &evalPlacedScalarNode<Op, Reads::Local, Reads::Local>;
+    if (left == Reads::Local && right == Reads::Literal)
+        return &evalPlacedScalarNode<Op, Reads::Local, Reads::Literal>;
+    if (left == Reads::Literal && right == Reads::Local)
+        return &evalPlacedScalarNode<Op, Reads::Literal, Reads::Local>;
+    return &evalPlacedScalarNode<Op, Reads::Any, Reads::Any>;
+}
+
+template <BinaryOp Op>
+ScalarEvaluator Interpreter::computedScalarRoutine(Reads left, Reads right)
+{
+    if (left == Reads::Computed && right == Reads::Computed)
+        return &evalComputedScalarNode<Op, Reads::Computed, Reads::Computed>;
+    if (left == Reads::Computed && right == Reads::Local)
+        return &evalComputedScalarNode<Op, Reads::Computed, Reads::Local>;
+    if (left == Reads::Computed && right == Reads::Literal)
+        return &evalComputedScalarNode<Op, Reads::Computed, Reads::Literal>;
+    if (left == Reads::Local && right == Reads::Computed)
+        return &evalComputedScalarNode<Op, Reads::Local, Reads::Computed>;
+    if (left == Reads::Literal && right == Reads::Computed)
+        return &evalComputedScalarNode<Op, Reads::Literal, Reads::Computed>;
+    return &evalComputedScalarNode<Op, Reads::Any, Reads::Any>;
+}
+
+template <Interpreter::ScalarOperands Operands>
+ScalarEvaluator Interpreter::binaryScalarEvaluator(const BinaryExpr& b)
+{
+    const Reads left = readsOf(b.leftPlace), right = readsOf(b.rightPlace);
+    auto routine = [left, right](auto op) -> ScalarEvaluator {
         if constexpr (Operands == ScalarOperands::Placed)
-            return &evalPlacedScalarNode<decltype(op)::value>;
+            return placedScalarRoutine<decltype(op)::value>(left, right);
         else if constexpr (Operands == ScalarOperands::Elements)
             return &evalElementScalarNode<decltype(op)::value>;
         else if constexpr (Operands == ScalarOperands::LocalWholeLiteral)
             return &evalLocalWholeLiteralScalarNode<decltype(op)::value>;
         else
-            return &evalComputedScalarNode<decltype(op)::value>;
+            return computedScalarRoutine<decltype(op)::value>(left, right);
     };
-    switch (op) {
+    switch (b.op) {
     case BinaryOp::Multiply: return routine(std::integral_constant<BinaryOp, BinaryOp::Multiply>());
     case BinaryOp::Divide: return routine(std::integral_constant<BinaryOp, BinaryOp::Divide>());
     case BinaryOp::IntDivide: return routine(std::integral_constant<BinaryOp, BinaryOp::IntDivide>());
@@ -1343,13 +1411,13 @@ void Interpreter::bindScalarEvaluator(const Expr& e)
         const auto& b = static_cast<const BinaryExpr&>(e);
         const bool wholeLiteralRight = b.rightPlace.kind == OperandPlace::Literal && isWholeNumber(*b.rightPlace.literal);
         if (b.leftPlace.kind == OperandPlace::Local && wholeLiteralRight)
-            evaluator = binaryScalarEvaluator<ScalarOperands::LocalWholeLiteral>(b.op);
+            evaluator = binaryScalarEvaluator<ScalarOperands::LocalWholeLiteral>(b);
         else if (isElement(b.leftPlace) || isElement(b.rightPlace))
-            evaluator = binaryScalarEvaluator<ScalarOperands::Elements>(b.op);
+            evaluator = binaryScalarEvaluator<ScalarOperands::Elements>(b);
         else if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed)
-            evaluator = binaryScalarEvaluator<ScalarOperands::Placed>(b.op);
+            evaluator = binaryScalarEvaluator<ScalarOperands::Placed>(b);
         else
-            evaluator = binaryScalarEvaluator<ScalarOperands::Computed>(b.op);
+            evaluator = binaryScalarEvaluator<ScalarOperands::Computed>(b);
     }
     e.evaluateScalar = evaluator;
 }

@@ -107,12 +107,25 @@ private:
     Variant takeSpill() { return std::move(spill_); }
     Scalar scalarOf(Variant value);
     static void bindScalarEvaluator(const Expr& e);
-    template <BinaryOp Op>
+public:
+    // Where a scalar routine reads an operand, fixed when it is bound: a computed expression,
+    // a literal, a local variable, or any of them (the operand's place says which).
+    enum class Reads : quint8 { Any, Computed, Literal, Local };
+
+private:
+    template <Reads From>
+    const Variant* placedOperand(const OperandPlace& place, Frame& f);
+    template <BinaryOp Op, Reads Left, Reads Right>
     static Scalar evalPlacedScalarNode(Interpreter& self, const Expr& e, Frame& f);
-    template <BinaryOp Op>
+    template <BinaryOp Op, Reads Left, Reads Right>
     static Scalar evalComputedScalarNode(Interpreter& self, const Expr& e, Frame& f);
     template <BinaryOp Op>
+    static ScalarEvaluator placedScalarRoutine(Reads left, Reads right);
+    template <BinaryOp Op>
+    static ScalarEvaluator computedScalarRoutine(Reads left, Reads right);
+    template <BinaryOp Op>
     static Scalar computedScalarSlowPath(Interpreter& self, const BinaryExpr& b, Frame& f, Scalar left, Scalar right);
+    template <Reads From>
     Scalar operandScalar(const OperandPlace& place, const Expr& operand, Frame& f);
     template <BinaryOp Op>
     static Scalar evalLocalWholeLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
@@ -123,7 +136,7 @@ private:
     // array elements, or computed operands.
     enum class ScalarOperands { Placed, LocalWholeLiteral, Elements, Computed };
     template <ScalarOperands Operands>
-    static ScalarEvaluator binaryScalarEvaluator(BinaryOp op);
+    static ScalarEvaluator binaryScalarEvaluator(const BinaryExpr& b);
     static Scalar evalValueScalarNode(Interpreter& self, const Expr& e, Frame& f);
     static Scalar evalLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
     static Scalar evalLocalScalarNode(Interpreter& self, const Expr& e, Frame& f);
