@@ -8,6 +8,7 @@
 #include "scripting/vbscript/parser.h"
 #include "scripting/vbscript/resolver.h"
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -949,6 +950,26 @@ void Interpreter::initializeFields(ClassInstance& object)
 
 namespace {
 
+// Dividing by a power of two (n Mod 2, n \ 2) takes shifts and masks instead of the
+// processor's slow division, with the same results: the quotient rounds toward zero and
+// the remainder has the sign of the dividend.
+Q_ALWAYS_INLINE bool isPowerOfTwo(qint64 y)
+{
+    return y > 0 && (y & (y - 1)) == 0;
+}
+
+Q_ALWAYS_INLINE qint32 quotientByPowerOfTwo(qint32 x, qint32 y)
+{
+    const qint32 roundTowardZero = (x >> 31) & (y - 1);
+    return (x + roundTowardZero) >> std::countr_zero(static_cast<quint32>(y));
+}
+
+Q_ALWAYS_INLINE qint32 remainderByPowerOfTwo(qint32 x, qint32 y)
+{
+    const qint32 low = x & (y - 1);
+    return x < 0 && low != 0 ? low - y : low;
+}
+
 // The value of an arithmetic or comparison operator on two Integer, Long or Double
 // operands, computed in place; false for other operands and for results the general rules
 // decide (division by zero, results that are not finite). Each operator has its own copy,
@@ -978,11 +999,19 @@ Q_ALWAYS_INLINE bool numericResult(Scalar left, Scalar right, Scalar& result)
             case BinaryOp::Mod:
                 if (y == 0)
                     return false;
+                if (isPowerOfTwo(y)) {
+                    result = wholeScalar(remainderByPowerOfTwo(static_cast<qint32>(x), static_cast<qint32>(y)), bothInteger);
+                    return true;
+                }
                 result = wholeScalar(y == -1 ? 0 : static_cast<qint32>(x) % static_cast<qint32>(y), bothInteger);
                 return true;
             case BinaryOp::IntDivide:
                 if (y == 0)
                     return false;
+                if (isPowerOfTwo(y)) {
+                    result = wholeScalar(quotientByPowerOfTwo(static_cast<qint32>(x), static_cast<qint32>(y)), bothInteger);
+                    return true;
+                }
                 result = wholeScalar(y == -1 ? -x : static_cast<qint32>(x) / static_cast<qint32>(y), bothInteger);
                 return true;
             case BinaryOp::Divide:
