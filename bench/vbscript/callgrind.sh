@@ -1,6 +1,6 @@
 #!/bin/sh
-# Instruction counts of each bench program under callgrind: the interpreter's Run call
-# against the whole lua5.4 process, at a reduced size (instruction counts do not depend on
+# Instruction counts of each bench program under callgrind: one run of the interpreter's
+# engine (parse, Run call, release) against the whole lua5.4 process, at a reduced size (instruction counts do not depend on
 # the machine's load, so one run of each is enough).
 # usage: callgrind.sh <velmor_vbscript_bench> [scale, default 0.1] [program ...]
 set -eu
@@ -8,7 +8,8 @@ bench=$1
 scale=${2:-0.1}
 shift $(( $# >= 2 ? 2 : 1 ))
 dir=$(cd "$(dirname "$0")" && pwd)
-programs=${*:-"collatz floats calls recursion classes arrays strings select host loops"}
+programs=${*:-"collatz floats calls recursion classes arrays strings select host loops
+    collatz_top floats_top calls_top recursion_top classes_top arrays_top strings_top select_top host_top loops_top"}
 
 count() { # prints the "Collected" figure of a callgrind run
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null \
@@ -19,7 +20,7 @@ logsum=0
 n=0
 for program in $programs; do
     size=$("$bench" --only "$program" --vbs-only --runs 1 --scale "$scale" --print-size)
-    vbs=$(count --collect-atstart=no '--toggle-collect=vbs::Engine::call*' \
+    vbs=$(count --collect-atstart=no '--toggle-collect=*runScript*' \
         "$bench" --only "$program" --vbs-only --runs 1 --scale "$scale")
     lua=$(count lua5.4 "$dir/$program.lua" "$size")
     ratio=$(awk -v a="$vbs" -v b="$lua" 'BEGIN { printf "%.2f", a / b }')

@@ -1,6 +1,9 @@
 // Runs each program NAME.vbs through the interpreter and its twin NAME.lua through lua5.4,
 // checks that both print the same result, and reports the processor time of each (median
 // of several runs) and their ratio, then the geometric mean of the ratios.
+// A program either defines Function Run(n), called after the text is parsed, or does its
+// work in the text's top-level code (NAME_top.vbs), reading n from InputBox and showing its
+// result with MsgBox.
 // Processor times keep other work on a shared machine from skewing the ratio much; for
 // figures that do not depend on load at all, bench/vbscript/callgrind.sh counts instructions
 // of single runs (it uses --only, --vbs-only and --scale).
@@ -28,9 +31,11 @@ struct Program {
 };
 
 const Program programs[] = {
-    {"collatz", 50000},   {"floats", 5000000}, {"calls", 2000000},    {"recursion", 30},
-    {"classes", 1000000}, {"arrays", 600000},  {"strings", 600000},   {"select", 4000000},
-    {"host", 1000000},    {"loops", 1000000},
+    {"collatz", 50000},       {"floats", 5000000},     {"calls", 2000000},       {"recursion", 30},
+    {"classes", 1000000},     {"arrays", 600000},      {"strings", 600000},      {"select", 4000000},
+    {"host", 1000000},        {"loops", 1000000},      {"collatz_top", 50000},   {"floats_top", 5000000},
+    {"calls_top", 2000000},   {"recursion_top", 40000}, {"classes_top", 1000000}, {"arrays_top", 600000},
+    {"strings_top", 600000},  {"select_top", 4000000}, {"host_top", 1000000},    {"loops_top", 1000000},
 };
 
 struct Options {
@@ -124,24 +129,43 @@ double childrenCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Runs the program once in a new engine; false when it fails. Kept a routine of its own for
+// callgrind.sh to count.
+Q_NEVER_INLINE bool runScript(const Program& program, const QString& text, qint32 size, QString& output)
+{
+    vbs::Engine engine;
+    engine.addNamedObject(QStringLiteral("Host"), std::make_shared<HostCounter>(), false);
+    engine.setErrorHandler([&](const vbs::ScriptError& error) {
+        std::fprintf(stderr, "%s.vbs:%d: %s\n", program.name, error.line + 1, qPrintable(error.description));
+    });
+    engine.setInputBoxHook([size](const QString&, const QString&, const QString&) { return QString::number(size); });
+    engine.setMessageBoxHook([&output](const QString& prompt, int, const QString&) {
+        output = prompt;
+        return 1;
+    });
+    if (!engine.parse(text))
+        return false;
+    if (!engine.hasProcedure(QStringLiteral("Run")))
+        return true;
+    vbs::Variant result;
+    if (!engine.call(QStringLiteral("Run"), {vbs::Variant::fromLong(size)}, &result))
+        return false;
+    output = vbs::toString(result);
+    return true;
+}
+
+// The time covers the engine's whole life, releasing the script's values too, as the Lua
+// process's time covers closing its state.
 bool timeScript(const Program& program, const Options& options, double& milliseconds, QString& output)
 {
     const QString text = readText(programPath(program, "vbs"));
+    const qint32 size = scaledSize(program, options);
     std::vector<double> times;
     for (int i = 0; i < options.runs; ++i) {
-        vbs::Engine engine;
-        engine.addNamedObject(QStringLiteral("Host"), std::make_shared<HostCounter>(), false);
-        engine.setErrorHandler([&](const vbs::ScriptError& error) {
-            std::fprintf(stderr, "%s.vbs: %s\n", program.name, qPrintable(error.description));
-        });
-        if (!engine.parse(text))
-            return false;
-        vbs::Variant result;
         const double start = processCpuMs();
-        if (!engine.call(QStringLiteral("Run"), {vbs::Variant::fromLong(scaledSize(program, options))}, &result))
+        if (!runScript(program, text, size, output))
             return false;
         times.push_back(processCpuMs() - start);
-        output = vbs::toString(result);
     }
     milliseconds = median(times);
     return true;
@@ -194,7 +218,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s [--runs N] [--scale F] [--only NAME] [--vbs-only] [--print-size]\n", argv[0]);
         return 2;
     }
-    double logSum = 0;
+    double logSum = 0, worst = 0;
     int measured = 0;
     bool failed = false;
     for (const Program& program : programs) {
@@ -229,10 +253,11 @@ int main(int argc, char** argv)
             failed = true;
         }
         logSum += std::log(ratio);
+        worst = std::max(worst, ratio);
         ++measured;
     }
     if (measured > 0)
-        std::printf("geometric mean of %d ratios: %.2f (median of %d runs, processor time)\n", measured,
-                    std::exp(logSum / measured), options.runs);
+        std::printf("geometric mean of %d ratios: %.2f, worst %.2f (median of %d runs, processor time)\n", measured,
+                    std::exp(logSum / measured), worst, options.runs);
     return failed ? 1 : 0;
 }

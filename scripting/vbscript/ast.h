@@ -4,6 +4,7 @@
 #include "scripting/vbscript/case_table.h"
 #include "scripting/vbscript/frame.h"
 #include "scripting/vbscript/operators.h"
+#include "scripting/vbscript/value_budget.h"
 #include "scripting/vbscript/variant.h"
 
 #include <QHash>
@@ -74,6 +75,9 @@ struct NameExpr : Expr {
     NameRef ref = NameRef::Unresolved;
     int slot = -1;
     bool isConst = false;
+    // A module variable named by module-level code: it is Local, reached through the running
+    // module frame, whose references point at the module variables slot for slot.
+    bool moduleVariable = false;
     Procedure* procedure = nullptr;
     const Builtin* builtin = nullptr;
     const Variant* constant = nullptr;
@@ -363,6 +367,12 @@ struct ClassDef {
 
 // One parsed text: the code at module level, its procedures and classes.
 struct Program {
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program() { valueBudget::refund(countedBytes); }
+
+    qint64 countedBytes = 0; // charged to the value budget while the text is kept
     Block body;
     std::vector<std::unique_ptr<Procedure>> procedures;
     std::vector<std::unique_ptr<ClassDef>> classes;

@@ -8,6 +8,7 @@ namespace vbs {
 ClassInstance::ClassInstance(const ClassDef& definition, std::shared_ptr<InterpreterLink> link)
     : def_(definition), program_(definition.program.lock()), link_(std::move(link))
 {
+    valueBudget::charge(countedBytes());
     if (link_->interpreter)
         link_->interpreter->registerInstance(this);
 }
@@ -16,6 +17,13 @@ ClassInstance::~ClassInstance()
 {
     runTerminate();
     releaseValues(fields);
+    valueBudget::refund(countedBytes());
+}
+
+// The object and its variables, as the value budget counts them.
+qint64 ClassInstance::countedBytes() const
+{
+    return static_cast<qint64>(sizeof(ClassInstance) + def_.fields.size() * sizeof(Variant));
 }
 
 void ClassInstance::runTerminate()

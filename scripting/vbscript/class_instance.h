@@ -37,6 +37,7 @@ public:
 
 private:
     void runTerminate();
+    qint64 countedBytes() const;
 
     const ClassDef& def_;
     std::shared_ptr<Program> program_; // owns def_

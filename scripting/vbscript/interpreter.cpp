@@ -8,6 +8,7 @@
 #include "scripting/vbscript/parser.h"
 #include "scripting/vbscript/resolver.h"
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -187,6 +188,7 @@ void Interpreter::clearState()
     values.swap(globals.values);
     moduleFrame_.withObjects.clear();
     moduleFrame_.resumeNext = false;
+    moduleFrame_.refs.clear();
     released.clear();
     values.clear();
     globals = GlobalScope();
@@ -238,15 +240,39 @@ Q_ALWAYS_INLINE void Interpreter::enterCall()
 
 // ---- texts ---------------------------------------------------------------------------
 
+namespace {
+
+// What a parsed text is counted as while it is kept: its syntax tree, by the text's length.
+qint64 parsedTextBytes(const QString& text)
+{
+    return 48 * static_cast<qint64>(text.size()) + 2048;
+}
+
+// A new value fails with "Out of memory" once script values hold more than their limit.
+void refuseOverBudget()
+{
+    if (valueBudget::exceeded())
+        raise(ErrOutOfMemory);
+}
+
+void refuseTextOverBudget(const QString& text)
+{
+    if (valueBudget::used() + parsedTextBytes(text) > limits::maxValueBytes)
+        raise(ErrOutOfMemory);
+}
+
+} // namespace
+
 void Interpreter::runText(const QString& text, bool keepOptionExplicit)
 {
+    refuseTextOverBudget(text);
     auto program = parseProgram(text);
     ResolveContext context{globals, namedObjects, keepOptionExplicit && optionExplicit_};
     resolveProgram(*program, context);
     if (!keepOptionExplicit)
         optionExplicit_ = program->optionExplicit;
     Program& running = *program;
-    keepProgram(std::move(program));
+    keepProgram(std::move(program), text);
     if (keepOptionExplicit) {
         Frame frame;
         frames_.push_back(&frame);
@@ -269,8 +295,10 @@ void Interpreter::runText(const QString& text, bool keepOptionExplicit)
     frames_.pop_back();
 }
 
-void Interpreter::keepProgram(std::unique_ptr<Program> program)
+void Interpreter::keepProgram(std::unique_ptr<Program> program, const QString& text)
 {
+    program->countedBytes = parsedTextBytes(text);
+    valueBudget::charge(program->countedBytes);
     std::shared_ptr<Program> shared(std::move(program));
     for (auto& cls : shared->classes)
         cls->program = shared;
@@ -279,11 +307,23 @@ void Interpreter::keepProgram(std::unique_ptr<Program> program)
 
 void Interpreter::runProgram(Program& program, Frame& frame)
 {
+    reachModuleVariables(frame);
     for (ConstStmt* constant : program.moduleConsts)
         exec(*constant, frame);
     for (const StmtPtr& s : program.body)
         if (s->kind != StmtKind::Const && exec(*s, frame) != Flow::Normal)
             break;
+}
+
+// Module-level code names module variables as locals of the frame it runs in (see
+// NameExpr::moduleVariable): that frame's references point at every module variable, those
+// declared since it last ran too. Module variables never move, so the references stay valid.
+void Interpreter::reachModuleVariables(Frame& frame)
+{
+    if (frame.procedure)
+        return;
+    for (size_t slot = frame.refs.size(); slot < globals.values.size(); ++slot)
+        frame.refs.push_back(&globals.values[slot]);
 }
 
 Procedure* Interpreter::findProcedure(const QString& name) const
@@ -312,6 +352,7 @@ Variant Interpreter::evaluateText(const QString& text)
     auto tree = compileText(text, [](const QString& source) { return parseExpressionText(source); });
     ResolveContext context{globals, namedObjects, optionExplicit_, frame.procedure, frame.me ? const_cast<ClassDef*>(&frame.me->definition()) : nullptr};
     resolveExpression(*tree, context);
+    reachModuleVariables(frame);
     CallDepthGuard depth(*this);
     Variant result = eval(*tree, frame);
     evalTrees_.push_back(std::move(tree)); // names resolved into it may now be cached
@@ -323,13 +364,20 @@ Variant Interpreter::evaluateText(const QString& text)
 void Interpreter::executeText(const QString& text, bool global)
 {
     Frame& frame = frames_.empty() ? moduleFrame_ : *frames_.back();
+    refuseTextOverBudget(text);
     auto program = compileText(text, [](const QString& source) { return parseProgram(source); });
     Procedure* procedure = global ? nullptr : frame.procedure;
     ClassDef* cls = !global && frame.me ? const_cast<ClassDef*>(&frame.me->definition()) : nullptr;
     ResolveContext context{globals, namedObjects, optionExplicit_, procedure, cls};
     resolveProgram(*program, context);
     Program& running = *program;
-    keepProgram(std::move(program));
+    // Nothing outlives a text that defines no procedure or class but its effects: it goes
+    // once it ran, so that a loop of Execute calls keeps no trees.
+    std::unique_ptr<Program> transient;
+    if (program->procedures.empty() && program->classes.empty())
+        transient = std::move(program);
+    else
+        keepProgram(std::move(program), text);
     CallDepthGuard depth(*this);
     if (global) {
         Frame globalFrame;
@@ -722,7 +770,10 @@ Variant Interpreter::callBuiltin(const NameExpr& n, Frame& f)
     args.reserve(count);
     for (const ExprPtr& arg : n.args)
         args.append(eval(*arg, f));
-    return builtin.function(*this, args.constData(), count);
+    Variant result = builtin.function(*this, args.constData(), count);
+    if (result.hasPayload())
+        refuseOverBudget();
+    return result;
 }
 
 // ---- members ---------------------------------------------------------------------------
@@ -876,6 +927,7 @@ Variant Interpreter::evalNew(const NewExpr& e)
             raise(ErrClassNotDefined, e.className);
         def = symbol.classDef;
     }
+    refuseOverBudget();
     auto object = std::make_shared<ClassInstance>(*def, link_);
     initializeFields(*object);
     if (def->initialize)
@@ -897,6 +949,26 @@ void Interpreter::initializeFields(ClassInstance& object)
 // ---- expressions -----------------------------------------------------------------------
 
 namespace {
+
+// Dividing by a power of two (n Mod 2, n \ 2) takes shifts and masks instead of the
+// processor's slow division, with the same results: the quotient rounds toward zero and
+// the remainder has the sign of the dividend.
+Q_ALWAYS_INLINE bool isPowerOfTwo(qint64 y)
+{
+    return y > 0 && (y & (y - 1)) == 0;
+}
+
+Q_ALWAYS_INLINE qint32 quotientByPowerOfTwo(qint32 x, qint32 y)
+{
+    const qint32 roundTowardZero = (x >> 31) & (y - 1);
+    return (x + roundTowardZero) >> std::countr_zero(static_cast<quint32>(y));
+}
+
+Q_ALWAYS_INLINE qint32 remainderByPowerOfTwo(qint32 x, qint32 y)
+{
+    const qint32 low = x & (y - 1);
+    return x < 0 && low != 0 ? low - y : low;
+}
 
 // The value of an arithmetic or comparison operator on two Integer, Long or Double
 // operands, computed in place; false for other operands and for results the general rules
@@ -927,11 +999,19 @@ Q_ALWAYS_INLINE bool numericResult(Scalar left, Scalar right, Scalar& result)
             case BinaryOp::Mod:
                 if (y == 0)
                     return false;
+                if (isPowerOfTwo(y)) {
+                    result = wholeScalar(remainderByPowerOfTwo(static_cast<qint32>(x), static_cast<qint32>(y)), bothInteger);
+                    return true;
+                }
                 result = wholeScalar(y == -1 ? 0 : static_cast<qint32>(x) % static_cast<qint32>(y), bothInteger);
                 return true;
             case BinaryOp::IntDivide:
                 if (y == 0)
                     return false;
+                if (isPowerOfTwo(y)) {
+                    result = wholeScalar(quotientByPowerOfTwo(static_cast<qint32>(x), static_cast<qint32>(y)), bothInteger);
+                    return true;
+                }
                 result = wholeScalar(y == -1 ? -x : static_cast<qint32>(x) / static_cast<qint32>(y), bothInteger);
                 return true;
             case BinaryOp::Divide:
@@ -976,8 +1056,11 @@ Q_ALWAYS_INLINE Variant binaryResult(const BinaryExpr& b, const Variant& left, c
         return Variant::fromScalar(result);
     if constexpr (Op == BinaryOp::Concat) {
         if (left.isString() && right.isString()
-            && left.stringValue().size() + right.stringValue().size() <= limits::maxStringLength)
-            return Variant::fromString(left.stringValue() + right.stringValue());
+            && left.stringValue().size() + right.stringValue().size() <= limits::maxStringLength) {
+            Variant joined = Variant::fromString(left.stringValue() + right.stringValue());
+            refuseOverBudget();
+            return joined;
+        }
     }
     return applyBinary(Op, left, right, b.literals);
 }
@@ -1019,7 +1102,7 @@ OperandPlace placeOf(const Expr& operand)
 // The element of a one-dimensional array at an index; none when the index is out of range
 // or the array has other dimensions.
 template <typename Array>
-auto* elementAt(Array* data, qint32 index)
+Q_ALWAYS_INLINE auto* elementAt(Array* data, qint32 index)
 {
     const bool inRange = data && data->upperBounds.size() == 1 && index >= 0 && index <= data->upperBounds[0];
     return inRange ? &data->elements[static_cast<size_t>(index)] : nullptr;
@@ -1161,31 +1244,53 @@ Scalar Interpreter::evalParenScalarNode(Interpreter& self, const Expr& e, Frame&
     return self.evalScalar(*static_cast<const ParenExpr&>(e).inner, f);
 }
 
+// An operand read in place, from where its routine was bound to read it (Reads::Any: from
+// where the place says); none for an object.
+template <Interpreter::Reads From>
+Q_ALWAYS_INLINE const Variant* Interpreter::placedOperand(const OperandPlace& place, Frame& f)
+{
+    if constexpr (From == Reads::Literal)
+        return place.literal; // a literal is never an object
+    if constexpr (From == Reads::Local) {
+        const Variant* value = f.refs[place.slot];
+        return value->isObject() ? nullptr : value;
+    }
+    return operandIn(place, f, globals);
+}
+
 // An operator on two variables or literals: numbers are computed where they are read;
 // anything else takes the operator's own routine.
-template <BinaryOp Op>
+template <BinaryOp Op, Interpreter::Reads Left, Interpreter::Reads Right>
 Scalar Interpreter::evalPlacedScalarNode(Interpreter& self, const Expr& e, Frame& f)
 {
     const auto& b = static_cast<const BinaryExpr&>(e);
-    const Variant* right = operandIn(b.rightPlace, f, self.globals);
-    const Variant* left = right ? operandIn(b.leftPlace, f, self.globals) : nullptr;
+    const Variant* right = self.placedOperand<Right>(b.rightPlace, f);
+    const Variant* left = right ? self.placedOperand<Left>(b.leftPlace, f) : nullptr;
     if (Scalar result; left && numericResult<Op>(left->scalar(), right->scalar(), result))
         return result;
     return evalValueScalarNode(self, e, f);
 }
 
 // An operand read where it is when it is a variable or literal without a payload, else
-// computed.
+// computed; From says where, when the routine was bound for it (Reads::Any: the place says).
+template <Interpreter::Reads From>
 Q_ALWAYS_INLINE Scalar Interpreter::operandScalar(const OperandPlace& place, const Expr& operand, Frame& f)
 {
-    if (place.kind != OperandPlace::Computed) {
-        const Variant& value = place.kind == OperandPlace::Literal ? *place.literal
-            : place.kind == OperandPlace::Local                    ? *f.refs[place.slot]
-                                                                   : globals.values[place.slot];
-        if (!value.hasPayload())
-            return value.scalar();
+    if constexpr (From == Reads::Computed) {
+        return evalScalar(operand, f);
+    } else if constexpr (From == Reads::Literal || From == Reads::Local) {
+        const Variant& value = From == Reads::Literal ? *place.literal : *f.refs[place.slot];
+        return value.hasPayload() ? evalScalar(operand, f) : value.scalar();
+    } else {
+        if (place.kind != OperandPlace::Computed) {
+            const Variant& value = place.kind == OperandPlace::Literal ? *place.literal
+                : place.kind == OperandPlace::Local                    ? *f.refs[place.slot]
+                                                                       : globals.values[place.slot];
+            if (!value.hasPayload())
+                return value.scalar();
+        }
+        return evalScalar(operand, f);
     }
-    return evalScalar(operand, f);
 }
 
 // The operator on operands that are not both Integer, Long or Double, or whose result the
@@ -1204,14 +1309,14 @@ Q_NEVER_INLINE Scalar Interpreter::computedScalarSlowPath(Interpreter& self, con
 }
 
 // An operator on computed operands, left before right, each computed as a scalar.
-template <BinaryOp Op>
+template <BinaryOp Op, Interpreter::Reads Left, Interpreter::Reads Right>
 Scalar Interpreter::evalComputedScalarNode(Interpreter& self, const Expr& e, Frame& f)
 {
     const auto& b = static_cast<const BinaryExpr&>(e);
-    const Scalar left = self.operandScalar(b.leftPlace, *b.leftOperand, f);
+    const Scalar left = self.operandScalar<Left>(b.leftPlace, *b.leftOperand, f);
     if (left.type == spilledType)
         return computedScalarSlowPath<Op>(self, b, f, left, Scalar());
-    const Scalar right = self.operandScalar(b.rightPlace, *b.rightOperand, f);
+    const Scalar right = self.operandScalar<Right>(b.rightPlace, *b.rightOperand, f);
     if (Scalar result; right.type != spilledType && numericResult<Op>(left, right, result))
         return result;
     return computedScalarSlowPath<Op>(self, b, f, left, right);
@@ -1229,18 +1334,79 @@ Scalar Interpreter::evalLocalWholeLiteralScalarNode(Interpreter& self, const Exp
     return evalValueScalarNode(self, e, f);
 }
 
-template <Interpreter::ScalarOperands Operands>
-ScalarEvaluator Interpreter::binaryScalarEvaluator(BinaryOp op)
+// Operands read in place where one or both are array elements: numbers are computed where
+// they are read; anything else (an index out of range too) takes the operator's own routine.
+template <BinaryOp Op>
+Scalar Interpreter::evalElementScalarNode(Interpreter& self, const Expr& e, Frame& f)
 {
-    auto routine = [](auto op) -> ScalarEvaluator {
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Variant* right = operandIn<true>(b.rightPlace, f, self.globals);
+    const Variant* left = right ? operandIn<true>(b.leftPlace, f, self.globals) : nullptr;
+    if (Scalar result; left && numericResult<Op>(left->scalar(), right->scalar(), result))
+        return result;
+    return evalValueScalarNode(self, e, f);
+}
+
+namespace {
+
+Interpreter::Reads readsOf(const OperandPlace& place)
+{
+    switch (place.kind) {
+    case OperandPlace::Computed: return Interpreter::Reads::Computed;
+    case OperandPlace::Literal: return Interpreter::Reads::Literal;
+    case OperandPlace::Local: return Interpreter::Reads::Local;
+    case OperandPlace::Global: break;
+    }
+    return Interpreter::Reads::Any;
+}
+
+} // namespace
+
+// The routines of the common pairs of operand places read each operand without looking
+// where it is; other pairs take the routine that looks.
+template <BinaryOp Op>
+ScalarEvaluator Interpreter::placedScalarRoutine(Reads left, Reads right)
+{
+    if (left == Reads::Local && right == Reads::Local)
+        return &evalPlacedScalarNode<Op, Reads::Local, Reads::Local>;
+    if (left == Reads::Local && right == Reads::Literal)
+        return &evalPlacedScalarNode<Op, Reads::Local, Reads::Literal>;
+    if (left == Reads::Literal && right == Reads::Local)
+        return &evalPlacedScalarNode<Op, Reads::Literal, Reads::Local>;
+    return &evalPlacedScalarNode<Op, Reads::Any, Reads::Any>;
+}
+
+template <BinaryOp Op>
+ScalarEvaluator Interpreter::computedScalarRoutine(Reads left, Reads right)
+{
+    if (left == Reads::Computed && right == Reads::Computed)
+        return &evalComputedScalarNode<Op, Reads::Computed, Reads::Computed>;
+    if (left == Reads::Computed && right == Reads::Local)
+        return &evalComputedScalarNode<Op, Reads::Computed, Reads::Local>;
+    if (left == Reads::Computed && right == Reads::Literal)
+        return &evalComputedScalarNode<Op, Reads::Computed, Reads::Literal>;
+    if (left == Reads::Local && right == Reads::Computed)
+        return &evalComputedScalarNode<Op, Reads::Local, Reads::Computed>;
+    if (left == Reads::Literal && right == Reads::Computed)
+        return &evalComputedScalarNode<Op, Reads::Literal, Reads::Computed>;
+    return &evalComputedScalarNode<Op, Reads::Any, Reads::Any>;
+}
+
+template <Interpreter::ScalarOperands Operands>
+ScalarEvaluator Interpreter::binaryScalarEvaluator(const BinaryExpr& b)
+{
+    const Reads left = readsOf(b.leftPlace), right = readsOf(b.rightPlace);
+    auto routine = [left, right](auto op) -> ScalarEvaluator {
         if constexpr (Operands == ScalarOperands::Placed)
-            return &evalPlacedScalarNode<decltype(op)::value>;
+            return placedScalarRoutine<decltype(op)::value>(left, right);
+        else if constexpr (Operands == ScalarOperands::Elements)
+            return &evalElementScalarNode<decltype(op)::value>;
         else if constexpr (Operands == ScalarOperands::LocalWholeLiteral)
             return &evalLocalWholeLiteralScalarNode<decltype(op)::value>;
         else
-            return &evalComputedScalarNode<decltype(op)::value>;
+            return computedScalarRoutine<decltype(op)::value>(left, right);
     };
-    switch (op) {
+    switch (b.op) {
     case BinaryOp::Multiply: return routine(std::integral_constant<BinaryOp, BinaryOp::Multiply>());
     case BinaryOp::Divide: return routine(std::integral_constant<BinaryOp, BinaryOp::Divide>());
     case BinaryOp::IntDivide: return routine(std::integral_constant<BinaryOp, BinaryOp::IntDivide>());
@@ -1271,17 +1437,16 @@ void Interpreter::bindScalarEvaluator(const Expr& e)
     } else if (e.evaluate == &evalProcedureNode) {
         evaluator = &evalProcedureScalarNode;
     } else if (e.kind == ExprKind::Binary) {
-        // Operators reading array elements in place keep their own routine.
         const auto& b = static_cast<const BinaryExpr&>(e);
         const bool wholeLiteralRight = b.rightPlace.kind == OperandPlace::Literal && isWholeNumber(*b.rightPlace.literal);
         if (b.leftPlace.kind == OperandPlace::Local && wholeLiteralRight)
-            evaluator = binaryScalarEvaluator<ScalarOperands::LocalWholeLiteral>(b.op);
+            evaluator = binaryScalarEvaluator<ScalarOperands::LocalWholeLiteral>(b);
         else if (isElement(b.leftPlace) || isElement(b.rightPlace))
-            ; // keeps the general routine
+            evaluator = binaryScalarEvaluator<ScalarOperands::Elements>(b);
         else if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed)
-            evaluator = binaryScalarEvaluator<ScalarOperands::Placed>(b.op);
+            evaluator = binaryScalarEvaluator<ScalarOperands::Placed>(b);
         else
-            evaluator = binaryScalarEvaluator<ScalarOperands::Computed>(b.op);
+            evaluator = binaryScalarEvaluator<ScalarOperands::Computed>(b);
     }
     e.evaluateScalar = evaluator;
 }
@@ -1543,19 +1708,33 @@ Interpreter::Flow Interpreter::execStatementNode(Interpreter& self, const Stmt& 
 }
 
 // x = value, for a local variable x.
+// A number over a number is written in place; anything else takes assignLocal, so that the
+// common case saves no registers for it.
 Interpreter::Flow Interpreter::execAssignLocalNode(Interpreter& self, const Stmt& s, Frame& f)
 {
     const auto& a = static_cast<const AssignStmt&>(s);
-    if (const Scalar value = self.evalScalar(*a.value, f); value.type != spilledType) {
-        f.refs[static_cast<const NameExpr&>(*a.target).slot]->setScalar(value);
+    const Scalar value = self.evalScalar(*a.value, f);
+    Variant& target = *f.refs[static_cast<const NameExpr&>(*a.target).slot];
+    if (value.type != spilledType && !target.hasPayload()) {
+        target.setScalar(value);
         return Flow::Normal;
     }
-    Variant value = self.takeSpill();
-    if (!value.isObject())
-        *f.refs[static_cast<const NameExpr&>(*a.target).slot] = std::move(value);
-    else
-        self.assignValue(a, std::move(value), f);
+    self.assignLocal(a, value, f);
     return Flow::Normal;
+}
+
+Q_NEVER_INLINE void Interpreter::assignLocal(const AssignStmt& a, Scalar computed, Frame& f)
+{
+    Variant& target = *f.refs[static_cast<const NameExpr&>(*a.target).slot];
+    if (computed.type != spilledType) {
+        target.setScalar(computed);
+        return;
+    }
+    Variant value = takeSpill();
+    if (!value.isObject())
+        target = std::move(value);
+    else
+        assignValue(a, std::move(value), f);
 }
 
 // a(i) = value, for a local or module array a with one index.
@@ -1808,6 +1987,8 @@ std::vector<qint32> Interpreter::arrayBounds(const ExprList& dims, Frame& f)
             raise(ErrOutOfMemory);
         bounds.push_back(upper);
     }
+    if (valueBudget::used() + total * static_cast<qint64>(sizeof(Variant)) > limits::maxValueBytes)
+        raise(ErrOutOfMemory);
     if (dims.size() > 60)
         raise(ErrSubscript);
     return bounds;
@@ -1829,14 +2010,14 @@ void Interpreter::execDim(const DimStmt& s, Frame& f)
 
 // The first count elements of an array variable's array, moved into elements when no other
 // variable shares that array (it is replaced next), copied otherwise.
-static void keepElements(Variant& variable, std::vector<Variant>& elements, size_t count)
+static void keepElements(Variant& variable, ElementBuffer& elements, size_t count)
 {
     if (variable.holdsOnlyReference()) {
-        std::vector<Variant>& old = variable.mutableArray()->elements;
-        std::move(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count), elements.begin());
+        ElementBuffer& old = variable.mutableArray()->elements;
+        std::move(old.begin(), old.begin() + count, elements.begin());
     } else {
-        const std::vector<Variant>& old = variable.array()->elements;
-        std::copy(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count), elements.begin());
+        const ElementBuffer& old = variable.array()->elements;
+        std::copy(old.begin(), old.begin() + count, elements.begin());
     }
 }
 
@@ -1980,9 +2161,14 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& s, Frame& f)
     const bool isLong = from.type() == VarType::Long || to.type() == VarType::Long || stepValue.type() == VarType::Long;
     if (wholeNumbers && s.variable->ref == NameRef::Local)
         return execWholeNumberFor(s, f, from.integralValue(), to.integralValue(), stepValue.integralValue(), isLong);
-    const double end = toDouble(to);
-    const double increment = toDouble(stepValue);
-    double current = toDouble(from);
+    return execCountedFor(s, f, toDouble(from), toDouble(to), toDouble(stepValue), wholeNumbers, isLong);
+}
+
+// For counting in double precision from current on: the counter goes back into the variable
+// as a whole number when the bounds and step were whole numbers.
+Interpreter::Flow Interpreter::execCountedFor(const ForStmt& s, Frame& f, double current, double end, double increment,
+                                              bool wholeNumbers, bool isLong)
+{
     auto store = [&](double value) {
         Variant v = !wholeNumbers ? Variant::fromDouble(value)
             : (isLong || value < -32768 || value > 32767) ? Variant::fromWholeNumber(value)
@@ -2028,6 +2214,11 @@ Interpreter::Flow Interpreter::execWholeNumberFor(const ForStmt& s, Frame& f, qi
         const Variant& variable = *f.refs[s.variable->slot];
         if (variable.isIntegralType()) {
             current = variable.integralValue() + increment;
+        } else if (s.variable->moduleVariable) {
+            // A module variable the body set to another number goes on counting in double
+            // precision, as module-level loops always did.
+            const double next = toDouble(variable) + static_cast<double>(increment);
+            return execCountedFor(s, f, next, static_cast<double>(end), static_cast<double>(increment), true, isLong);
         } else {
             const double next = toDouble(variable) + static_cast<double>(increment);
             if (next != std::floor(next) || std::fabs(next) > 9e15)
@@ -2044,7 +2235,7 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt& s, Frame& f)
     const Variant collection = eval(*s.collection, f);
     std::vector<Variant> items;
     if (collection.isArray()) {
-        items = collection.array()->elements;
+        items.assign(collection.array()->elements.begin(), collection.array()->elements.end());
     } else if (collection.isObject() && !collection.isNothing()) {
         if (!collection.objectPointer()->enumerate(items))
             raise(ErrNotCollection);

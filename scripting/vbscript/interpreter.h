@@ -107,20 +107,36 @@ private:
     Variant takeSpill() { return std::move(spill_); }
     Scalar scalarOf(Variant value);
     static void bindScalarEvaluator(const Expr& e);
-    template <BinaryOp Op>
+public:
+    // Where a scalar routine reads an operand, fixed when it is bound: a computed expression,
+    // a literal, a local variable, or any of them (the operand's place says which).
+    enum class Reads : quint8 { Any, Computed, Literal, Local };
+
+private:
+    template <Reads From>
+    const Variant* placedOperand(const OperandPlace& place, Frame& f);
+    template <BinaryOp Op, Reads Left, Reads Right>
     static Scalar evalPlacedScalarNode(Interpreter& self, const Expr& e, Frame& f);
-    template <BinaryOp Op>
+    template <BinaryOp Op, Reads Left, Reads Right>
     static Scalar evalComputedScalarNode(Interpreter& self, const Expr& e, Frame& f);
     template <BinaryOp Op>
+    static ScalarEvaluator placedScalarRoutine(Reads left, Reads right);
+    template <BinaryOp Op>
+    static ScalarEvaluator computedScalarRoutine(Reads left, Reads right);
+    template <BinaryOp Op>
     static Scalar computedScalarSlowPath(Interpreter& self, const BinaryExpr& b, Frame& f, Scalar left, Scalar right);
+    template <Reads From>
     Scalar operandScalar(const OperandPlace& place, const Expr& operand, Frame& f);
     template <BinaryOp Op>
     static Scalar evalLocalWholeLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    template <BinaryOp Op>
+    static Scalar evalElementScalarNode(Interpreter& self, const Expr& e, Frame& f);
     // Which scalar routine an operator takes: both operands in place, a local variable with
-    // a whole-number literal on the right (n Mod 2, i + 1), or computed operands.
-    enum class ScalarOperands { Placed, LocalWholeLiteral, Computed };
+    // a whole-number literal on the right (n Mod 2, i + 1), operands of which one or both are
+    // array elements, or computed operands.
+    enum class ScalarOperands { Placed, LocalWholeLiteral, Elements, Computed };
     template <ScalarOperands Operands>
-    static ScalarEvaluator binaryScalarEvaluator(BinaryOp op);
+    static ScalarEvaluator binaryScalarEvaluator(const BinaryExpr& b);
     static Scalar evalValueScalarNode(Interpreter& self, const Expr& e, Frame& f);
     static Scalar evalLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
     static Scalar evalLocalScalarNode(Interpreter& self, const Expr& e, Frame& f);
@@ -177,6 +193,7 @@ private:
     bool comparedWithLiteral(const BinaryExpr& b, Frame& f);
     bool condition(const Expr& e, Frame& f);
     void execAssign(const AssignStmt& s, Frame& f);
+    void assignLocal(const AssignStmt& a, Scalar computed, Frame& f);
     void assignValue(const AssignStmt& s, Variant value, Frame& f);
     void assignTo(const Expr& target, Variant value, bool isSet, Frame& f);
     void assignName(const NameExpr& n, Variant value, bool isSet, Frame& f);
@@ -187,6 +204,8 @@ private:
     Flow execIf(const IfStmt& s, Frame& f);
     Flow execSelect(const SelectStmt& s, Frame& f);
     Flow execFor(const ForStmt& s, Frame& f);
+    Flow execCountedFor(const ForStmt& s, Frame& f, double current, double end, double increment, bool wholeNumbers,
+                        bool isLong);
     Flow execWholeNumberFor(const ForStmt& s, Frame& f, qint64 current, qint64 end, qint64 increment, bool isLong);
     Flow execForEach(const ForEachStmt& s, Frame& f);
     Flow execDo(const DoStmt& s, Frame& f);
@@ -196,6 +215,7 @@ private:
     std::vector<qint32> arrayBounds(const ExprList& dims, Frame& f);
 
     void runProgram(Program& program, Frame& frame);
+    void reachModuleVariables(Frame& frame);
     void initializeFields(ClassInstance& object);
     Frame* acquireFrame(Procedure& procedure);
     void releaseFrame(Procedure& procedure, Frame* frame);
@@ -213,7 +233,7 @@ private:
     std::shared_ptr<ErrObject> errHold_;
     ErrObject* err_ = nullptr;
     std::vector<std::shared_ptr<Program>> programs_;
-    void keepProgram(std::unique_ptr<Program> program);
+    void keepProgram(std::unique_ptr<Program> program, const QString& text);
     std::vector<std::unique_ptr<Expr>> evalTrees_;
     Frame moduleFrame_;
     std::vector<Frame*> frames_; // running frames, innermost last

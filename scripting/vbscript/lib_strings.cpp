@@ -310,7 +310,7 @@ Variant filter(Interpreter&, const Variant* a, int n)
             kept.push_back(Variant::fromString(text));
     }
     auto array = ArrayData::create({static_cast<qint32>(kept.size()) - 1});
-    array->elements = std::move(kept);
+    std::move(kept.begin(), kept.end(), array->elements.begin());
     return Variant::fromArray(std::move(array));
 }
 

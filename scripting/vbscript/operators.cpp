@@ -289,7 +289,10 @@ Variant concat(const Variant& a, const Variant& b)
     const QString right = toConcatString(b);
     if (static_cast<qint64>(left.size()) + right.size() > limits::maxStringLength)
         raise(ErrOutOfStringSpace);
-    return Variant::fromString(left + right);
+    Variant joined = Variant::fromString(left + right);
+    if (valueBudget::exceeded())
+        raise(ErrOutOfMemory);
+    return joined;
 }
 
 Variant negate(const Variant& value)

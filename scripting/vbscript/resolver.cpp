@@ -448,7 +448,8 @@ private:
         if (const auto global = ctx_.globals.symbols.constFind(n.lower); global != ctx_.globals.symbols.constEnd()) {
             switch (global->kind) {
             case GlobalSymbol::Variable:
-                n.ref = NameRef::Global;
+                n.moduleVariable = !proc_ && !class_;
+                n.ref = n.moduleVariable ? NameRef::Local : NameRef::Global;
                 n.slot = global->slot;
                 n.isConst = global->isConst;
                 return;

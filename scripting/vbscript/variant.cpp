@@ -4,6 +4,8 @@
 #include "scripting/vbscript/dispatch.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 namespace vbs {
 
@@ -20,12 +22,14 @@ Variant Variant::fromString(const QString& value)
     Variant v;
     new (&v.str_) QString(value);
     v.type_ = VarType::String;
+    valueBudget::charge(valueBudget::textBytes(value.size()));
     return v;
 }
 
 Variant Variant::fromString(QString&& value)
 {
     Variant v;
+    valueBudget::charge(valueBudget::textBytes(value.size()));
     new (&v.str_) QString(std::move(value));
     v.type_ = VarType::String;
     return v;
@@ -102,18 +106,18 @@ namespace {
 thread_local std::vector<Variant>* pendingReleases = nullptr;
 } // namespace
 
-void releaseValues(std::vector<Variant>& values)
+void releaseValues(Variant* first, Variant* last)
 {
     if (pendingReleases) { // inside a release already: the outermost loop frees these
-        for (Variant& value : values)
-            if (value.holdsReference())
-                pendingReleases->push_back(std::move(value));
+        for (Variant* value = first; value != last; ++value)
+            if (value->holdsReference())
+                pendingReleases->push_back(std::move(*value));
         return;
     }
     std::vector<Variant> queue;
-    for (Variant& value : values)
-        if (value.holdsReference())
-            queue.push_back(std::move(value));
+    for (Variant* value = first; value != last; ++value)
+        if (value->holdsReference())
+            queue.push_back(std::move(*value));
     pendingReleases = &queue;
     while (!queue.empty()) {
         Variant last = std::move(queue.back());
@@ -121,6 +125,46 @@ void releaseValues(std::vector<Variant>& values)
         last = Variant(); // its arrays and objects queue their own values
     }
     pendingReleases = nullptr;
+}
+
+ElementBuffer::ElementBuffer(const ElementBuffer& other)
+{
+    if (other.size_ == 0)
+        return;
+    data_ = static_cast<Variant*>(std::malloc(other.size_ * sizeof(Variant)));
+    if (!data_)
+        throw std::bad_alloc();
+    std::uninitialized_copy(other.begin(), other.end(), data_);
+    size_ = other.size_;
+    valueBudget::charge(bytesOf(size_));
+}
+
+ElementBuffer::~ElementBuffer()
+{
+    valueBudget::refund(bytesOf(size_));
+    std::destroy(begin(), end());
+    std::free(data_);
+}
+
+void ElementBuffer::resize(size_t count)
+{
+    if (count < size_) {
+        std::vector<Variant> dropped(std::make_move_iterator(data_ + count), std::make_move_iterator(end()));
+        std::destroy(data_ + count, end());
+        valueBudget::refund(bytesOf(size_ - count));
+        size_ = count;
+        return; // the memory stays with the buffer; the dropped values go last
+    }
+    if (count == size_)
+        return;
+    // Growing moves the elements bit for bit; realloc frees the old block itself.
+    void* grown = std::realloc(static_cast<void*>(data_), count * sizeof(Variant));
+    if (!grown)
+        throw std::bad_alloc();
+    data_ = static_cast<Variant*>(grown);
+    std::uninitialized_value_construct(data_ + size_, data_ + count);
+    valueBudget::charge(bytesOf(count - size_));
+    size_ = count;
 }
 
 std::shared_ptr<ArrayData> ArrayData::create(const std::vector<qint32>& bounds)

@@ -1,6 +1,8 @@
 // Runtime values: the Variant of the language and its arrays.
 #pragma once
 
+#include "scripting/vbscript/value_budget.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -203,9 +205,10 @@ private:
     static const QString& emptyString();
     void copyOwnedPayload(const Variant& other)
     {
-        if (type_ == VarType::String)
+        if (type_ == VarType::String) {
             new (&str_) QString(other.str_);
-        else
+            valueBudget::charge(valueBudget::textBytes(str_.size()));
+        } else
             new (&ref_) std::shared_ptr<void>(other.ref_);
     }
     // Takes the other's payload (type_ already copied) and leaves it Empty.
@@ -229,9 +232,10 @@ private:
     }
     void releasePayload() noexcept
     {
-        if (type_ == VarType::String)
+        if (type_ == VarType::String) {
+            valueBudget::refund(valueBudget::textBytes(str_.size()));
             str_.~QString();
-        else
+        } else
             ref_.~shared_ptr();
     }
 
@@ -253,19 +257,49 @@ private:
     };
 };
 
-// A rectangular array; elements are stored with the first index varying fastest, so that
-// ReDim Preserve of the last dimension keeps every element in place.
 // Releases values that may hold arrays or objects without nesting destructors: a chain of
 // a million linked objects is freed in a loop, not a million frames deep.
-void releaseValues(std::vector<Variant>& values);
+void releaseValues(Variant* first, Variant* last);
+inline void releaseValues(std::vector<Variant>& values) { releaseValues(values.data(), values.data() + values.size()); }
 
+// The elements of an array. A Variant holds no pointer into itself, so it may move in
+// memory bit for bit: the buffer grows with realloc, which moves a large array's pages
+// instead of copying its elements one by one into freshly mapped memory.
+class ElementBuffer {
+public:
+    ElementBuffer() = default;
+    ElementBuffer(const ElementBuffer& other);
+    ElementBuffer& operator=(const ElementBuffer&) = delete;
+    ~ElementBuffer();
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Variant& operator[](size_t index) { return data_[index]; }
+    const Variant& operator[](size_t index) const { return data_[index]; }
+    Variant* begin() { return data_; }
+    Variant* end() { return data_ + size_; }
+    const Variant* begin() const { return data_; }
+    const Variant* end() const { return data_ + size_; }
+    // New elements are Empty; elements dropped from the end are released after the buffer
+    // has shrunk. Throws std::bad_alloc and leaves the buffer as it was when memory runs out.
+    void resize(size_t count);
+
+private:
+    static qint64 bytesOf(size_t count) { return static_cast<qint64>(count * sizeof(Variant)); }
+
+    Variant* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// A rectangular array; elements are stored with the first index varying fastest, so that
+// ReDim Preserve of the last dimension keeps every element in place.
 struct ArrayData {
     ArrayData() = default;
     ArrayData(const ArrayData&) = default;
-    ~ArrayData() { releaseValues(elements); }
+    ~ArrayData() { releaseValues(elements.begin(), elements.end()); }
 
     std::vector<qint32> upperBounds; // lower bounds are always 0
-    std::vector<Variant> elements;
+    ElementBuffer elements;
     bool fixedSize = false;  // declared with Dim a(n): ReDim is refused
     int locks = 0;           // For Each in progress: Erase and ReDim are refused
 

@@ -309,6 +309,47 @@ TEST_F(HostInterface, InterruptCheckCancelsARun)
     EXPECT_EQ(errors[0].line, 1);
 }
 
+// Eleven texts of 2^26 characters would take 1.4 GB; the values of scripts may hold 1 GB.
+TEST_F(HostInterface, ValuesOverTheTotalLimitAreOutOfMemoryAndTheMemoryComesBack)
+{
+    const QString script = QStringLiteral("Dim parts(10), i\n"
+                                          "For i = 0 To 10\n"
+                                          "  parts(i) = String(67108864, \"x\")\n"
+                                          "Next\n");
+    EXPECT_FALSE(engine.parse(script));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].number, vbs::ErrOutOfMemory);
+    EXPECT_EQ(errors[0].description, QStringLiteral("Out of memory"));
+    EXPECT_EQ(errors[0].line, 2);
+    errors.clear();
+    // The error can be trapped, and what the script lets go of can be made again.
+    ASSERT_TRUE(engine.parse(QStringLiteral("Dim parts(10), i, failures\n"
+                                            "On Error Resume Next\n"
+                                            "For i = 0 To 10\n"
+                                            "  parts(i) = String(67108864, \"x\")\n"
+                                            "  If Err.Number = 7 Then failures = failures + 1 : Err.Clear\n"
+                                            "Next\n"
+                                            "Print failures\n"
+                                            "Erase parts\n"
+                                            "parts(0) = String(67108864, \"y\")\n"
+                                            "Print Len(parts(0))\n")));
+    EXPECT_EQ(console->lines, QStringList({QStringLiteral("4"), QStringLiteral("67108864")}));
+}
+
+// A loop of Execute calls keeps none of the texts it ran; texts defining procedures stay.
+TEST_F(HostInterface, ExecuteTextsWithoutProceduresAreNotKept)
+{
+    ASSERT_TRUE(engine.parse(QStringLiteral("Execute \"Sub Twice(n) : n = n * 2 : End Sub\"\n")));
+    const qint64 before = vbs::valueBudget::used();
+    ASSERT_TRUE(engine.parse(QStringLiteral("Sub Twice(n) : n = n * 2 : End Sub\n"
+                                            "For i = 1 To 20000\n"
+                                            "  Execute \"n = \" & i & \" : Twice n : total = total + n\"\n"
+                                            "Next\n"
+                                            "Print total\n")));
+    EXPECT_EQ(console->lines, QStringList({QStringLiteral("400020000")}));
+    EXPECT_LT(vbs::valueBudget::used() - before, 100000);
+}
+
 TEST_F(HostInterface, MessageBoxHookReceivesPromptAndButtons)
 {
     QString seenPrompt;
