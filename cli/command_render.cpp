@@ -6,6 +6,7 @@
 #include "cli/render_options.h"
 #include "cli/render_pages.h"
 #include "cli/render_report.h"
+#include "cli/run_watchdog.h"
 #include "core/error.h"
 #include "core/output_file.h"
 #include "data/plugins/ask_parameters.h"
@@ -26,6 +27,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace cli {
 
@@ -109,7 +112,7 @@ QString outputOverDataFile(const RenderOptions& options, const QStringList& data
     return {};
 }
 
-int renderDocument(const RenderOptions& options)
+int renderDocument(const RenderOptions& options, QDeadlineTimer deadline)
 {
     classregistration::registerStorableClasses();
     // Reports may read through the shared InterBase databases.
@@ -159,7 +162,7 @@ int renderDocument(const RenderOptions& options)
         else
             printOut(text);
     });
-    const int scriptErrors = renderReport(*report, session, options);
+    const int scriptErrors = renderReport(*report, session, options, deadline);
     return failed || scriptErrors > 0 ? Failure : Success;
 }
 
@@ -167,11 +170,22 @@ int renderDocument(const RenderOptions& options)
 
 int runRender(const RenderOptions& options)
 {
+    // The time limit counts from here: opening the datasets is part of the run.
+    const QDeadlineTimer deadline(options.timeoutSeconds > 0 ? qint64(options.timeoutSeconds) * 1000 : -1);
+    std::optional<TRunWatchdog> watchdog;
+    if (options.timeoutSeconds > 0)
+        watchdog.emplace(deadline);
     try {
         if (filekind::of(options.input) == TVelFileKind::Rpp)
             return renderPrepared(options);
-        return renderDocument(options);
+        return renderDocument(options, deadline);
     } catch (const std::exception& failure) {
+        // A statement cancelled for the time limit fails with the engine's own words.
+        if (watchdog && watchdog->fired()) {
+            printError(QStringLiteral("velmor-run: the run took longer than %1 seconds and was stopped")
+                           .arg(options.timeoutSeconds));
+            return Failure;
+        }
         printError(QStringLiteral("velmor-run: %1").arg(QString::fromUtf8(failure.what())));
         return Failure;
     }

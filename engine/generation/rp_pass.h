@@ -33,8 +33,9 @@ struct TRpPassOptions {
     // Evaluates each band's Hint as its print condition (the designer's preview and
     // print commands, and the runner, ask for it).
     bool bandConditions = false;
-    // Told the progress of the main dataset in percent.
-    std::function<void(int percent)> progress;
+    // Told the progress of the main dataset: the records done and the percentage, -1 when
+    // the dataset cannot count its records.
+    std::function<void(int records, int percent)> progress;
     // Asked at every record: true stops the pass as a cancel does (a time limit).
     std::function<bool()> stopRequested;
 };
@@ -85,7 +86,12 @@ public:
     // The band whose printing tells a controller about a detail record.
     void setNotifyTarget(TRpCustomBand* band, TRpCustomController* controller);
     void setNoForceNewPage() { m_noForceNewPage = true; }
-    void setRecordCount(int count) { m_recordCount = count; }
+    // A count of 0 or less is unknown: the progress then tells records without a percentage.
+    void setRecordCount(int count)
+    {
+        m_recordCountKnown = count > 0;
+        m_recordCount = m_recordCountKnown ? count : 1;
+    }
     void reportProgress(int detailNumber);
     TRpCustomController* mainController() const { return m_mainController.get(); }
     void enterController(TRpCustomController* controller) { m_running.append(controller); }
@@ -155,6 +161,7 @@ private:
     double m_columnTop = 0;
     double m_pageFooterSpace = 0;
     int m_recordCount = 1;
+    bool m_recordCountKnown = false;
     int m_lastProgress = -1;
 
     bool m_finalPass = true;
