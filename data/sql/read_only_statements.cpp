@@ -120,20 +120,12 @@ QString connectOptions(const QString& driver, const QString& options)
 
 void connectionOpened(QSqlDatabase& database)
 {
-    switch (engineOf(database)) {
-    case Engine::Postgres:
-        execute(database, kReadOnlyPostgres);
-        break;
-    case Engine::SqliteOdbc:
-        execute(database, kReadOnlySqlite);
-        break;
-    case Engine::Firebird:
+    if (engineOf(database) == Engine::Firebird) {
         if (!database.transaction())
             throw EVelError(QStringLiteral("The connection cannot be made read-only: %1").arg(database.lastError().text()));
-        break;
-    case Engine::Other:
-        break;
+        return;
     }
+    beforeStatement(database);
 }
 
 void connectionClosing(QSqlDatabase& database)
@@ -142,6 +134,7 @@ void connectionClosing(QSqlDatabase& database)
         database.rollback();
 }
 
+// The session settings a statement could switch off for the next one are asked for again.
 void beforeStatement(const QSqlDatabase& database)
 {
     switch (engineOf(database)) {
