@@ -106,7 +106,8 @@ void runJob(LoadedReport& loaded, const BatchJob& job, const BatchOptions& optio
     int scriptErrors = 0;
     try {
         loaded.startRun(job.params);
-        scriptErrors = renderReport(loaded.report(), loaded.session(), renderOptionsFor(job, options));
+        const RenderOptions jobOptions = renderOptionsFor(job, options);
+        scriptErrors = renderReport(loaded.report(), loaded.session(), jobOptions, runDeadline(jobOptions));
     } catch (...) {
         loaded.closeDataSets();
         throw;

@@ -107,7 +107,7 @@ int burst(const RenderOptions& options)
         parts.append(BurstPart{value, firstPage, 0, QString()});
     };
     TRpPrinter sink;
-    const int scriptErrors = recordReport(loaded.report(), loaded.session(), options, sink, std::move(pass));
+    const int scriptErrors = recordReport(loaded.report(), loaded.session(), options, sink, std::move(pass), runDeadline(options));
     if (scriptErrors > 0)
         throw EVelError(QStringLiteral("the report's script failed; nothing was written"));
     nameParts(parts, sink.pagesAvailable(), options.pdf, options.burstGroup);

@@ -7,12 +7,15 @@
 #include "cli/render_options.h"
 #include "cli/render_pages.h"
 #include "cli/render_report.h"
+#include "cli/run_watchdog.h"
 #include "core/error.h"
 #include "data/data_notices.h"
 #include "document/file_kind.h"
 #include "engine/sink/rp_page_list.h"
 #include "engine/sink/rp_page_recoding.h"
 #include "engine/sink/rp_printer.h"
+
+#include <optional>
 
 namespace cli {
 
@@ -51,7 +54,7 @@ int renderPrepared(const RenderOptions& options)
     return Success;
 }
 
-int renderDocument(const RenderOptions& options)
+int renderDocument(const RenderOptions& options, QDeadlineTimer deadline)
 {
     LoadedReport loaded;
     if (!loaded.load(options.input))
@@ -71,7 +74,7 @@ int renderDocument(const RenderOptions& options)
         else
             printOut(text);
     });
-    const int scriptErrors = renderReport(loaded.report(), loaded.session(), options);
+    const int scriptErrors = renderReport(loaded.report(), loaded.session(), options, deadline);
     return loaded.failed() || scriptErrors > 0 ? Failure : Success;
 }
 
@@ -79,11 +82,22 @@ int renderDocument(const RenderOptions& options)
 
 int runRender(const RenderOptions& options)
 {
+    // The time limit counts from here: opening the datasets is part of the run.
+    const QDeadlineTimer deadline = runDeadline(options);
+    std::optional<TRunWatchdog> watchdog;
+    if (options.timeoutSeconds > 0)
+        watchdog.emplace(deadline);
     try {
         if (filekind::of(options.input) == TVelFileKind::Rpp)
             return renderPrepared(options);
-        return renderDocument(options);
+        return renderDocument(options, deadline);
     } catch (const std::exception& failure) {
+        // A statement cancelled for the time limit fails with the engine's own words.
+        if (watchdog && watchdog->fired()) {
+            printError(QStringLiteral("velmor-run: the run took longer than %1 seconds and was stopped")
+                           .arg(options.timeoutSeconds));
+            return Failure;
+        }
         printError(QStringLiteral("velmor-run: %1").arg(QString::fromUtf8(failure.what())));
         return Failure;
     }

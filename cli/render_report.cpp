@@ -21,17 +21,31 @@ namespace cli {
 
 namespace {
 
-// Progress lines on standard error, once a run has taken longer than a second.
+// Progress lines on standard error, once a run has taken longer than a second: every ten
+// percent, or once a second with the records done when the total is unknown.
 class ProgressLine {
 public:
     ProgressLine(const RenderOptions& options, QString what) : m_quiet(options.quiet), m_what(std::move(what))
     {
+        // Tests see the lines of a short run without waiting for them.
+        bool set = false;
+        const int delay = qEnvironmentVariableIntValue("VELMOR_TEST_PROGRESS_DELAY_MS", &set);
+        m_delay = set ? delay : 1000;
         m_timer.start();
     }
 
-    void operator()(int percent)
+    void operator()(int records, int percent)
     {
-        if (m_quiet || m_timer.elapsed() < 1000 || percent < m_next)
+        if (m_quiet || m_timer.elapsed() < m_delay)
+            return;
+        if (percent < 0) {
+            if (m_timer.elapsed() < m_nextRecordsLine)
+                return;
+            printError(QStringLiteral("velmor-run: %1: %2 records").arg(m_what).arg(records));
+            m_nextRecordsLine = m_timer.elapsed() + 1000;
+            return;
+        }
+        if (percent < m_next)
             return;
         printError(QStringLiteral("velmor-run: %1: %2%").arg(m_what).arg(percent));
         m_next = percent - percent % 10 + 10;
@@ -42,6 +56,8 @@ private:
     QString m_what;
     QElapsedTimer m_timer;
     int m_next = 0;
+    qint64 m_nextRecordsLine = 0;
+    qint64 m_delay = 1000;
 };
 
 // What every pass of one runner call shares: the time limit and the script errors.
@@ -64,7 +80,7 @@ void runPass(TReport& report, TRpRunSession& session, TRpPassOptions options, co
     limits.throwIfExpired();
     session.fillPassOptions(options);
     auto progress = std::make_shared<ProgressLine>(render, what);
-    options.progress = [progress](int percent) { (*progress)(percent); };
+    options.progress = [progress](int records, int percent) { (*progress)(records, percent); };
     options.stopRequested = [&limits] { return limits.expired(); };
     if (options.sink)
         reportscript::connectSinkEvents(report, *options.sink);
@@ -136,12 +152,12 @@ void renderExport(TReport& report, TRpRunSession& session, const RenderOptions& 
     runPass(report, session, pass, options, QFileInfo(options.exportFile).fileName(), limits);
 }
 
-RunLimits limitsOf(const RenderOptions& options)
+RunLimits limitsOf(const RenderOptions& options, QDeadlineTimer deadline)
 {
     RunLimits limits;
     if (options.timeoutSeconds > 0) {
         limits.timeoutSeconds = options.timeoutSeconds;
-        limits.deadline = QDeadlineTimer(qint64(options.timeoutSeconds) * 1000);
+        limits.deadline = deadline;
     }
     return limits;
 }
@@ -149,17 +165,22 @@ RunLimits limitsOf(const RenderOptions& options)
 } // namespace
 
 int recordReport(TReport& report, TRpRunSession& session, const RenderOptions& options, TRpPrinter& sink,
-                 TRpPassOptions pass)
+                 TRpPassOptions pass, QDeadlineTimer deadline)
 {
-    RunLimits limits = limitsOf(options);
+    RunLimits limits = limitsOf(options, deadline);
     pass.sink = &sink;
     runPass(report, session, std::move(pass), options, QStringLiteral("pages"), limits);
     return limits.scriptErrors;
 }
 
-int renderReport(TReport& report, TRpRunSession& session, const RenderOptions& options)
+QDeadlineTimer runDeadline(const RenderOptions& options)
 {
-    RunLimits limits = limitsOf(options);
+    return QDeadlineTimer(options.timeoutSeconds > 0 ? qint64(options.timeoutSeconds) * 1000 : -1);
+}
+
+int renderReport(TReport& report, TRpRunSession& session, const RenderOptions& options, QDeadlineTimer deadline)
+{
+    RunLimits limits = limitsOf(options, deadline);
     if (options.compress)
         report.setOptions(report.options() | TReportOption::Compression);
     if (!options.rpp.isEmpty() || !options.pngDir.isEmpty())

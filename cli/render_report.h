@@ -1,6 +1,8 @@
 // Running a loaded report onto each output the runner was asked for.
 #pragma once
 
+#include <QDeadlineTimer>
+
 class TReport;
 class TRpPrinter;
 class TRpRunSession;
@@ -14,12 +16,16 @@ struct RenderOptions;
 // directly at their own resolution, and an export pass. Each pass runs the report's
 // script afresh. Raises on any failure: a run the script's InitializeReport cancelled,
 // or one that went past --timeout. Answers the number of script errors shown (on
-// standard error; the run went on without the script).
-int renderReport(TReport& report, TRpRunSession& session, const RenderOptions& options);
+// standard error; the run went on without the script). `deadline` is --timeout's, counted
+// from the start of the run.
+int renderReport(TReport& report, TRpRunSession& session, const RenderOptions& options, QDeadlineTimer deadline);
 
 // One pass recording the pages on `sink`, with the burst settings of `pass`; raises and
 // answers as renderReport does.
 int recordReport(TReport& report, TRpRunSession& session, const RenderOptions& options, TRpPrinter& sink,
-                 TRpPassOptions pass);
+                 TRpPassOptions pass, QDeadlineTimer deadline);
+
+// --timeout's deadline for a run starting now (none without a time limit).
+QDeadlineTimer runDeadline(const RenderOptions& options);
 
 } // namespace cli

@@ -1,5 +1,6 @@
 #include "controls/rp_graphic_table.h"
 
+#include "controls/control_problems.h"
 #include "controls/table_rules.h"
 #include "core/font.h"
 #include "engine/pdf/rp_grid_fill.h"
@@ -84,6 +85,11 @@ void TRpBaseHeader::placeColumns(const TRpPrinter& sink, const QRectF& native) c
     area.x1 = deviceX(native.left());
     area.x2 = deviceX(native.right());
     area.boundaries.clear();
+    if (hasHeader && tablerules::columnCount(columns) > tablerules::kMaxColumns)
+        rpcontrols::reportProblem(*header, QStringLiteral("its Columns ask for %1 columns; at most %2 are drawn, "
+                                                          "so the table is drawn as one column")
+                                               .arg(tablerules::columnCount(columns))
+                                               .arg(tablerules::kMaxColumns));
     if (hasHeader) {
         for (int boundary : tablerules::columnBoundaries(columns, width()))
             area.boundaries.push_back(deviceX(native.left() + boundary * native.width() / width()));

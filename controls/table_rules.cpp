@@ -12,10 +12,15 @@
 
 namespace tablerules {
 
+qsizetype columnCount(const QString& columns)
+{
+    return columns.isEmpty() ? 1 : columns.count(u';') + 2;
+}
+
 std::vector<int> columnBoundaries(const QString& columns, int width)
 {
     std::vector<int> boundaries{0};
-    if (!columns.isEmpty()) {
+    if (!columns.isEmpty() && columnCount(columns) <= kMaxColumns) {
         // Read in place, without splitting the text into a list.
         for (const QStringView part : QStringView(columns).tokenize(u';')) {
             bool ok = false;

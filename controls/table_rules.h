@@ -16,9 +16,15 @@ class TPen;
 
 namespace tablerules {
 
+// More columns than a page can show apart; a header's Columns text is bounded by this
+// before any of it is laid out, since a report may hold millions of parts.
+inline constexpr int kMaxColumns = 1024;
+// The number of columns `columns` asks for.
+qsizetype columnCount(const QString& columns);
 // Boundaries of the columns of `columns` on a width: 0, each part as a percentage of
 // the width (a part that is not a number counts as 0, one beyond 0 to 100 as the nearer
-// edge), then the width itself. An empty text gives one column.
+// edge), then the width itself. An empty text, or one of more than kMaxColumns columns,
+// gives one column.
 std::vector<int> columnBoundaries(const QString& columns, int width);
 
 struct Line {

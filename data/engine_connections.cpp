@@ -1,5 +1,6 @@
 #include "data/engine_connections.h"
 
+#include "core/ending_signals.h"
 #include "core/error.h"
 #include "data/local/alias_file.h"
 #include "data/login_prompt.h"
@@ -149,6 +150,7 @@ std::shared_ptr<TLocalDatabase> openFirebird(const QString& databaseName, const 
 bool firebirdClientLoads()
 {
     static const bool loads = [] {
+        const TEndingSignalsKept keptSignals;
         QLibrary client(QStringLiteral("fbclient"), 2);
         return client.load();
     }();

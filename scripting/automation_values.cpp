@@ -6,7 +6,6 @@
 #include "data/data_notices.h"
 #include "data/dataset.h"
 #include "data/field.h"
-#include "document/vel_data_module_link.h"
 #include "engine/rp_report.h"
 #include "scripting/rp_vcl_dispatch.h"
 #include "scripting/script_messages.h"
@@ -173,15 +172,20 @@ vbs::Variant readProperty(QObject* object, const QMetaProperty& property)
     return {};
 }
 
-static TPropertyWriteWatcher& propertyWriteWatcher()
+static TRunChangeWatcher& currentRunChangeWatcher()
 {
-    static TPropertyWriteWatcher watcher;
+    static TRunChangeWatcher watcher;
     return watcher;
 }
 
-TPropertyWriteWatcher setPropertyWriteWatcher(TPropertyWriteWatcher watcher)
+TRunChangeWatcher setRunChangeWatcher(TRunChangeWatcher watcher)
 {
-    return std::exchange(propertyWriteWatcher(), std::move(watcher));
+    return std::exchange(currentRunChangeWatcher(), std::move(watcher));
+}
+
+const TRunChangeWatcher& runChangeWatcher()
+{
+    return currentRunChangeWatcher();
 }
 
 void writeProperty(QObject* object, const QMetaProperty& property, const vbs::Variant& assigned)
@@ -189,7 +193,7 @@ void writeProperty(QObject* object, const QMetaProperty& property, const vbs::Va
     if (isDataAccess(object))
         throw EVelError(scriptmessages::dataAccessReadOnly(QLatin1String(property.name())));
     refuseStructureChange(object, QLatin1String(property.name()), isStructuralProperty(object, property));
-    if (const TPropertyWriteWatcher& watcher = propertyWriteWatcher())
+    if (const auto& watcher = runChangeWatcher().propertyWriting)
         watcher(object, property);
     const vbs::Variant value = assigned.isObject() && !referencedObject(assigned) ? vbs::plainValue(assigned) : assigned;
     switch (props::kindOf(property)) {
@@ -262,11 +266,27 @@ void refuseStructureChange(const QObject* object, const QString& member, bool st
         throw EVelError(scriptmessages::structureLocked(member));
 }
 
+bool reachesData(const QMetaObject* objectClass)
+{
+    // Everything that opens a file or a connection, or says where one goes: datasets and
+    // their fields, InterBase databases and transactions, remote connections, providers,
+    // datamodules and the links to them.
+    static const char* const dataClasses[] = {"TDataSet",         "TField",          "TIBDatabase",
+                                              "TIBTransaction",   "TDCOMConnection", "TDataSetProvider",
+                                              "TVelDataModule",   "TVelDataModuleLink"};
+    for (const QMetaObject* step = objectClass; step; step = step->superClass()) {
+        for (const char* name : dataClasses) {
+            if (qstrcmp(step->className(), name) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool isDataAccess(const QObject* object)
 {
     for (const QObject* step = object; step; step = step->parent()) {
-        if (qobject_cast<const TDataSet*>(step) || qobject_cast<const TField*>(step)
-            || qobject_cast<const TVelDataModuleLink*>(step))
+        if (reachesData(step->metaObject()))
             return true;
     }
     return false;

@@ -11,6 +11,8 @@
 #include <functional>
 
 class QObject;
+class TComponent;
+class TStrings;
 
 namespace automation {
 
@@ -32,11 +34,17 @@ QObject* propertyObject(QObject* object, const QMetaProperty& property);
 // (sets, events, binary) beep and change nothing.
 void writeProperty(QObject* object, const QMetaProperty& property, const vbs::Variant& value);
 
-// Told just before writeProperty changes a property, while the value is still the old one
-// (a run keeps the values its script replaced, to put them back when it ends). Returns the
-// watcher it replaces.
-using TPropertyWriteWatcher = std::function<void(QObject* object, const QMetaProperty& property)>;
-TPropertyWriteWatcher setPropertyWriteWatcher(TPropertyWriteWatcher watcher);
+// Told just before a script changes the document, while the old state is still there (a
+// run keeps what its script replaced, to put it back when it ends): a property about to be
+// written, a string list about to change, a component a script has just created.
+struct TRunChangeWatcher {
+    std::function<void(QObject* object, const QMetaProperty& property)> propertyWriting;
+    std::function<void(TStrings* lines)> linesChanging;
+    std::function<void(TComponent* component)> componentCreated;
+};
+// Returns the watcher it replaces.
+TRunChangeWatcher setRunChangeWatcher(TRunChangeWatcher watcher);
+const TRunChangeWatcher& runChangeWatcher();
 
 // While a report prints (an event procedure runs), scripts may change values but not the
 // report's structure: band slots, child and header/footer bands, references between
@@ -58,8 +66,12 @@ private:
 void refuseStructureChange(const QObject* object, const QString& member, bool structural);
 bool isStructuralProperty(const QObject* object, const QMetaProperty& property);
 
-// True for a dataset, a datamodule link, or any object inside one (SQL text, parameters,
-// fields): scripts may read them but never change where or what they read.
+// True for a class whose objects reach data: datasets, fields, database connections and
+// transactions, remote connections, providers, datamodules and their links.
+bool reachesData(const QMetaObject* objectClass);
+// True for an object of such a class, or any object inside one (SQL text, parameters,
+// fields, connection parameters): scripts may read them but never change where or what
+// they read.
 bool isDataAccess(const QObject* object);
 
 } // namespace automation

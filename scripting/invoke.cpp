@@ -28,21 +28,16 @@ TClassKeyedRegistry<invokers::Factory>& registry()
 }
 
 // Classes a script may create: those of the class registry, except what reaches data
-// (datasets, datamodules and their links), which would open files and connections.
+// (datasets, connections, datamodules and their links), which would open files and
+// connections.
 const QMetaObject* creatableClass(const QString& className)
 {
     const TClassRegistry& registry = TClassRegistry::instance();
     const QMetaObject* metaObject = registry.findClass(className);
     if (!metaObject)
         metaObject = registry.findClass(QStringLiteral("T") + className);
-    if (!metaObject)
+    if (!metaObject || automation::reachesData(metaObject))
         return nullptr;
-    for (const char* refused : {"TDataSet", "TField", "TVelDataModule", "TVelDataModuleLink"}) {
-        for (const QMetaObject* step = metaObject; step; step = step->superClass()) {
-            if (qstrcmp(step->className(), refused) == 0)
-                return nullptr;
-        }
-    }
     return metaObject;
 }
 
@@ -104,6 +99,9 @@ vbs::Variant TInvoke::createInstance(const QString& className) const
     TComponent* created = TClassRegistry::instance().create(QString::fromLatin1(metaObject->className()), owner);
     if (!created)
         throw EVelError(scriptmessages::classNotCreated(className));
+    // One the document owns goes again when the run ends.
+    if (const auto& watcher = automation::runChangeWatcher().componentCreated; watcher && owner)
+        watcher(created);
     return TRpVcl2Dispatch::wrap(created, owner == nullptr);
 }
 

@@ -123,6 +123,8 @@ bool TStringsInvoke::execute(const QString& name, const vbs::Arguments& args, vb
     } else if (isOneOf(name, {"set_text", "add", "set_line"})) {
         refuseDataAccessChange(lines, name);
         automation::refuseStructureChange(lines, name, qobject_cast<const TRpCustomBand*>(lines->parent()) != nullptr);
+        if (const auto& watcher = automation::runChangeWatcher().linesChanging)
+            watcher(lines);
         if (name == QLatin1String("set_text")) {
             lines->setText(vbs::toConcatString(argument(args, 0, name)));
         } else if (name == QLatin1String("add")) {

@@ -10,8 +10,14 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cdsdatafile {
 
@@ -21,6 +27,34 @@ const QLatin1String kFormat("Velmor client dataset");
 constexpr int kVersion = 1;
 // More fields than any engine hands over; bounds what a damaged file can ask for.
 constexpr int kMaxFields = 4096;
+// As large as a report file may be.
+constexpr qint64 kLargestDataFile = qint64(512) << 20;
+
+// The bytes of a regular file of bounded size. A report names the file, so it may name a
+// device (read without end), a FIFO (the open waits for a writer) or a huge file: the file
+// is opened without waiting and its type and size are checked on the opened file itself.
+QByteArray readRegularFile(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw EVelError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw EVelError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        throw EVelError(QStringLiteral("Cannot open file \"%1\". It is a device or a pipe, not a file").arg(path));
+    if (status.st_size > kLargestDataFile)
+        throw EVelError(QStringLiteral("The file \"%1\" is larger than %2 MB").arg(path).arg(kLargestDataFile >> 20));
+    const QByteArray bytes = file.read(kLargestDataFile + 1);
+    if (bytes.size() > kLargestDataFile)
+        throw EVelError(QStringLiteral("The file \"%1\" is larger than %2 MB").arg(path).arg(kLargestDataFile >> 20));
+    if (file.error() != QFileDevice::NoError)
+        throw EVelError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
+    return bytes;
+}
 
 [[noreturn]] void damaged(const QString& what)
 {
@@ -236,11 +270,9 @@ std::shared_ptr<TFileTable> read(const QByteArray& bytes)
 
 std::shared_ptr<TFileTable> load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EVelError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray bytes = readRegularFile(path);
     try {
-        return read(file.readAll());
+        return read(bytes);
     } catch (const EVelError& error) {
         throw EVelError(QStringLiteral("%1: %2").arg(path, error.message()));
     }

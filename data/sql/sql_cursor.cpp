@@ -1,6 +1,9 @@
 #include "data/sql/sql_cursor.h"
 
 #include "core/error.h"
+#include "data/sql/engine_cancel.h"
+#include "data/sql/read_only_statements.h"
+#include "data/statement_cancel.h"
 #include "data/sql/sqlite_cursor.h"
 #include "data/value_conversion.h"
 
@@ -109,10 +112,14 @@ TSqlCursor::TSqlCursor(const QSqlDatabase& database, const QString& statement, c
     // on the connection (a detail, a provider's copy) would cut off the first one's
     // remaining records. Its results are taken whole instead.
     m_query.setForwardOnly(database.driverName() != QLatin1String("QPSQL"));
+    readonlystatements::beforeStatement(database);
     if (!m_query.prepare(statement))
         throw EVelError(errorText(m_query.lastError()));
+    readonlystatements::checkPrepared(database, m_query);
+    m_cancel = enginecancel::cancellerFor(database, m_query);
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, values[i]);
+    const statementcancel::TRunningStatement running(m_cancel);
     if (!m_query.exec())
         throw EVelError(errorText(m_query.lastError()));
     if (!m_query.isSelect())
@@ -145,6 +152,7 @@ void TSqlCursor::describe(const QString& driver)
 
 bool TSqlCursor::fetch(std::vector<QVariant>& values)
 {
+    const statementcancel::TRunningStatement running(m_cancel);
     if (m_odbc)
         return m_odbc->fetch(values);
     if (!m_query.next()) {

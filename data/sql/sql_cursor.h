@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 
+#include <functional>
 #include <memory>
 
 class QSqlDatabase;
@@ -28,6 +29,8 @@ private:
     TFieldDefs m_defs;
     // An ODBC statement's records are read off its handle instead of through the query.
     std::unique_ptr<TOdbcRowReader> m_odbc;
+    // The engine's cancel while the statement executes or a record is read.
+    std::function<void()> m_cancel;
 };
 
 namespace sqlcursors {

@@ -1,7 +1,10 @@
 #include "data/sql/sql_database.h"
 
+#include "core/ending_signals.h"
 #include "core/error.h"
 #include "data/local/alias_file.h"
+#include "data/odbc/odbc_driver_check.h"
+#include "data/sql/read_only_statements.h"
 #include "data/sql/sql_cursor.h"
 
 #include <QLibrary>
@@ -238,9 +241,15 @@ QString odbcConnectionString(const QString& driver, const QString& database)
 
 TSqlDatabase::TSqlDatabase(const TDatabaseAlias& alias)
 {
+    // An engine's client library connecting for the first time may take over the signals
+    // that end the process.
+    const TEndingSignalsKept keptSignals;
     const QString driver = alias.driver.isEmpty() ? QStringLiteral("QSQLITE") : alias.driver;
     if (!QSqlDatabase::isDriverAvailable(driver))
         throw EVelError(QStringLiteral("The database driver %1 is not installed").arg(driver));
+    // A library named as the driver would be loaded and run: only registered drivers.
+    if (driver == QLatin1String("QODBC"))
+        odbcdrivercheck::checkConnectionString(alias.database);
     m_connection = QStringLiteral("velmor-data-%1").arg(++connectionCounter);
     m_sqlite = driver == QLatin1String("QSQLITE");
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
@@ -253,17 +262,22 @@ TSqlDatabase::TSqlDatabase(const TDatabaseAlias& alias)
         db.setUserName(alias.user);
     if (!alias.password.isEmpty())
         db.setPassword(alias.password);
-    QString options = alias.options;
-    // A report only reads: an SQLite file is opened read-only, so a mistyped name is an
-    // error instead of a new empty database.
-    if (m_sqlite)
-        options = options.isEmpty() ? QStringLiteral("QSQLITE_OPEN_READONLY") : options + QStringLiteral(";QSQLITE_OPEN_READONLY");
-    db.setConnectOptions(options);
+    // A report only reads (an SQLite file opened read-only also makes a mistyped name an
+    // error instead of a new empty database).
+    db.setConnectOptions(readonlystatements::connectOptions(driver, alias.options));
     if (!db.open()) {
         const QString message = errorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
         throw EVelError(message.isEmpty() ? QStringLiteral("Could not open database %1").arg(alias.database) : message);
+    }
+    try {
+        readonlystatements::connectionOpened(db);
+    } catch (const EVelError&) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        throw;
     }
 }
 
@@ -271,6 +285,7 @@ TSqlDatabase::~TSqlDatabase()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        readonlystatements::connectionClosing(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connection);

@@ -1,6 +1,7 @@
 #include "data/sql/sqlite_cursor.h"
 
 #include "core/error.h"
+#include "data/statement_cancel.h"
 #include "data/value_conversion.h"
 
 #include <QDateTime>
@@ -226,6 +227,8 @@ void TSqliteCursor::bind(const QVariantList& values)
 
 void TSqliteCursor::step()
 {
+    sqlite3* connection = m_connection;
+    const statementcancel::TRunningStatement running([connection] { sqlite3_interrupt(connection); });
     const int result = sqlite3_step(m_statement);
     if (result == SQLITE_ROW) {
         m_rowPending = true;

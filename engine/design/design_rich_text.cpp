@@ -5,8 +5,76 @@
 #include "engine/text/rich_text_layout.h"
 
 #include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 namespace rpdesign {
+
+namespace {
+
+// A long text takes far longer to lay out than a paint may; each control keeps its layout
+// until what it was made from changes.
+struct KeptLayout {
+    QPointer<const QObject> control;
+    TAlignment alignment{};
+    std::unique_ptr<TRpRichTextLayout> layout;
+};
+
+// More controls than a design window shows at once; beyond it the oldest go.
+constexpr std::size_t kMaxKept = 64;
+
+std::unordered_map<const TRpPrintable*, KeptLayout>& keptLayouts()
+{
+    static std::unordered_map<const TRpPrintable*, KeptLayout> layouts;
+    return layouts;
+}
+
+int& layoutsMade()
+{
+    static int count = 0;
+    return count;
+}
+
+const TRpRichTextLayout& layoutOf(const TRpCustomRichText& rich, const QByteArray& text)
+{
+    auto& layouts = keptLayouts();
+    const double width = rich.size()->nativeValue(TRpPrintableSize::WidthValue);
+    const QFont font = rich.font()->toQFont();
+    KeptLayout& kept = layouts[&rich];
+    if (kept.control == &rich && kept.alignment == rich.alignment() && kept.layout
+        && kept.layout->holds(text, width, font, false))
+        return *kept.layout;
+    if (layouts.size() > kMaxKept) {
+        std::erase_if(layouts, [&](const auto& entry) { return entry.first != &rich; });
+    }
+    KeptLayout& fresh = layouts[&rich];
+    fresh.control = &rich;
+    fresh.alignment = rich.alignment();
+    fresh.layout = std::make_unique<TRpRichTextLayout>();
+    fresh.layout->fill(width, text, font, [&](QTextDocument& document) { rich.fillDocument(document, text); });
+    ++layoutsMade();
+    return *fresh.layout;
+}
+
+// The first line whose top lies below `height` native units: the lines after it cannot show.
+int linesWithin(const TRpRichTextLayout& layout, double height)
+{
+    int low = 0;
+    int high = layout.lineCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (layout.lineTop(middle) < height)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+} // namespace
 
 void drawRichText(TDesignPaintContext& context, const TRpPrintable& control, const QRect& area)
 {
@@ -14,17 +82,20 @@ void drawRichText(TDesignPaintContext& context, const TRpPrintable& control, con
     const QByteArray text = rich.richText(nullptr);
     if (text.isEmpty() || area.isEmpty())
         return;
-    TRpRichTextLayout layout;
-    rich.fillDocument(layout.document(), text);
-    layout.layOut(rich.size()->nativeValue(TRpPrintableSize::WidthValue));
+    const TRpRichTextLayout& layout = layoutOf(rich, text);
     const QColor color = rich.font()->color().toQColor();
     const double scale = context.toPixelsF(1.0);
+    const int last = scale > 0 ? linesWithin(layout, area.height() / scale) : layout.lineCount();
     QPainter& painter = context.painter();
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    layout.draw(painter, nullptr, area.topLeft(), scale, scale, 0, layout.lineCount(),
-                color.isValid() ? color : Qt::black);
+    layout.draw(painter, nullptr, area.topLeft(), scale, scale, 0, last, color.isValid() ? color : Qt::black);
     painter.restore();
+}
+
+int designLayoutsMade()
+{
+    return layoutsMade();
 }
 
 } // namespace rpdesign

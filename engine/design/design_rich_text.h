@@ -8,8 +8,13 @@ class TRpPrintable;
 
 namespace rpdesign {
 
-// Lays out what a rich text control shows at design time at its width and draws it in
-// `area` (report pixels), clipped to the control.
+// Draws what a rich text control shows at design time at its width in `area` (report
+// pixels), clipped to the control. The text is laid out once per change of text, width,
+// font or alignment, not at every paint, and only the lines inside the control are drawn.
 void drawRichText(TDesignPaintContext& context, const TRpPrintable& control, const QRect& area);
+
+// How many times a rich text was laid out for the design surface (tests see that paints
+// do not lay out again).
+int designLayoutsMade();
 
 } // namespace rpdesign

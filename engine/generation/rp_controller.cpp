@@ -282,8 +282,7 @@ bool TRpController::openData()
             m_dataSet->open();
         m_dataSet->first();
         if (m_isMain) {
-            const int count = m_dataSet->recordCount();
-            m_pass.setRecordCount(count > 0 ? count : 1);
+            m_pass.setRecordCount(m_dataSet->recordCount());
         }
         return !m_dataSet->eof();
     }

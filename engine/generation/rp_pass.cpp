@@ -347,6 +347,15 @@ void TRpPass::setNotifyTarget(TRpCustomBand* band, TRpCustomController* controll
 
 void TRpPass::reportProgress(int detailNumber)
 {
+    if (!m_recordCountKnown) {
+        // The sink shows an unknown total as a bar without an end.
+        if (TRpPrinter* printer = sink(); printer && m_lastProgress != 100)
+            printer->setProgress(100);
+        m_lastProgress = 100;
+        if (m_options.progress)
+            m_options.progress(detailNumber, -1);
+        return;
+    }
     const int percent = int(qint64(detailNumber) * 100 / qMax(1, m_recordCount));
     if (percent == m_lastProgress)
         return;
@@ -354,7 +363,7 @@ void TRpPass::reportProgress(int detailNumber)
     if (TRpPrinter* printer = sink())
         printer->setProgress(percent);
     if (m_options.progress)
-        m_options.progress(percent);
+        m_options.progress(detailNumber, percent);
 }
 
 double TRpPass::spaceLeft() const

@@ -34,8 +34,9 @@ struct TRpPassOptions {
     // Evaluates each band's Hint as its print condition (the designer's preview and
     // print commands, and the runner, ask for it).
     bool bandConditions = false;
-    // Told the progress of the main dataset in percent.
-    std::function<void(int percent)> progress;
+    // Told the progress of the main dataset: the records done and the percentage, -1 when
+    // the dataset cannot count its records.
+    std::function<void(int records, int percent)> progress;
     // Asked at every record: true stops the pass as a cancel does (a time limit).
     std::function<bool()> stopRequested;
     // Splits the pages at every new value of this group (a burst): each value after the
@@ -98,7 +99,12 @@ public:
     // The burst group prints its header for a new value: a new page unless this is the
     // first value, with page numbers restarting.
     void startBurstPart(const TRpGroup* group, const QString& value);
-    void setRecordCount(int count) { m_recordCount = count; }
+    // A count of 0 or less is unknown: the progress then tells records without a percentage.
+    void setRecordCount(int count)
+    {
+        m_recordCountKnown = count > 0;
+        m_recordCount = m_recordCountKnown ? count : 1;
+    }
     void reportProgress(int detailNumber);
     TRpCustomController* mainController() const { return m_mainController.get(); }
     void enterController(TRpCustomController* controller) { m_running.append(controller); }
@@ -172,6 +178,7 @@ private:
     double m_columnTop = 0;
     double m_pageFooterSpace = 0;
     int m_recordCount = 1;
+    bool m_recordCountKnown = false;
     int m_lastProgress = -1;
 
     bool m_finalPass = true;

@@ -3,7 +3,9 @@
 #include "design_paint_fixture.h"
 
 #include "core/font.h"
+#include "core/strings.h"
 #include "engine/design/design_context.h"
+#include "engine/design/design_rich_text.h"
 #include "engine/design/design_text.h"
 
 #include <QPainter>
@@ -216,6 +218,26 @@ TEST_F(ControlPaint, RegisteredContentPainterDrawsForItsClassAndDescendants)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(painted.pixelColor(areaOf(*image).center()), QColor(Qt::green));
     rpdesign::registerContentPainter(TRpDBImage::staticMetaObject, {});
+}
+
+TEST_F(ControlPaint, ARichTextIsLaidOutOncePerChangeNotAtEveryPaint)
+{
+    auto* rich = addControl<TRpRichText>(band, 10, 10, 300, 60);
+    QStringList paragraphs;
+    for (int i = 0; i < 20000; ++i)
+        paragraphs.append(QStringLiteral("paragraph %1").arg(i));
+    rich->lines()->setLines(paragraphs);
+    const int before = rpdesign::designLayoutsMade();
+    const QImage first = paint();
+    const QImage second = paint();
+    EXPECT_EQ(rpdesign::designLayoutsMade(), before + 1);
+    EXPECT_GT(countInk(first, areaOf(*rich)), 0);
+    EXPECT_EQ(first, second);
+
+    rich->lines()->setLines({QStringLiteral("changed")});
+    const QImage changed = paint();
+    EXPECT_EQ(rpdesign::designLayoutsMade(), before + 2);
+    EXPECT_NE(changed, second);
 }
 
 } // namespace

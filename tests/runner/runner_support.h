@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+class TDataSet;
+class TfrmVelDesign;
+
 namespace runnertest {
 
 // VELMOR_RUNNER points the tests at another build of the runner (an older one, to see
@@ -90,5 +95,16 @@ void writeListReport(const QString& fileName, const QString& database, const QSt
                      const QList<std::pair<QString, TFieldType>>& params, const QString& line);
 // A list of the orders of one city from `database`, the city a query parameter.
 void writeCityReport(const QString& fileName, const QString& database);
+
+// What a test report reads: a dataset the function puts into the document.
+using DataSetMaker = std::function<TDataSet*(TfrmVelDesign&)>;
+// A report whose detail band prints the memo "Note" (holding `noteLines`) once per record
+// of the dataset `makeDataSet` makes, with `script` as the report's script.
+void saveReport(const QString& fileName, const DataSetMaker& makeDataSet, const QString& script = {},
+                const QStringList& noteLines = {QStringLiteral("note")});
+// "Orders": one record from the example database.
+TDataSet* oneRecord(TfrmVelDesign& document);
+// "Orders": an ADO query.
+TDataSet* adoQuery(TfrmVelDesign& document, const QString& connectionString, const QString& sql);
 
 } // namespace runnertest
