@@ -125,7 +125,7 @@ void TControlEditorHost::applyControlEditor(TVelPropEditor* editor)
         edited.append(control);
     // Typing into an editor repaints only the controls it changes.
     window->editInPlace(edited, [&] {
-        window->lockUpdates();
+        const TVelDesignWindow::UpdatesLock lock(window);
         TVelPropWrites writes;
         for (TControl* control : window->selection().controls()) {
             QString property;
@@ -147,7 +147,6 @@ void TControlEditorHost::applyControlEditor(TVelPropEditor* editor)
                     propeditors::loadEditors(shown, m_panel, editor);
             }
         }
-        window->unlockUpdates();
     });
 }
 

@@ -320,12 +320,22 @@ void TfrmVelmor::relabel()
 
 void TfrmVelmor::placeOnScreen()
 {
+    const int oldTop = designWindowTop();
     const QRect screen = this->screen()->geometry();
     const int height = menuBar()->sizeHint().height() + kBevelHeight + panelAreaHeight(m_panelArea);
     setFixedHeight(height);
     setMinimumWidth(0);
     resize(screen.width(), height);
     move(screen.topLeft());
+    // The panels grow and shrink with the control editors shown; design windows that sat
+    // right under the main window stay there.
+    const int newTop = designWindowTop();
+    if (newTop == oldTop)
+        return;
+    for (TVelDesignWindow* design : designWindows()) {
+        if (design->geometry().top() == oldTop)
+            design->setGeometry(design->geometry().translated(0, newTop - oldTop));
+    }
 }
 
 int TfrmVelmor::designWindowTop() const
@@ -614,8 +624,11 @@ TVelDesignWindow* TfrmVelmor::newReport()
     return window;
 }
 
-TVelDesignWindow* TfrmVelmor::openFile(const QString& fileName)
+TVelDesignWindow* TfrmVelmor::openFile(const QString& givenName)
 {
+    // A name relative to the folder the program started in would mean another file once
+    // the recent lists are read from elsewhere; documents keep the absolute path.
+    const QString fileName = QFileInfo(givenName).absoluteFilePath();
     if (TVelDesignWindow* open = findOpenReport(fileName)) {
         bringToFront(open);
         return open;
@@ -917,7 +930,13 @@ void TfrmVelmor::showConfiguration()
     TfrmConfiguration window(this);
     connect(&window, &TfrmConfiguration::autoHideChanged, this, &TfrmVelmor::applyStayOnTop);
     connect(&window, &TfrmConfiguration::helpRequested, this, &TfrmVelmor::showHelpTopic);
-    window.exec();
+    if (window.exec() != QDialog::Accepted)
+        return;
+    // Band name tags come and go with the setting in every open report at once.
+    for (TVelDesignWindow* design : designWindows()) {
+        design->document()->updateBandNameTags();
+        design->refreshView();
+    }
 }
 
 // The active report's page, font and frame, changed as one undoable edit.

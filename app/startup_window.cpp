@@ -63,13 +63,18 @@ void TfrmStartUp::showOver(QWidget* mainWindow)
 
 // A main or design window that appears later would cover the window where nothing keeps
 // it on top, so it raises itself again once that window is shown. Dialogs and menus stay
-// above it.
+// above it. A modal window (the preview of a report given with /PREVIEW) takes all input,
+// so the window, which could then neither be clicked nor covered, closes instead.
 bool TfrmStartUp::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
         const auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && widget->windowType() == Qt::Window && isVisible())
-            QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+        if (widget->isWindow() && widget->windowType() == Qt::Window && isVisible()) {
+            if (widget->isModal())
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            else
+                QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -111,12 +111,14 @@ public:
     {
         if (!m_parser.parse(QStringList{QStringLiteral("velmor-run")} + m_args))
             return refuse(m_parser.errorText());
-        if (m_parser.isSet(m_options.help)) {
-            m_arguments.command = CommandKind::Help;
-            return true;
-        }
-        if (m_parser.isSet(m_options.version)) {
-            m_arguments.command = CommandKind::Version;
+        const bool help = m_parser.isSet(m_options.help);
+        if (help || m_parser.isSet(m_options.version)) {
+            // A file or word beside them is a mistake in the command, not something to ignore.
+            if (!m_parser.positionalArguments().isEmpty())
+                return refuse(QStringLiteral("unexpected argument \"%1\" after %2")
+                                  .arg(m_parser.positionalArguments().constFirst(),
+                                       help ? QStringLiteral("--help") : QStringLiteral("--version")));
+            m_arguments.command = help ? CommandKind::Help : CommandKind::Version;
             return true;
         }
         m_arguments.quiet = m_parser.isSet(m_options.quiet);

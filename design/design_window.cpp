@@ -2,6 +2,7 @@
 
 #include "core/class_registry.h"
 #include "core/error.h"
+#include "core/font.h"
 #include "core/settings/preferences.h"
 #include "core/stream/binary_stream.h"
 #include "core/stream/component_stream.h"
@@ -26,6 +27,7 @@
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"
 #include "document/vel_design.h"
+#include "engine/design/design_text.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_printable.h"
 #include "engine/rp_report.h"
@@ -35,6 +37,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMetaProperty>
 #include <QScreen>
@@ -43,6 +46,8 @@
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -78,7 +83,7 @@ QString number(double value)
     return QString::number(value, 'f', 4);
 }
 
-// Zoom steps: 25 percent below 150, 50 from 150 upward.
+// Zoom steps: 25 percent below 150, 50 from 150 upward (so 150 steps out to 100).
 int zoomedIn(int zoom)
 {
     return zoom + (zoom < 150 ? 25 : 50);
@@ -86,7 +91,7 @@ int zoomedIn(int zoom)
 
 int zoomedOut(int zoom)
 {
-    return zoom - (zoom <= 150 ? 25 : 50);
+    return zoom - (zoom < 150 ? 25 : 50);
 }
 
 } // namespace
@@ -216,8 +221,9 @@ bool TVelDesignWindow::saveAs()
     QString name = QFileDialog::getSaveFileName(this, QString(), fileName(), filter, &selected);
     if (name.isEmpty())
         return false;
+    // Linux programs write lower-case extensions; files with either case open alike.
     if (QFileInfo(name).suffix().isEmpty())
-        name += selected.contains(QLatin1String("VTX")) ? QStringLiteral(".VTX") : QStringLiteral(".VRP");
+        name += selected.contains(QLatin1String("VTX")) ? QStringLiteral(".vtx") : QStringLiteral(".vrp");
     return saveToFile(name);
 }
 
@@ -574,6 +580,18 @@ void TVelDesignWindow::moveSelectionBy(int dx, int dy)
     }, 1);
 }
 
+// With "Keep controls in parent" a printable control does not grow past its band's right
+// or bottom edge; one already past it keeps its size.
+static QSize keptInParent(const TControl* control, QSize size)
+{
+    const TControl* parent = control->parentControl();
+    if (!preferences().keepInParent || !parent || !qobject_cast<const TRpPrintable*>(control))
+        return size;
+    const int widest = std::max(control->width(), parent->width() - control->left());
+    const int highest = std::max(control->height(), parent->height() - control->top());
+    return {std::min(size.width(), widest), std::min(size.height(), highest)};
+}
+
 void TVelDesignWindow::resizeSelectionBy(int dx, int dy)
 {
     QList<TControl*> resized;
@@ -584,8 +602,10 @@ void TVelDesignWindow::resizeSelectionBy(int dx, int dy)
         resized.append(*it);
     }
     pushGeometry(tr("Resize"), resized, [&] {
-        for (TControl* c : resized)
-            c->setBounds(c->left(), c->top(), std::max(0, c->width() + dx), std::max(0, c->height() + dy));
+        for (TControl* c : resized) {
+            const QSize grown = keptInParent(c, QSize(std::max(0, c->width() + dx), std::max(0, c->height() + dy)));
+            c->setBounds(c->left(), c->top(), grown.width(), grown.height());
+        }
     }, 2);
 }
 
@@ -712,7 +732,12 @@ void TVelDesignWindow::editInPlace(const QList<TComponent*>& components, const s
 void TVelDesignWindow::withChangedArea(const std::optional<QRect>& area, const std::function<void()>& change)
 {
     const std::optional<QRect> outer = std::exchange(m_changedArea, area);
-    change();
+    try {
+        change();
+    } catch (...) {
+        m_changedArea = outer;
+        throw;
+    }
     m_changedArea = outer;
 }
 
@@ -845,7 +870,18 @@ bool TVelDesignWindow::paste()
     return !pasted.isEmpty();
 }
 
-TComponent* TVelDesignWindow::placeObject(const QString& className, TControl* parent, QPoint position)
+// The size a text control needs to show its caption in its font at the zoom.
+static QSize captionSize(const TRpCustomLabel& label, int zoom)
+{
+    QFont font = label.font()->toQFont();
+    font.setPointSizeF(font.pointSizeF() * zoom / 100.0);
+    const QFontMetricsF metrics(font);
+    const QString caption = rpdesign::designCaption(label);
+    return {int(std::ceil(metrics.horizontalAdvance(caption))) + 4, int(std::ceil(metrics.height())) + 1};
+}
+
+TComponent* TVelDesignWindow::placeObject(const QString& className, TControl* parent, QPoint position,
+                                          std::optional<QSize> size)
 {
     TClassRegistry& registry = TClassRegistry::instance();
     if (!registry.isRegistered(className) || !parent) {
@@ -864,6 +900,11 @@ TComponent* TVelDesignWindow::placeObject(const QString& className, TControl* pa
         const int captionIndex = control->metaObject()->indexOfProperty("Caption");
         if (captionIndex >= 0 && qobject_cast<TRpPrintable*>(control))
             control->metaObject()->property(captionIndex).write(control, control->name());
+        auto* label = qobject_cast<TRpCustomLabel*>(control);
+        if (!size && label)
+            size = captionSize(*label, zoom());
+        if (size && !qobject_cast<TRpCustomBand*>(control))
+            control->setBounds(position.x(), position.y(), size->width(), size->height());
     }
     m_document->completeAfterLoad();
     m_document->documentReady();

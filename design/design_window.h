@@ -77,7 +77,10 @@ public:
     // a new object of a palette class at a point of its parent.
     void moveControls(const QList<TControl*>& controls, QPoint offset, bool toGrid);
     void setControlRect(TControl* control, const QRect& rect);
-    TComponent* placeObject(const QString& className, TControl* parent, QPoint position);
+    // Without a size, a text control takes the size of its caption and any other class
+    // its own stored size.
+    TComponent* placeObject(const QString& className, TControl* parent, QPoint position,
+                            std::optional<QSize> size = std::nullopt);
     void resizeSelectionBy(int dx, int dy);
     void deleteSelection();
     // Alignment palette operations 0 to 11 (10 send to back, 11 bring to front).
@@ -109,6 +112,18 @@ public:
     // Screen updates are suspended while the lock is held (never below zero).
     void lockUpdates();
     void unlockUpdates();
+    bool updatesLocked() const { return m_lockCount > 0; }
+    // Holds the lock for its own lifetime, so that an edit that throws still lets go.
+    class UpdatesLock {
+    public:
+        explicit UpdatesLock(TVelDesignWindow* window) : m_window(window) { m_window->lockUpdates(); }
+        ~UpdatesLock() { m_window->unlockUpdates(); }
+        UpdatesLock(const UpdatesLock&) = delete;
+        UpdatesLock& operator=(const UpdatesLock&) = delete;
+
+    private:
+        TVelDesignWindow* m_window;
+    };
 
     // The fields the report can print, one entry per field of every dataset of the
     // document and of the datamodules it links ("Customers.NAME"), with the headings and

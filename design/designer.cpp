@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QMenu>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -147,6 +149,11 @@ void TVelDesigner::mouseMove(TVelDesignWindow* window, QPoint point, Qt::MouseBu
         return;
     case Mode::Moving:
         showMove(window, point - m_downPoint);
+        return;
+    case Mode::Placing:
+        // Dragging while placing draws the rectangle the new control will take.
+        if (placingRect(point).width() > kMoveThreshold || placingRect(point).height() > kMoveThreshold)
+            window->surface()->setOutlines({placingRect(point)});
         return;
     case Mode::Pressed:
         if (m_rubberRequested) {
@@ -325,17 +332,29 @@ void TVelDesigner::finishResize(TVelDesignWindow* window, QPoint point)
     window->setControlRect(control, rect);
 }
 
+QRect TVelDesigner::placingRect(QPoint point) const
+{
+    return QRect(QPoint(std::min(m_downPoint.x(), point.x()), std::min(m_downPoint.y(), point.y())),
+                 QSize(std::abs(point.x() - m_downPoint.x()), std::abs(point.y() - m_downPoint.y())));
+}
+
+// A click places the control at the point with its own size; a drag gives it the
+// rectangle dragged, on the band where the drag began.
 void TVelDesigner::place(TVelDesignWindow* window, QPoint point)
 {
     IVelWorkspace* workspace = velWorkspace();
     const QString className = workspace ? workspace->chosenPaletteClass() : QString();
-    TControl* clicked = designgeometry::objectAt(window->report(), point);
+    TControl* clicked = designgeometry::objectAt(window->report(), m_downPoint);
     if (className.isEmpty() || !clicked)
         return;
     TControl* parent = clicked;
     if (qobject_cast<TRpPrintable*>(clicked))
         parent = clicked->parentControl();
-    window->placeObject(className, parent, point - designgeometry::offsetInReport(parent));
+    const QRect dragged = placingRect(point);
+    std::optional<QSize> size;
+    if (dragged.width() > kMoveThreshold || dragged.height() > kMoveThreshold)
+        size = dragged.size();
+    window->placeObject(className, parent, dragged.topLeft() - designgeometry::offsetInReport(parent), size);
     if (workspace)
         workspace->paletteClassPlaced();
 }

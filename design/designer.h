@@ -63,6 +63,7 @@ private:
     void finishRubberBand(TVelDesignWindow* window);
     void finishResize(TVelDesignWindow* window, QPoint point);
     void place(TVelDesignWindow* window, QPoint point);
+    QRect placingRect(QPoint point) const;
     void openControlMenu(TVelDesignWindow* window, QPoint point, QPoint globalPoint);
     QString positionHintText(TVelDesignWindow* window, QPoint offset) const;
     void reset(TVelDesignWindow* window);

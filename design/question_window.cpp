@@ -42,7 +42,7 @@ QString chooseDataModuleFile(TVelDataModule& dataModule, QWidget* parent)
     QString name = QFileDialog::getSaveFileName(parent, LoadMessageString(33039), {},
                                                 QStringLiteral("Velmor DataModule (*.VDM *.vdm)"));
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".VDM");
+        name += QStringLiteral(".vdm");
     return name;
 }
 

@@ -2,10 +2,12 @@
 // lines that fit, stretching the band for the rest, and handing lines to export filters.
 #include "engine/rp_printable.h"
 
+#include "core/error.h"
 #include "engine/export/rp_export_filter.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_print_context.h"
 #include "engine/rp_printable_drawing.h"
+#include "engine/sink/rp_picture_values.h"
 #include "engine/sink/rp_printer.h"
 #include "engine/text/text_formatter.h"
 #include "engine/text/spare_glyph_lines.h"
@@ -29,6 +31,18 @@ constexpr qsizetype kLongestDrawnLine = 16384;
 QString drawnPart(const QString& line)
 {
     return line.size() > kLongestDrawnLine ? line.left(kLongestDrawnLine) : line;
+}
+
+// A page whose picture holds a larger font is refused when shown, so the control is
+// named here, where its size can still be mended.
+void checkDrawableSize(const TRpCustomLabel& label, const QFont& font)
+{
+    const double points = font.pointSizeF();
+    if (points > rppicture::kMaxFontSize)
+        throw EVelError(QStringLiteral("%1: a font of %2 points cannot be drawn; the largest is %3 points")
+                            .arg(label.name())
+                            .arg(points)
+                            .arg(rppicture::kMaxFontSize));
 }
 
 bool rightToLeft(TBiDiMode mode)
@@ -201,7 +215,9 @@ void TRpCustomLabel::startText(TRpPrintContext& context, const QPaintDevice* dev
     QString text = printText(context);
     if (m_printHandler)
         m_printHandler(*this, text);
-    const TRpTextMeasure measure = measureFor(font()->toQFont(), context, device, rightToLeft(biDiMode()));
+    const QFont qtFont = font()->toQFont();
+    checkDrawableSize(*this, qtFont);
+    const TRpTextMeasure measure = measureFor(qtFont, context, device, rightToLeft(biDiMode()));
     const TRpFrame& frame = *this->frame();
     TextPlacement placement;
     placement.left = size()->nativeValue(TRpPrintableSize::LeftValue);

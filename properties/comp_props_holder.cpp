@@ -2,6 +2,7 @@
 
 #include "core/component.h"
 #include "core/property_access.h"
+#include "core/strings/ui_strings.h"
 #include "engine/expr/expr_environment.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_report.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPointer>
 
 #include <memory>
 
@@ -83,6 +85,25 @@ int ordinalAt(TComponent& component, const QString& propertyPath)
     return props::enumValue(props::get(&component, propertyPath));
 }
 
+// Band types show the system's own words ("Title band") where the enumeration names
+// file gives none. The built-in texts stand value first ("rbTitle|Title band"), one per
+// band type in order from this id.
+constexpr int kBandTypeTexts = 31001;
+
+QList<editorkinds::EnumItem> bandTypeItems()
+{
+    const QMetaEnum bandTypes = QMetaEnum::fromType<Rp::TRpBandType>();
+    QList<editorkinds::EnumItem> items = editorkinds::enumItems(bandTypes);
+    for (editorkinds::EnumItem& item : items) {
+        const int ordinal = bandTypes.keyToValue(item.value.toLatin1().constData());
+        const QString builtIn = ordinal >= 0 ? LoadUiString(kBandTypeTexts + ordinal) : QString();
+        const qsizetype bar = builtIn.indexOf(QLatin1Char('|'));
+        if (item.display == item.value && bar > 0 && builtIn.left(bar) == item.value)
+            item.display = builtIn.mid(bar + 1);
+    }
+    return items;
+}
+
 editorkinds::ButtonHandlers brushHandlers()
 {
     auto brush = std::make_shared<TBrushValues>();
@@ -101,24 +122,36 @@ editorkinds::ButtonHandlers brushHandlers()
     };
 }
 
+// The dialog edits the pen of the control the editor was loaded from, and that pen takes
+// every value; the other selected controls take only its style and colour, keeping their
+// own mode and width.
 editorkinds::ButtonHandlers penHandlers()
 {
-    auto pen = std::make_shared<TPenValues>();
+    struct State {
+        TPenValues pen;
+        QPointer<TComponent> loadedFrom;
+    };
+    auto state = std::make_shared<State>();
     return {
-        [pen](TVelPropEditor& self, TComponent& component, const QString& property) {
+        [state](TVelPropEditor& self, TComponent& component, const QString& property) {
             const QString p = self.propertyOr(property);
-            pen->mode = ordinalAt(component, path(p, "Mode"));
-            pen->style = ordinalAt(component, path(p, "Style"));
-            pen->width = props::get(&component, path(p, "Width")).toInt();
-            pen->color = colorAt(component, path(p, "Color"), pen->color);
+            TPenValues& pen = state->pen;
+            pen.mode = ordinalAt(component, path(p, "Mode"));
+            pen.style = ordinalAt(component, path(p, "Style"));
+            pen.width = props::get(&component, path(p, "Width")).toInt();
+            pen.color = colorAt(component, path(p, "Color"), pen.color);
+            state->loadedFrom = &component;
         },
-        [pen](TVelPropEditor&, QWidget* button) { return TfrmPen::editPen(button, *pen); },
-        [pen](TVelPropEditor& self, TComponent& component, const QString& property, TVelPropWrites& writes) {
+        [state](TVelPropEditor&, QWidget* button) { return TfrmPen::editPen(button, state->pen); },
+        [state](TVelPropEditor& self, TComponent& component, const QString& property, TVelPropWrites& writes) {
             const QString p = self.propertyOr(property);
-            writeOrdinal(component, path(p, "Mode"), pen->mode, writes);
-            writeOrdinal(component, path(p, "Style"), pen->style, writes);
-            writes.setText(&component, path(p, "Width"), QString::number(pen->width));
-            writes.setValue(&component, path(p, "Color"), QVariant::fromValue(pen->color));
+            const TPenValues& pen = state->pen;
+            if (&component == state->loadedFrom) {
+                writeOrdinal(component, path(p, "Mode"), pen.mode, writes);
+                writes.setText(&component, path(p, "Width"), QString::number(pen.width));
+            }
+            writeOrdinal(component, path(p, "Style"), pen.style, writes);
+            writes.setValue(&component, path(p, "Color"), QVariant::fromValue(pen.color));
         },
     };
 }
@@ -362,8 +395,7 @@ void TfrmCompProps::createLists()
                              editorkinds::enumItems(QMetaEnum::fromType<Rp::TRpSysDataType>()));
     editorkinds::enumeration(this, {"propShape", 127, "Shape", "Shape"}, "Shape",
                              editorkinds::enumItems(QMetaEnum::fromType<Rp::TRpShapeType>()));
-    editorkinds::enumeration(this, {"propBandType", 127, "BandType", "Bandtype"}, "BandType",
-                             editorkinds::enumItems(QMetaEnum::fromType<Rp::TRpBandType>()));
+    editorkinds::enumeration(this, {"propBandType", 127, "BandType", "Bandtype"}, "BandType", bandTypeItems());
     editorkinds::enumeration(this, {"propHeaderStyle", 127, "HeaderStyle", "Style of the header"}, "HeaderStyle", {});
 
     const auto isReportOrSubDetail = [](const TComponent& c) {

@@ -188,7 +188,8 @@ QWidget* TfrmExprBuilder::createFieldPage()
     const auto insertField = [this] {
         const int set = m_dataSetList->currentRow();
         QListWidgetItem* item = m_fieldList->currentItem();
-        backToMain(set >= 0 && item ? m_dataSets[set].name + QLatin1Char('.') + item->text() : QString());
+        backToMain(set >= 0 && item ? m_dataSets[set].name + QLatin1Char('.') + item->data(Qt::UserRole).toString()
+                                    : QString());
     };
     connect(m_fieldList, &QListWidget::itemDoubleClicked, this, insertField);
     const auto [ok, cancel] = addPageButtons(page, layout, QStringLiteral("OK"), "btnFieldOk", "btnFieldCancel");
@@ -289,15 +290,18 @@ void TfrmExprBuilder::collectDataSets(TComponent* component)
     for (const TFieldDescEntry& entry : designer->getFieldNames()) {
         if (!entry.dataSet)
             continue;
-        const qsizetype dot = entry.text.lastIndexOf(QLatin1Char('.'));
-        const QString setName = dot < 0 ? entry.dataSet->name() : entry.text.left(dot);
+        // A caption from the field description file is shown; the field's name is inserted.
+        const QString value = entry.value();
+        const qsizetype dot = value.lastIndexOf(QLatin1Char('.'));
+        const QString setName = dot < 0 ? entry.dataSet->name() : value.left(dot);
         auto found = std::find_if(m_dataSets.begin(), m_dataSets.end(),
                                   [&](const OfferedDataSet& offered) { return offered.dataSet == entry.dataSet; });
         if (found == m_dataSets.end()) {
             m_dataSets.append({entry.dataSet, setName, {}});
             found = m_dataSets.end() - 1;
         }
-        found->fields.append(entry.text.mid(dot + 1));
+        const QString fieldName = value.mid(dot + 1);
+        found->fields.append({entry.caption() == entry.text ? fieldName : entry.caption(), fieldName});
     }
 }
 
@@ -305,8 +309,12 @@ void TfrmExprBuilder::showFields()
 {
     m_fieldList->clear();
     const int set = m_dataSetList->currentRow();
-    if (set >= 0 && set < m_dataSets.size())
-        m_fieldList->addItems(m_dataSets[set].fields);
+    if (set < 0 || set >= m_dataSets.size())
+        return;
+    for (const OfferedField& field : std::as_const(m_dataSets[set].fields)) {
+        auto* item = new QListWidgetItem(field.caption, m_fieldList);
+        item->setData(Qt::UserRole, field.name);
+    }
 }
 
 void TfrmExprBuilder::showFunctions()

@@ -80,10 +80,14 @@ private:
 
     QPointer<TComponent> m_component;
     TRpEvEnvironment* m_environment;
+    struct OfferedField {
+        QString caption; // what the list shows
+        QString name;    // what is inserted after the dataset's name
+    };
     struct OfferedDataSet {
         QPointer<TDataSet> dataSet;
         QString name;
-        QStringList fields;
+        QList<OfferedField> fields;
     };
     QList<OfferedDataSet> m_dataSets;
 };

@@ -2,6 +2,7 @@
 // reached by path, and the fields of the report's datasets.
 #include "properties/prop_editor_kinds.h"
 
+#include "controls_ui/drop_down.h"
 #include "core/class_registry.h"
 #include "core/component.h"
 #include "core/property_access.h"
@@ -13,24 +14,51 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QPointer>
+
+#include <memory>
 
 namespace editorkinds {
 namespace {
 
 const QString kNone = QStringLiteral("None");
 
-QComboBox* makeList(QWidget* holder, const Spec& spec, const QString& boxName, TVelPropEditor*& editor)
+// An editor holding one list widget of class Box across its width.
+template <class Box>
+Box* makeListEditor(QWidget* holder, const Spec& spec, const QString& boxName, TVelPropEditor*& editor)
 {
     editor = new TVelPropEditor(holder);
     editor->setObjectName(spec.name);
     editor->setDefProperty(spec.property);
     editor->resize(spec.width, TVelPropEditor::kDefaultHeight);
-    auto* box = new QComboBox(editor);
+    auto* box = new Box(editor);
     box->setObjectName(boxName);
     box->setGeometry(2, 1, spec.width - 4, TVelPropEditor::kDefaultHeight - 2);
     box->setToolTip(spec.hint);
+    return box;
+}
+
+QComboBox* makeList(QWidget* holder, const Spec& spec, const QString& boxName, TVelPropEditor*& editor)
+{
+    auto* box = makeListEditor<QComboBox>(holder, spec, boxName, editor);
     QObject::connect(box, &QComboBox::activated, editor, [editor] { editor->changed(); });
     return box;
+}
+
+// A drop-down of "display|value" items: it shows the display texts, the editor stores
+// the values.
+TDropDown* makeDropDown(QWidget* holder, const Spec& spec, const QString& boxName, TVelPropEditor*& editor)
+{
+    auto* box = makeListEditor<TDropDown>(holder, spec, boxName, editor);
+    QObject::connect(box, &TDropDown::changed, editor, [editor] { editor->changed(); });
+    return box;
+}
+
+// Shows item `index` afresh, also when the same index was chosen among the items before.
+void showItem(TDropDown* box, int index)
+{
+    box->setItemIndex(-1);
+    box->setItemIndex(index);
 }
 
 QObject* referencedObject(TComponent& component, const QString& property)
@@ -73,23 +101,27 @@ void storeBinding(const QComboBox* box, TComponent& component, const QString& re
 TVelPropEditor* enumeration(QWidget* holder, const Spec& spec, const QString& boxName, const QList<EnumItem>& items)
 {
     TVelPropEditor* editor = nullptr;
-    QComboBox* box = makeList(holder, spec, boxName, editor);
-    for (const EnumItem& item : items)
-        box->addItem(item.display, item.value);
+    TDropDown* box = makeDropDown(holder, spec, boxName, editor);
+    const auto itemTexts = [](const QList<EnumItem>& list) {
+        QStringList texts;
+        for (const EnumItem& item : list)
+            texts.append(item.display + QLatin1Char('|') + item.value);
+        return texts;
+    };
+    box->setItems(itemTexts(items));
     const bool fromProperty = items.isEmpty();
-    editor->setOnCompToEd([box, fromProperty](TVelPropEditor& self, TComponent& component, const QString& property) {
+    editor->setOnCompToEd([box, fromProperty, itemTexts](TVelPropEditor& self, TComponent& component,
+                                                          const QString& property) {
         const props::Target target = props::resolve(&component, self.propertyOr(property));
-        if (fromProperty && target && target.property.isEnumType()) {
-            box->clear();
-            for (const EnumItem& item : enumItems(target.property.enumerator()))
-                box->addItem(item.display, item.value);
-        }
-        box->setCurrentIndex(box->findData(props::getText(&component, self.propertyOr(property))));
+        if (fromProperty && target && target.property.isEnumType())
+            box->setItems(itemTexts(enumItems(target.property.enumerator())));
+        box->setItemIndex(-1);
+        box->selectByValue(props::getText(&component, self.propertyOr(property)));
     });
     editor->setOnEdToComp(
         [box](TVelPropEditor& self, TComponent& component, const QString& property, TVelPropWrites& writes) {
-            if (box->currentIndex() >= 0)
-                writes.setText(&component, self.propertyOr(property), box->currentData().toString());
+            if (box->itemIndex() >= 0)
+                writes.setText(&component, self.propertyOr(property), box->selectedValue());
         });
     return editor;
 }
@@ -162,35 +194,42 @@ TVelPropEditor* pathList(QWidget* holder, const Spec& spec, const QString& boxNa
     return editor;
 }
 
+// The fields of the report window, with the captions and headings of the field
+// description file: the list shows captions, headings cannot be chosen, and the field's
+// dataset and name are stored.
 TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
 {
     TVelPropEditor* editor = nullptr;
-    QComboBox* box = makeBindingList(holder, spec, boxName, editor);
-    editor->setOnCompToEd([box](TVelPropEditor&, TComponent& component, const QString&) {
-        box->clear();
-        box->addItem(kNone);
-        QFont heading = box->font();
-        heading.setBold(true);
+    TDropDown* box = makeDropDown(holder, spec, boxName, editor);
+    editor->setMultiEdit(false);
+    box->setLines(true);
+    // The dataset of each item, by position; none for "None" and the headings.
+    auto dataSets = std::make_shared<QList<QPointer<TDataSet>>>();
+    editor->setOnCompToEd([box, dataSets](TVelPropEditor&, TComponent& component, const QString&) {
+        QStringList items{kNone};
+        dataSets->clear();
+        dataSets->append(nullptr);
         IVelDesigner* designer = velDesignerOf(&component);
         const QList<TFieldDescEntry> entries = designer ? designer->getFieldNames() : QList<TFieldDescEntry>();
         const QObject* dataSet = referencedObject(component, QStringLiteral("DataSet"));
         const QString dataField = props::getText(&component, QStringLiteral("DataField"));
         int selected = 0;
         for (const TFieldDescEntry& entry : entries) {
-            box->addItem(entry.text, QVariant::fromValue(static_cast<QObject*>(entry.dataSet)));
-            if (entry.text.startsWith(QLatin1Char('-')))
-                box->setItemData(box->count() - 1, heading, Qt::FontRole);
-            if (!selected && entry.dataSet && static_cast<const QObject*>(entry.dataSet) == dataSet
-                && afterLastDot(entry.text).compare(dataField, Qt::CaseInsensitive) == 0)
-                selected = box->count() - 1;
+            const bool heading = !entry.dataSet;
+            items.append(heading && !entry.text.startsWith(QLatin1Char('-')) ? QStringLiteral("-") + entry.text : entry.text);
+            dataSets->append(entry.dataSet);
+            if (!selected && !heading && static_cast<const QObject*>(entry.dataSet) == dataSet
+                && afterLastDot(entry.value()).compare(dataField, Qt::CaseInsensitive) == 0)
+                selected = int(items.size()) - 1;
         }
-        box->setCurrentIndex(selected);
+        box->setItems(items);
+        showItem(box, selected);
     });
-    editor->setOnEdToComp([box](TVelPropEditor&, TComponent& component, const QString&, TVelPropWrites& writes) {
-        auto* dataSet = qobject_cast<TComponent*>(box->currentData().value<QObject*>());
-        if (box->currentIndex() > 0 && !dataSet)
-            return writes.refuse(QStringLiteral("'%1' is not a field").arg(box->currentText()));
-        storeBinding(box, component, QStringLiteral("DataSet"), QStringLiteral("DataField"), writes);
+    editor->setOnEdToComp([box, dataSets](TVelPropEditor&, TComponent& component, const QString&, TVelPropWrites& writes) {
+        const int index = box->itemIndex();
+        TDataSet* target = index > 0 ? dataSets->value(index).data() : nullptr;
+        writes.setText(&component, QStringLiteral("DataSet"), target ? props::referenceName(target, &component) : QString());
+        writes.setText(&component, QStringLiteral("DataField"), target ? afterLastDot(box->selectedValue()) : QString());
     });
     return editor;
 }

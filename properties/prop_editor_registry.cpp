@@ -139,21 +139,22 @@ QList<TVelPropEditor*> editorsForClass(const QString& className)
 
 void showPropEditors(TComponent* control, QWidget* panel, const TVelPropEditor::ChangeHandler& changeHandler)
 {
+    // The control last shown may have been deleted, which empties the pointer to it: an
+    // empty selection takes the editors back whatever the pointer says.
+    if (!control) {
+        returnEditorsHome(panel);
+        lastShown() = nullptr;
+        return;
+    }
     if (control != lastShown().data()) {
-        TComponent* last = lastShown();
-        const bool classChanged = !control || !last || control->metaObject() != last->metaObject();
-        if (classChanged)
+        const TComponent* last = lastShown();
+        if (!last || control->metaObject() != last->metaObject()) {
             returnEditorsHome(panel);
-        if (!control) {
-            lastShown() = nullptr;
-            return;
-        }
-        if (classChanged)
             layOutEditors(control->className(), panel, changeHandler);
+        }
     }
     lastShown() = control;
-    if (control)
-        loadEditors(control, panel);
+    loadEditors(control, panel);
 }
 
 void loadEditors(TComponent* control, QWidget* panel, const TVelPropEditor* except)

@@ -31,16 +31,25 @@ namespace {
 constexpr int kStartingLabelTag = 8;
 constexpr double kMillimetresPerInch = 25.4;
 
+// The boxes take digits and one decimal separator only, so the numbers they show are
+// written without the locale's group separators.
+QLocale numberLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 QString formatted(double value)
 {
-    return QLocale().toString(value, 'f', 2);
+    return numberLocale().toString(value, 'f', 2);
 }
 
 // A number box's value; an empty box or text that is no number gives 0.
 double numberIn(const QLineEdit* box)
 {
     bool ok = false;
-    const double value = QLocale().toDouble(box->text(), &ok);
+    const double value = numberLocale().toDouble(box->text(), &ok);
     return ok ? value : 0.0;
 }
 

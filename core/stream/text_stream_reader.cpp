@@ -42,6 +42,8 @@ public:
     char symbol() const { return m_symbol; }
     const QByteArray& word() const { return m_word; }
     const QString& string() const { return m_string; }
+    // Whether the string holds a "#" code above 255, which only a wide string can carry.
+    bool stringIsWide() const { return m_stringIsWide; }
     qint64 integer() const { return m_integer; }
     char floatSuffix() const { return m_suffix; }
     int line() const { return m_line; }
@@ -136,6 +138,7 @@ private:
     void readString()
     {
         m_string.clear();
+        m_stringIsWide = false;
         for (;;) {
             if (m_pos >= m_text.size())
                 break;
@@ -158,7 +161,9 @@ private:
                 }
             } else if (c == '#') {
                 ++m_pos;
-                m_string += QChar(char16_t(readCharCode()));
+                const uint code = readCharCode();
+                m_stringIsWide = m_stringIsWide || code > 0xFF;
+                m_string += QChar(char16_t(code));
             } else {
                 break;
             }
@@ -257,6 +262,7 @@ private:
     char m_suffix = 0;
     QByteArray m_word;
     QString m_string;
+    bool m_stringIsWide = false;
     qint64 m_integer = 0;
 };
 
@@ -385,15 +391,30 @@ private:
     TStreamValue readString()
     {
         QString text = m_lexer.string();
+        bool wide = m_lexer.stringIsWide();
         m_lexer.next();
         while (m_lexer.isSymbol('+')) {
             m_lexer.next();
             if (m_lexer.token() != Token::String)
                 invalidValue();
             text += m_lexer.string();
+            wide = wide || m_lexer.stringIsWide();
             m_lexer.next();
         }
+        if (!wide)
+            decodeEightBitCodes(text);
         return TStreamValue::string(text);
+    }
+
+    // In an 8-bit string a "#" code above 127 is a byte of the code page, as a quoted byte
+    // is. Quoted bytes were decoded already, and decoding their characters again changes
+    // none of them, so every character of that range is decoded.
+    static void decodeEightBitCodes(QString& text)
+    {
+        for (QChar& c : text) {
+            if (c.unicode() >= 0x80 && c.unicode() <= 0xFF)
+                c = storedtext::decodeByte(quint8(c.unicode()));
+        }
     }
 
     TStreamValue readFloat()

@@ -68,6 +68,22 @@ QString qualifiedName(const TDataSet* dataSet, const TComponent* designWindow)
 
 } // namespace
 
+} // namespace fielddescriptions
+
+QString TFieldDescEntry::caption() const
+{
+    const qsizetype bar = text.indexOf(u'|');
+    return bar < 0 ? text : text.left(bar);
+}
+
+QString TFieldDescEntry::value() const
+{
+    const qsizetype bar = text.indexOf(u'|');
+    return bar < 0 ? text : text.mid(bar + 1);
+}
+
+namespace fielddescriptions {
+
 QStringList readLines(const QString& fileName)
 {
     QFile file(fileName);

@@ -10,9 +10,16 @@
 class TComponent;
 class TDataSet;
 
+// An entry's text is "Dataset.FIELD", or "caption|Dataset.FIELD" when the field
+// description file gives the field a caption, or a heading's text.
 struct TFieldDescEntry {
     QString text;
     TDataSet* dataSet = nullptr; // none for a heading
+
+    // What a list shows: the text before the first "|", or the whole text.
+    QString caption() const;
+    // What is stored or inserted: the text after the first "|", or the whole text.
+    QString value() const;
 };
 
 namespace fielddescriptions {

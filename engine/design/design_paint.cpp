@@ -124,7 +124,8 @@ void drawBandCaption(TDesignPaintContext& context, const TRpCustomBand& band, co
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
 }
 
-// The band's controls and name tag, clipped to the band as child windows are.
+// The band's name tag and controls, clipped to the band as child windows are. The tag
+// lies on the band itself, under every control.
 void drawBandChildren(TDesignPaintContext& context, const TRpCustomBand& band, const QRect& area,
                       const QRect& visible, const QColor& fill)
 {
@@ -132,10 +133,12 @@ void drawBandChildren(TDesignPaintContext& context, const TRpCustomBand& band, c
     painter.save();
     painter.setClipRect(visible, Qt::IntersectClip);
     for (const TControl* child : band.controls()) {
+        if (auto* tag = qobject_cast<const TRpName*>(child); tag && tag->visible())
+            drawBandNameTag(context, *tag, area.topLeft(), fill);
+    }
+    for (const TControl* child : band.controls()) {
         if (auto* control = qobject_cast<const TRpPrintable*>(child))
             drawControl(context, *control, area.topLeft());
-        else if (auto* tag = qobject_cast<const TRpName*>(child); tag && tag->visible())
-            drawBandNameTag(context, *tag, area.topLeft(), fill);
     }
     painter.restore();
 }

@@ -7,6 +7,16 @@ QString errorInExpression(const QString& text)
     return QStringLiteral("Error in expression : %1").arg(text);
 }
 
+QString valueMissingAt(qsizetype character)
+{
+    return QStringLiteral("a value is missing at character %1").arg(character);
+}
+
+QString valueMissingAtEnd()
+{
+    return QStringLiteral("a value is missing at the end");
+}
+
 QString missing(const QString& what)
 {
     return QStringLiteral("Missing %1").arg(what);

@@ -19,6 +19,9 @@ inline const char* const tooComplex = "Expression too complex";
 
 QString errorInExpression(const QString& text);
 QString missing(const QString& what);
+// What an empty operand reports after "Error in expression : ".
+QString valueMissingAt(qsizetype character);
+QString valueMissingAtEnd();
 QString illegalNumericCharacter(const QString& text);
 QString unknownFunction(const QString& name);
 QString operatorNotCompatible(const QString& op, const QString& kindName);

@@ -44,6 +44,7 @@ TRpEvParser::~TRpEvParser() = default;
 TRpEvParser::Output TRpEvParser::parse(const QString& text)
 {
     m_output = Output();
+    m_text = text;
     m_depth = 0;
     m_scanned = 0;
     m_scanBudget = kScanAllowance + kScansPerCharacter * std::size_t(text.size());
@@ -76,6 +77,23 @@ void TRpEvParser::append(std::unique_ptr<TRpEvElement> element)
     if (m_output.elements.size() >= kMaxElements)
         return refuse();
     m_output.elements.push_back(std::move(element));
+}
+
+qsizetype TRpEvParser::characterOf(QStringView part) const
+{
+    const QChar* begin = m_text.data();
+    const QChar* at = part.data();
+    if (!begin || !at || at < begin || at > begin + m_text.size())
+        return 1;
+    return (at - begin) + 1;
+}
+
+// Nothing stands where an operand, an argument or a parenthesised value belongs.
+void TRpEvParser::valueMissing(QStringView emptyPart)
+{
+    const qsizetype character = characterOf(emptyPart);
+    emitError(exprmsg::errorInExpression(character > m_text.size() ? exprmsg::valueMissingAtEnd()
+                                                                    : exprmsg::valueMissingAt(character)));
 }
 
 void TRpEvParser::emitError(const QString& message)
@@ -194,7 +212,7 @@ void TRpEvParser::factor(QStringView untrimmed)
         return;
     const QStringView text = untrimmed.trimmed();
     if (text.isEmpty())
-        return emitError(exprmsg::errorInExpression(QString()));
+        return valueMissing(untrimmed);
     if (text.left(3).compare(QLatin1String("not"), Qt::CaseInsensitive) == 0) {
         append(std::make_unique<TRpEvElementNot>());
         return sum(text.mid(3));

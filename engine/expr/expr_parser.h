@@ -69,11 +69,16 @@ private:
 
     void append(std::unique_ptr<TRpEvElement> element);
     void emitError(const QString& message);
+    void valueMissing(QStringView emptyPart);
     void refuse();
     // Counts characters read; false (and the text refused) once past the budget.
     bool scanned(qsizetype count);
 
+    // Where a part of the text begins in the whole text, counted from 1.
+    qsizetype characterOf(QStringView part) const;
+
     TRpEvParseContext m_context;
+    QStringView m_text; // the whole text being parsed; every part viewed lies in it
     Output m_output;
     int m_depth = 0;
     std::size_t m_scanned = 0;

@@ -124,3 +124,18 @@ TEST_F(ConfigurationWindow, AutoHideKeepsTheMainWindowOnTop)
     EXPECT_TRUE(preferences().autoHide);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
+
+TEST_F(ConfigurationWindow, ShowBandNamesTagsAndUntagsTheOpenReportsAtOnce)
+{
+    openReport();
+    const auto tagged = [this] { return detail->findChild<TRpName*>() != nullptr; };
+    ASSERT_FALSE(tagged());
+    for (const bool expected : {true, false}) {
+        whileModal<TfrmConfiguration>(command(), [](TfrmConfiguration* config) {
+            clickBox(config->showBandNames());
+            QTest::mouseClick(config->okButton(), Qt::LeftButton);
+        });
+        EXPECT_EQ(preferences().showBandNames, expected);
+        EXPECT_EQ(tagged(), expected);
+    }
+}

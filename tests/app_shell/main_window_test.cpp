@@ -11,6 +11,8 @@
 #include "core/settings/settings_store.h"
 #include "core/strings/language.h"
 #include "engine/rp_report.h"
+#include "design/design_geometry.h"
+#include "design/design_surface.h"
 #include "design/design_window.h"
 #include "design/question_window.h"
 #include "document/class_registration.h"
@@ -276,6 +278,22 @@ TEST_F(MainWindowTest, CommandLineSkipsMissingFiles)
     ASSERT_EQ(window->designWindows().size(), 1);
     EXPECT_EQ(QFileInfo(window->designWindows()[0]->fileName()), QFileInfo(existing));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(MainWindowTest, AReportGivenByARelativePathIsRememberedByItsAbsolutePath)
+{
+    const QString path = report(QStringLiteral("relative.vrp"));
+    const QString startFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    startWindow(interpretCommandLine({QStringLiteral("relative.vrp")}));
+    ASSERT_EQ(window->designWindows().size(), 1);
+    window->commandAction(TVelCommand::CloseAll)->trigger();
+    processDeletions();
+    ASSERT_TRUE(QDir::setCurrent(startFolder));
+    EXPECT_EQ(window->recentFiles().reports, QStringList{QFileInfo(path).absoluteFilePath()});
+    window->commandAction(TVelCommand::Reopen)->trigger();
+    ASSERT_EQ(window->designWindows().size(), 1) << "reopened from another folder";
+    EXPECT_EQ(QFileInfo(window->activeDesignWindow()->fileName()), QFileInfo(path));
 }
 
 TEST_F(MainWindowTest, FilesDroppedOnTheWindowOpen)
@@ -548,6 +566,43 @@ TEST_F(MainWindowTest, TheStartUpWindowStaysAboveTheMainWindowAndTheReportsItOpe
     window->commandAction(TVelCommand::New)->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(raised, 0);
+}
+
+TEST_F(MainWindowTest, AModalWindowSuchAsThePreviewClosesTheStartUpWindow)
+{
+    QPointer<TfrmStartUp> startUp = new TfrmStartUp;
+    startUp->show();
+    startWindow();
+    startUp->showOver(window.get());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(startUp && startUp->isVisible());
+
+    QWidget preview; // shown as the report preview is: a modal top-level window
+    preview.setWindowModality(Qt::ApplicationModal);
+    preview.show();
+    QCoreApplication::processEvents();
+    processDeletions();
+    EXPECT_TRUE(startUp.isNull()) << "the start-up window would stand above the preview out of reach";
+}
+
+TEST_F(MainWindowTest, DesignWindowsFollowTheMainWindowsHeightAsControlsAreSelected)
+{
+    const QString given = report(QStringLiteral("given.vrp"));
+    startWindow();
+    TVelDesignWindow* design = window->openFile(given);
+    ASSERT_NE(design, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(design->geometry().top(), window->designWindowTop());
+    const auto* label = design->document()->findChild<TRpLabel*>();
+    ASSERT_NE(label, nullptr);
+    for (const bool select : {true, false}) {
+        if (select)
+            QTest::mouseClick(design->surface(), Qt::LeftButton, {}, designgeometry::offsetInReport(label) + QPoint(2, 2));
+        else
+            design->selectControls({});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(design->geometry().top(), window->designWindowTop()) << "selected: " << select;
+    }
 }
 
 // The Control Editors panel's empty state says "No control(s) selected." in full across

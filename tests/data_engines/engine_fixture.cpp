@@ -121,7 +121,7 @@ void EngineTest::TearDown()
     }
 }
 
-void EngineTest::fillTables()
+void EngineTest::withDatabase(const std::function<void(QSqlDatabase&)>& work)
 {
     const serverengines::Connection& connection = m_database.connection();
     const QString name = QStringLiteral("fill-") + QString::fromLatin1(serverengines::engineName(engine()));
@@ -134,6 +134,15 @@ void EngineTest::fillTables()
         db.setPassword(connection.password);
         if (!db.open())
             throw std::runtime_error(("cannot open the test database: " + db.lastError().text()).toStdString());
+        work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void EngineTest::fillTables()
+{
+    withDatabase([this](QSqlDatabase& db) {
         QSqlQuery query(db);
         const serverengines::ColumnTypes& types = serverengines::columnTypes(engine());
         run(query, createTableStatement(QStringLiteral("PEOPLE"), types));
@@ -142,9 +151,7 @@ void EngineTest::fillTables()
         run(query, QStringLiteral("INSERT INTO GAPS (ID) VALUES (1)"));
         for (const enginedata::Person& person : enginedata::people())
             insertPerson(db, person);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 
 void EngineTest::writeAliasFile()

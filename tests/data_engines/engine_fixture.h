@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QSqlDatabase;
 class TDataSet;
 
 namespace enginedata {
@@ -69,6 +71,10 @@ protected:
     QString firebirdDatabaseName() const;
     // The login lines of a Firebird database's Params.
     QStringList firebirdParams() const;
+
+    // Runs `work` on a connection of its own to the test database; raises
+    // std::runtime_error when the database cannot be opened.
+    void withDatabase(const std::function<void(QSqlDatabase&)>& work);
 
     QTemporaryDir folder;
     std::unique_ptr<TComponent> root;

@@ -11,6 +11,7 @@
 #include "data/odbc/parameters.h"
 #include "data/params.h"
 #include "data/local/query.h"
+#include "data/local/table.h"
 #include "document/class_registration.h"
 #include "document/report_file.h"
 #include "document/vel_application.h"
@@ -24,6 +25,11 @@
 #include "support/test_support.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <functional>
 
 namespace {
 
@@ -61,9 +67,17 @@ protected:
         return dataModule;
     }
 
+    // What a grouped report shows: the field it groups by, the fields of its lines, and
+    // an expression beside the total in each group footer (none when empty).
+    struct Grouping {
+        QString groupField = QStringLiteral("ACTIVE");
+        QStringList lineFields{QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("AMOUNT")};
+        QString footerCaption;
+    };
+
     // Saves the datamodule and a report grouping `people` by ACTIVE with NAME and AMOUNT
     // lines and group totals; answers the report's path.
-    QString saveReport(TVelDataModule* dataModule, TDataSet* people, int tag = 0)
+    QString saveReport(TVelDataModule* dataModule, TDataSet* people, int tag = 0, const Grouping& grouping = {})
     {
         const QString dm = folder.filePath(QStringLiteral("people.vdm"));
         reportfile::saveDataModule(*dataModule, dm);
@@ -74,17 +88,19 @@ protected:
         TReport* report = document.report();
         report->setDataSet(people);
         auto* group = rpNewBand<TRpGroup>(&document, report, QStringLiteral("ByActive"), TRpBandType::rbGroupHeader, 50);
-        group->setExpression(people->name() + QStringLiteral(".ACTIVE"));
+        group->setExpression(people->name() + QLatin1Char('.') + grouping.groupField);
         TRpBand* footer = rpNewBand<TRpBand>(&document, report, QStringLiteral("ByActiveFooter"), TRpBandType::rbGroupFooter, 50);
         group->setFooterBand(footer);
+        if (!grouping.footerCaption.isEmpty())
+            text<TRpExpr>(document, footer, 0)->setExpression(grouping.footerCaption);
         auto* total = text<TRpExpr>(document, footer, 1000);
         total->setExpression(QStringLiteral("SUM(%1.AMOUNT)").arg(people->name()));
         total->setResetAfterPrint(true);
         TRpBand* detail = rpNewBand<TRpBand>(&document, report, QStringLiteral("Detail"), TRpBandType::rbDetail, 50);
-        for (const auto& [field, left] : {std::pair{"ID", 0}, std::pair{"NAME", 300}, std::pair{"AMOUNT", 1000}}) {
-            auto* cell = text<TRpDBText>(document, detail, left);
+        for (int column = 0; column < grouping.lineFields.size(); ++column) {
+            auto* cell = text<TRpDBText>(document, detail, column == 2 ? 1000 : 300 * column);
             cell->setDataSet(people);
-            cell->setDataField(QString::fromLatin1(field));
+            cell->setDataField(grouping.lineFields[column]);
         }
         const QString file = folder.filePath(QStringLiteral("people.vtx"));
         EXPECT_TRUE(document.saveToFile(file)) << document.lastError().toStdString();
@@ -177,6 +193,85 @@ TEST_P(EngineReports, TheGroupedReportGivesTheSameCellsThroughEveryClass)
     EXPECT_TRUE(expected.contains(QLatin1String("1231.31"))) << expected.toStdString();
     for (const auto& [name, csv] : cells)
         EXPECT_EQ(csv, expected) << name.toStdString();
+}
+
+namespace {
+
+// Orders of cities in city order, more of them than an ODBC block (256 records) or a
+// block of kept records (1024) holds, with group breaks inside and across those blocks.
+struct CityOrders {
+    QString city;
+    int count;
+};
+
+const std::vector<CityOrders>& cityOrders()
+{
+    static const std::vector<CityOrders> cities{{"Berlin", 300}, {"Lyon", 1}, {"Madrid", 724}, {"Oslo", 255},
+                                                {"Porto", 257},  {"Turin", 1100}, {"Zagreb", 2}};
+    return cities;
+}
+
+} // namespace
+
+// Every class of every engine breaks the groups at each city: a group's value is compared
+// with a copy of the last record's, never with storage the next fetch writes over.
+TEST_P(EngineReports, AGroupByATextFieldBreaksAtEveryValueThroughEveryClass)
+{
+    withDatabase([](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE ORDERS (ID INTEGER NOT NULL PRIMARY KEY, CITY VARCHAR(30), "
+                                              "AMOUNT INTEGER)")))
+            << query.lastError().text().toStdString();
+        ASSERT_TRUE(db.transaction());
+        ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO ORDERS (ID, CITY, AMOUNT) VALUES (?, ?, 1)")));
+        int id = 0;
+        for (const CityOrders& city : cityOrders()) {
+            for (int n = 0; n < city.count; ++n) {
+                query.bindValue(0, ++id);
+                query.bindValue(1, city.city);
+                ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+            }
+        }
+        ASSERT_TRUE(db.commit());
+    });
+    const QString sql = QStringLiteral("SELECT ID, CITY, AMOUNT FROM ORDERS ORDER BY CITY, ID");
+    const QStringList cityFields{QStringLiteral("ID"), QStringLiteral("CITY")};
+    struct Case {
+        const char* className;
+        std::function<TDataSet*()> make;
+        bool served;
+    };
+    const std::vector<Case> cases{
+        {"TQuery", [&] { return localQuery(QStringLiteral("Orders"), sql); }, true},
+        {"TTable",
+         [&] {
+             auto* table = new TTable(home());
+             table->setName(QStringLiteral("Orders"));
+             table->setDatabaseName(alias());
+             table->setTableName(QStringLiteral("ORDERS"));
+             table->setIndexFieldNames(QStringLiteral("CITY;ID"));
+             return table;
+         },
+         true},
+        {"TADOQuery", [&] { return adoQuery(QStringLiteral("Orders"), sql); }, servesAdo()},
+        {"TADOTable", [&] { return adoTable(QStringLiteral("Orders"), QStringLiteral("ORDERS"), QStringLiteral("CITY;ID")); },
+         servesAdo()},
+        {"TIBQuery", [&] { return ibQuery(QStringLiteral("Orders"), sql); }, servesInterBase()},
+    };
+    for (const Case& c : cases) {
+        if (!c.served)
+            continue;
+        SCOPED_TRACE(c.className);
+        TVelDataModule* dm = newDataModule();
+        const QString report = saveReport(dm, c.make(), 0, {QStringLiteral("CITY"), cityFields, QStringLiteral("'Total '+Orders.CITY")});
+        const QStringList lines = exportedCells(report).split(QLatin1Char('\n'));
+        const QStringList totals = lines.filter(QStringLiteral("Total "));
+        ASSERT_EQ(totals.size(), qsizetype(cityOrders().size())) << totals.join(QLatin1Char('\n')).toStdString();
+        for (size_t i = 0; i < cityOrders().size(); ++i) {
+            EXPECT_TRUE(totals[qsizetype(i)].contains(QStringLiteral("Total ") + cityOrders()[i].city)) << totals[qsizetype(i)].toStdString();
+            EXPECT_TRUE(totals[qsizetype(i)].contains(QString::number(cityOrders()[i].count))) << totals[qsizetype(i)].toStdString();
+        }
+    }
 }
 
 TEST_P(EngineReports, ParametersOfADatamoduleComeFromTheCommandLine)

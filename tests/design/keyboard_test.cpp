@@ -76,10 +76,10 @@ TEST_F(DesignTest, ZoomStepsFromOneHundredUpAndDown)
     EXPECT_EQ(up, (QList<int>{125, 150, 200, 250, 300, 300, 300}));
     QList<int> down;
     for (int i = 0; i < 9; ++i) {
-        window->zoomOut();
+        key(Qt::Key_Minus, Qt::KeypadModifier);
         down.append(window->zoom());
     }
-    EXPECT_EQ(down, (QList<int>{250, 200, 150, 125, 100, 75, 50, 25, 25}));
+    EXPECT_EQ(down, (QList<int>{250, 200, 150, 100, 75, 50, 25, 25, 25}));
 }
 
 TEST_F(DesignTest, ZoomScalesTheSurfaceAndKeepsTheStoredGeometry)
@@ -94,4 +94,26 @@ TEST_F(DesignTest, ZoomScalesTheSurfaceAndKeepsTheStoredGeometry)
     EXPECT_EQ(a->bounds(), QRect(60, 30, 75, 45));
     EXPECT_EQ(a->size()->nativeValues(), native);
     EXPECT_FALSE(window->isModified()) << "zooming is not an edit";
+}
+
+TEST_F(DesignTest, ShiftArrowsDoNotGrowAControlPastItsBandWhileKeptInParent)
+{
+    preferences().keepInParent = true;
+    const int bottom = detail->height();
+    const int right = detail->width();
+    TRpLabel* low = addLabel("Low", {40, bottom - 31, 50, 30});
+    click(at(low));
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(low->bounds(), QRect(40, bottom - 31, 50, 31)) << "grows to the band's bottom edge, not past it";
+
+    TRpLabel* wide = addLabel("Wide", {right - 51, 10, 50, 30});
+    click(at(wide));
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(wide->bounds(), QRect(right - 51, 10, 51, 30));
+
+    preferences().keepInParent = false;
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(wide->bounds(), QRect(right - 51, 10, 52, 30));
 }

@@ -3,8 +3,10 @@
 #include "fake_workspace.h"
 
 #include "design/design_workspace.h"
+#include "core/font.h"
 #include "design/designer.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 
 namespace {
@@ -62,6 +64,39 @@ TEST_F(PlacingTest, ClickingOnAControlPlacesOnItsBandOffsetByTheControl)
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->parentControl(), detail);
     EXPECT_EQ(shape->bounds().topLeft(), QPoint(45, 36));
+}
+
+TEST_F(PlacingTest, AClickedTextControlTakesTheSizeOfItsCaption)
+{
+    workspace.chosen = QStringLiteral("TRpLabel");
+    click(at(detail, {30, 20}));
+    auto* label = qobject_cast<TRpLabel*>(window->document()->findComponent(u"RpLabel"));
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics metrics(label->font()->toQFont());
+    EXPECT_EQ(label->bounds().topLeft(), QPoint(30, 20));
+    EXPECT_GE(label->width(), metrics.horizontalAdvance(label->caption()));
+    EXPECT_LE(label->width(), metrics.horizontalAdvance(label->caption()) + 8);
+    EXPECT_GE(label->height(), metrics.height());
+
+    workspace.chosen = QStringLiteral("TRpShape");
+    click(at(detail, {200, 20}));
+    auto* shape = qobject_cast<TControl*>(window->document()->findComponent(u"RpShape"));
+    ASSERT_NE(shape, nullptr);
+    TRpShape stored;
+    EXPECT_EQ(shape->bounds().size(), stored.bounds().size()) << "other classes keep their stored size";
+}
+
+TEST_F(PlacingTest, DraggingWhilePlacingGivesTheControlTheRectangle)
+{
+    for (const QString className : {QStringLiteral("TRpExpr"), QStringLiteral("TRpShape")}) {
+        workspace.chosen = className;
+        drag(at(detail, {130, 60}), at(detail, {30, 20}));
+        auto* placed = qobject_cast<TControl*>(window->document()->findComponent(className.mid(1)));
+        ASSERT_NE(placed, nullptr) << className.toStdString();
+        EXPECT_EQ(placed->parentControl(), detail);
+        EXPECT_EQ(placed->bounds(), QRect(30, 20, 100, 40)) << className.toStdString();
+        EXPECT_TRUE(window->surface()->outlines().isEmpty());
+    }
 }
 
 TEST_F(PlacingTest, AClassThatIsNotRegisteredCreatesNothing)

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 
 TEST_F(DesignTest, NewDocumentCaptionAndModifiedMark)
 {
@@ -162,4 +165,22 @@ TEST_F(DesignTest, AnUnmodifiedWindowClosesWithoutAsking)
 {
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(DesignTest, SavingWithoutAnExtensionWritesTheLowerCaseOne)
+{
+    addLabel("A", {10, 10, 40, 20});
+    QTimer::singleShot(0, [this] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->clear();
+        QTest::keyClicks(name, path("orders"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ASSERT_TRUE(window->saveAs());
+    EXPECT_TRUE(QFile::exists(path("orders.vtx")));
+    EXPECT_FALSE(QFile::exists(path("orders.VTX")));
+    EXPECT_EQ(window->fileName(), path("orders.vtx"));
 }

@@ -135,6 +135,23 @@ TEST_F(BandPaint, NameTagShowsTheBandNameInAColourThatStandsOut)
     EXPECT_EQ(countInk(paint(), tagArea), 0);
 }
 
+TEST_F(BandPaint, ControlsCoverTheNameTag)
+{
+    band->setColor(clWhite);
+    auto* shape = addControl<TRpShape>(band, 0, 0, 120, 30);
+    shape->pen()->setColor(clYellow);
+    shape->brush()->setColor(clYellow);
+    auto* tag = new TRpName(band); // the tag comes after the control among the band's children
+    tag->setParentControl(band);
+    tag->setBounds(4, 4, 0, 0);
+    tag->font()->setName(QStringLiteral("Arial"));
+    tag->font()->setSize(10);
+    const QRect tagArea = QRect(4, 4, 60, 14).translated(band->bounds().topLeft());
+    const QImage image = paint();
+    EXPECT_EQ(countColor(image, tagArea, Qt::black), 0);
+    EXPECT_EQ(countColor(image, tagArea, Qt::yellow), tagArea.width() * tagArea.height());
+}
+
 TEST_F(BandPaint, TagColourRule)
 {
     const struct {

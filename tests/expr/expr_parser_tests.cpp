@@ -71,8 +71,9 @@ TEST(ExprParser, StringsParenthesesAndBrackets)
         {"UPPER('a'", E("Missing )")},
         {"[abc", E("Missing ]")},
         {"#", E("Error in expression : #")},
-        {"1+", E("Error in expression : ")},
-        {"()", E("Error in expression : ")},
+        {"1+", E("Error in expression : a value is missing at the end")},
+        {"()", E("Error in expression : a value is missing at character 2")},
+        {"1 +  * 2", E("Error in expression : a value is missing at character 4")},
     });
 }
 
@@ -128,7 +129,7 @@ TEST(ExprParser, OnlyThePartsTheValueUsesNeedToBeWellFormed)
         {"IF(FALSE, 1 +, 2)", I(2)},
         {"IF(1 = 1, 'ok', (2)", S("ok")},
         {"IF(TRUE, FOO, 2)", E("Unknown function : FOO")},
-        {"IF(FALSE, 1, 2 +)", E("Error in expression : ")},
+        {"IF(FALSE, 1, 2 +)", E("Error in expression : a value is missing at character 17")},
         {"1 + IF(FALSE, 1, FOO)", E("Unknown function : FOO")},
         {"TYPEOF(1 +)", S("ERROR")},
     });

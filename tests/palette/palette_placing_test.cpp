@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "app/control_editor_host.h"
+#include "controls_ui/drop_down.h"
 #include "core/class_registry.h"
 #include "core/property_access.h"
 #include "engine/rp_bands.h"
@@ -265,12 +266,15 @@ TEST_F(PalettePlacing, AReportBuiltFromPaletteAndStripSurvivesSavingAsTextAndBin
 {
     choose(QStringLiteral("TRpBand"));
     clickOnDetail({300, 10});
-    auto* bandType = window->controlEditors()->panel()->findChild<QComboBox*>(QStringLiteral("BandType"));
+    auto* bandType = window->controlEditors()->panel()->findChild<TDropDown*>(QStringLiteral("BandType"));
     ASSERT_NE(bandType, nullptr);
-    bandType->setFocus();
-    QTest::keyClick(bandType, Qt::Key_Home);
-    QTest::keyClick(bandType, Qt::Key_Down);
-    ASSERT_EQ(bandType->currentText(), QStringLiteral("rbPageHeader"));
+    EXPECT_EQ(bandType->text(), QStringLiteral("Detail band"));
+    bandType->editBox()->setFocus();
+    for (int step = 0; step < 20 && bandType->itemIndex() > 0; ++step)
+        QTest::keyClick(bandType->editBox(), Qt::Key_Up);
+    EXPECT_EQ(bandType->text(), QStringLiteral("Title band"));
+    QTest::keyClick(bandType->editBox(), Qt::Key_Down);
+    ASSERT_EQ(bandType->text(), QStringLiteral("Header of page"));
 
     auto* pageHeader = qobject_cast<TRpCustomBand*>(design->document()->findComponent(u"RpBand"));
     ASSERT_NE(pageHeader, nullptr);

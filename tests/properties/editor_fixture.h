@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/panel_area.h"
+#include "controls_ui/drop_down.h"
 #include "core/property_access.h"
 #include "core/settings/preferences.h"
 #include "core/settings/settings_store.h"
@@ -171,6 +172,33 @@ protected:
         for (int i = 0; i < index; ++i)
             QTest::keyClick(box, Qt::Key_Down);
         QCoreApplication::processEvents();
+    }
+
+    // Chooses an item of a "display|value" drop-down with the Up and Down keys; headings
+    // are stepped over as a person's keys step over them.
+    static void chooseItem(TDropDown* box, int index)
+    {
+        ASSERT_TRUE(box);
+        box->editBox()->setFocus();
+        for (const auto& [ahead, key] : {std::pair{+1, Qt::Key_Up}, std::pair{-1, Qt::Key_Down}}) {
+            while ((box->itemIndex() - index) * ahead > 0) {
+                const int before = box->itemIndex();
+                QTest::keyClick(box->editBox(), key);
+                if (box->itemIndex() == before)
+                    break;
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // The position of the item whose value part is `value`, or -1.
+    static int itemWithValue(const TDropDown* box, const QString& value)
+    {
+        for (int index = 0; index < box->items().size(); ++index) {
+            if (TDropDown::valuePart(box->items()[index]) == value)
+                return index;
+        }
+        return -1;
     }
 
     // Runs `answer` on the modal window the next action opens.

@@ -79,6 +79,8 @@ TEST(ExpressionBuilder, ValidationShowsTheValueOrTheEvaluatorsError)
         {"'a'+'b'", "There are no errors. The result is : ab"},
         {"1=1", "There are no errors. The result is : True"},
         {"1/0", "ERROR: Cannot divide by 0"},
+        {"(2+)*3", "ERROR: Error in expression : a value is missing at character 4"},
+        {"2*", "ERROR: Error in expression : a value is missing at the end"},
     };
     for (const Case& entry : cases) {
         TfrmExprBuilder builder(QString(), entry.expression, nullptr, nullptr);

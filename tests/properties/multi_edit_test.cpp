@@ -3,12 +3,19 @@
 // refused with a message when the value does not fit.
 #include "editor_fixture.h"
 
+#include "app/control_editor_host.h"
+#include "core/error.h"
+#include "core/settings/file_locations.h"
 #include "core/vcl_types.h"
 #include "data/data_notices.h"
 #include "data/plugins/dataset_info.h"
 #include "data/local/table.h"
+#include "properties/expression_builder.h"
+#include "support/test_support.h"
 
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSpinBox>
@@ -119,8 +126,8 @@ TEST_F(EditorTest, ToggleAndListEditorsWriteTheirValues)
 {
     auto* shape = add<TRpShape>(QStringLiteral("S"), {10, 10, 60, 20});
     click(shape);
-    auto* list = widget<QComboBox>("propShape", "Shape");
-    const int circle = list->findData(QStringLiteral("rpsCircle"));
+    auto* list = widget<TDropDown>("propShape", "Shape");
+    const int circle = itemWithValue(list, QStringLiteral("rpsCircle"));
     ASSERT_GE(circle, 0);
     chooseItem(list, circle);
     EXPECT_EQ(text(shape, "Shape"), QStringLiteral("rpsCircle"));
@@ -174,10 +181,10 @@ TEST_F(FieldEditorTest, ChoosingAFieldBindsOnlyTheFirstSelectedControl)
     auto* t1 = add<TRpDBText>(QStringLiteral("T1"), {10, 10, 60, 20});
     auto* t2 = add<TRpDBText>(QStringLiteral("T2"), {100, 10, 60, 20});
     select({t1, t2});
-    auto* fields = widget<QComboBox>("propField", "Fields");
-    const int name = fields->findText(QStringLiteral("Customers.NAME"));
-    ASSERT_GE(name, 0) << fields->count();
-    EXPECT_EQ(fields->itemText(0), QStringLiteral("None"));
+    auto* fields = widget<TDropDown>("propField", "Fields");
+    const int name = itemWithValue(fields, QStringLiteral("Customers.NAME"));
+    ASSERT_GE(name, 0) << fields->items().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(fields->items().value(0), QStringLiteral("None"));
     chooseItem(fields, name);
     EXPECT_EQ(t1->dataSet(), customers);
     EXPECT_EQ(t1->dataField(), QStringLiteral("NAME"));
@@ -185,10 +192,57 @@ TEST_F(FieldEditorTest, ChoosingAFieldBindsOnlyTheFirstSelectedControl)
 
     click(t2);
     click(t1);
-    EXPECT_EQ(widget<QComboBox>("propField", "Fields")->currentText(), QStringLiteral("Customers.NAME"));
-    chooseItem(widget<QComboBox>("propField", "Fields"), 0);
+    EXPECT_EQ(widget<TDropDown>("propField", "Fields")->text(), QStringLiteral("Customers.NAME"));
+    chooseItem(widget<TDropDown>("propField", "Fields"), 0);
     EXPECT_EQ(t1->dataSet(), nullptr);
     EXPECT_TRUE(t1->dataField().isEmpty());
+}
+
+TEST_F(FieldEditorTest, CaptionsOfTheFieldDescriptionFileAreShownAndTheFieldIsStored)
+{
+    ASSERT_TRUE(testsupport::writeFile(dir.filePath(QStringLiteral("Velmor.FDX")),
+                                       "-Customer data\nNAME|Customer name\nCUSTNO|Customer number\n"));
+    programfiles::setProgramDirectory(dir.path());
+    window->invalidateFieldList();
+    auto* t1 = add<TRpDBText>(QStringLiteral("T1"), {10, 10, 60, 20});
+    click(t1);
+    auto* fields = widget<TDropDown>("propField", "Fields");
+    const int number = itemWithValue(fields, QStringLiteral("Customers.CUSTNO"));
+    ASSERT_GE(number, 0) << fields->items().join(QLatin1Char(' ')).toStdString();
+    chooseItem(fields, number);
+    EXPECT_EQ(fields->text(), QStringLiteral("Customer number"));
+    EXPECT_EQ(t1->dataSet(), customers);
+    EXPECT_EQ(t1->dataField(), QStringLiteral("CUSTNO"));
+
+    // Stepping up from the first field passes over the heading to "None".
+    chooseItem(fields, itemWithValue(fields, QStringLiteral("Customers.NAME")));
+    EXPECT_EQ(t1->dataField(), QStringLiteral("NAME"));
+    QTest::keyClick(fields->editBox(), Qt::Key_Up);
+    EXPECT_EQ(fields->itemIndex(), 0) << "the heading cannot be chosen";
+    EXPECT_EQ(t1->dataSet(), nullptr);
+
+    // The expression builder lists the captions and inserts the field.
+    auto* expression = add<TRpExpr>(QStringLiteral("Expr1"), {10, 40, 80, 20});
+    click(expression);
+    QStringList listed;
+    QString inserted;
+    whenModalOpens([&](QWidget* window) {
+        auto* builder = qobject_cast<TfrmExprBuilder*>(window);
+        ASSERT_TRUE(builder);
+        QTest::mouseClick(builder->findChild<QPushButton*>(QStringLiteral("btnField")), Qt::LeftButton);
+        auto* list = builder->findChild<QListWidget*>(QStringLiteral("lbFields"));
+        for (int row = 0; row < list->count(); ++row)
+            listed.append(list->item(row)->text());
+        list->setCurrentRow(int(listed.indexOf(QStringLiteral("Customer number"))));
+        QTest::mouseClick(builder->findChild<QPushButton*>(QStringLiteral("btnFieldOk")), Qt::LeftButton);
+        inserted = builder->expression();
+        QTest::mouseClick(builder->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
+    clickButton("propExprBuilder", "ExprBuilder");
+    EXPECT_EQ(listed, (QStringList{"Customer name", "Customer number"}));
+    EXPECT_EQ(inserted, QStringLiteral("Customers.CUSTNO"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    programfiles::setProgramDirectory({});
 }
 
 TEST_F(EditorTest, AChildBandsParentListHoldsEveryOtherBand)
@@ -241,4 +295,20 @@ TEST_F(EditorTest, EditsTypedIntoTheStripShowWhatAWholeRedrawShows)
     }
     EXPECT_EQ(a->caption(), QStringLiteral("Costs"));
     EXPECT_EQ(b->caption(), QStringLiteral("Costs"));
+}
+
+TEST_F(EditorTest, AStoreThatThrowsStillLetsTheDesignWindowRepaint)
+{
+    TRpLabel* label = addLabel(QStringLiteral("A"), {10, 10, 60, 20});
+    click(label);
+    TVelPropEditor* caption = editor(QStringLiteral("propCaption"));
+    ASSERT_TRUE(caption);
+    const TVelPropEditor::StoreHandler store = caption->onEdToComp();
+    caption->setOnEdToComp([](TVelPropEditor&, TComponent&, const QString&, TVelPropWrites&) {
+        throw EVelError(QStringLiteral("the value cannot be stored"));
+    });
+    EXPECT_THROW(main->controlEditors()->applyControlEditor(caption), EVelError);
+    caption->setOnEdToComp(store);
+    EXPECT_FALSE(window->updatesLocked());
+    EXPECT_TRUE(window->updatesEnabled());
 }

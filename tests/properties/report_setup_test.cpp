@@ -77,3 +77,24 @@ TEST_F(EditorTest, SwitchingUnitsConvertsBetweenMillimetresAndInchesOnly)
     units->setCurrentText(QStringLiteral("Pixels"));
     EXPECT_EQ(top->text(), QLocale().toString(0.79, 'f', 2));
 }
+
+TEST_F(EditorTest, NumberBoxesShowNoGroupSeparatorAndTakeKeystrokes)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TReport* report = window->report();
+    props::setText(report, u"Page.TopMargin", u"1234.5");
+    window->selectControl(report);
+    whenModalOpens([](QWidget* setup) {
+        auto* top = child<QLineEdit>(setup, "edTopMargin");
+        EXPECT_EQ(top->text(), QStringLiteral("1234.50"));
+        top->setFocus();
+        QTest::keyClick(top, Qt::Key_End);
+        QTest::keyClick(top, Qt::Key_Backspace);
+        QTest::keyClicks(top, QStringLiteral("9"));
+        QTest::mouseClick(child<QPushButton>(setup, "btnOk"), Qt::LeftButton);
+    });
+    clickButton("propRptSetup", "RptSetup");
+    QLocale::setDefault(before);
+    EXPECT_DOUBLE_EQ(props::get(report, u"Page.TopMargin").toDouble(), 1234.59);
+}

@@ -138,6 +138,17 @@ TEST_F(EditorTest, SelectionChangesMoveReloadAndReturnTheEditors)
     EXPECT_EQ(caption()->text(), QStringLiteral("First"));
 }
 
+TEST_F(EditorTest, DeletingTheShownBandTakesItsEditorsFromTheStrip)
+{
+    click(summary, Qt::NoModifier, {300, 30});
+    ASSERT_EQ(shownEditors().value(0), QStringLiteral("propBandType"));
+    QTest::keyClick(window->surface(), Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->document()->findComponent(u"Summary"), nullptr);
+    EXPECT_TRUE(shownEditors().isEmpty()) << shownEditors().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(panel()->findChild<QLabel*>(QStringLiteral("lbNoControls"))->isVisible());
+}
+
 TEST_F(EditorTest, AClassWithoutEditorsLeavesTheNoControlsText)
 {
     auto* name = new TRpName(window->document());

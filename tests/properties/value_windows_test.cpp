@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -85,4 +86,31 @@ TEST_F(EditorTest, BrushAndPenDialogsChangeTheShapeOnOk)
     });
     clickButton("propPen", "Pen");
     EXPECT_EQ(text(shape, "Pen.Style"), QStringLiteral("psSolid")) << "closing without OK changes nothing";
+}
+
+TEST_F(EditorTest, ThePenDialogGivesTheOtherSelectedControlsOnlyItsStyleAndColour)
+{
+    auto* first = add<TRpShape>(QStringLiteral("First"), {10, 10, 60, 40});
+    auto* other = add<TRpShape>(QStringLiteral("Other"), {100, 10, 60, 40});
+    props::setText(other, u"Pen.Width", QStringLiteral("3"));
+    props::setText(other, u"Pen.Mode", QStringLiteral("pmXor"));
+    select({first, other});
+    whenModalOpens([](QWidget* dialog) {
+        auto* styles = dialog->findChild<QComboBox*>(QStringLiteral("cbStyle"));
+        auto* modes = dialog->findChild<QComboBox*>(QStringLiteral("cbMode"));
+        auto* width = dialog->findChild<QSpinBox*>(QStringLiteral("udWidth"));
+        ASSERT_TRUE(styles && modes && width);
+        chooseItem(styles, styles->findText(QStringLiteral("psDot")));
+        chooseItem(modes, modes->findText(QStringLiteral("pmNot")));
+        width->selectAll();
+        QTest::keyClicks(width, QStringLiteral("5"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    clickButton("propPen", "Pen");
+    EXPECT_EQ(text(first, "Pen.Style"), QStringLiteral("psDot"));
+    EXPECT_EQ(text(first, "Pen.Mode"), QStringLiteral("pmNot"));
+    EXPECT_EQ(text(first, "Pen.Width"), QStringLiteral("5"));
+    EXPECT_EQ(text(other, "Pen.Style"), QStringLiteral("psDot"));
+    EXPECT_EQ(text(other, "Pen.Mode"), QStringLiteral("pmXor"));
+    EXPECT_EQ(text(other, "Pen.Width"), QStringLiteral("3"));
 }

@@ -2,6 +2,7 @@
 // with pdftotext, PNG sizes, prepared report headers and export contents.
 #include "runner_support.h"
 
+#include "core/font.h"
 #include "data/params.h"
 #include "data/local/query.h"
 #include "document/class_registration.h"
@@ -42,6 +43,9 @@ TEST_F(RunnerTest, WrongUsageExitsWithStatusTwo)
         {QStringLiteral("--skip-existing"), QStringLiteral("--pdf"), path("a.pdf"), report},
         {QStringLiteral("--burst"), QStringLiteral("CityGroup"), QStringLiteral("--pdf"), path("a.pdf"), report},
         {QStringLiteral("--burst"), QStringLiteral("CityGroup"), QStringLiteral("--rpp"), path("{}.rpp"), report},
+        {QStringLiteral("--version"), QStringLiteral("extra")},
+        {QStringLiteral("--help"), report},
+        {QStringLiteral("--pdf"), path("a.pdf"), QStringLiteral("--help"), report},
     };
     for (const QStringList& args : cases) {
         const RunResult result = run(args);
@@ -329,4 +333,67 @@ TEST_F(RunnerTest, ALongStretchingMemoPrintsEveryLineInOrderToThePdf)
         position = found + expected.size();
     }
     EXPECT_GT(pdfPages(path("memo.pdf")), 5);
+}
+
+namespace {
+
+// A report whose detail band holds one label captioned `caption`, printed once.
+void writeLabelReport(const QString& fileName, const QString& caption, int fontSize = 10)
+{
+    classregistration::registerStorableClasses();
+    TfrmVelDesign document;
+    auto* detail = new TRpBand(&document);
+    detail->setNameUnchecked(QStringLiteral("Detail"));
+    detail->setParentControl(document.report());
+    detail->size()->setNativeValue(TRpBandSize::HeightValue, 100);
+    auto* label = new TRpLabel(&document);
+    label->setNameUnchecked(QStringLiteral("PriceLabel"));
+    label->setParentControl(detail);
+    label->size()->setNativeValue(TRpPrintableSize::WidthValue, 1500);
+    label->size()->setNativeValue(TRpPrintableSize::HeightValue, 60);
+    label->setCaption(caption);
+    label->font()->setSize(fontSize);
+    ASSERT_TRUE(document.saveToFile(fileName)) << document.lastError().toStdString();
+}
+
+} // namespace
+
+// In the text form, "#" codes of an 8-bit string are bytes of the code page (Windows-1252);
+// in a wide string, which a code above 255 marks, they stay Unicode.
+TEST_F(RunnerTest, CharacterCodesOfTextReportsFollowTheKindOfString)
+{
+    struct Case {
+        QByteArray stored;
+        QString printed;
+    };
+    const QList<Case> cases = {
+        {"'Price '#128' 5'", QStringLiteral("Price \u20AC 5")},
+        {"#147'quoted'#148", QStringLiteral("\u201Cquoted\u201D")},
+        {"'caf'#233", QStringLiteral("caf\u00E9")},
+        {"'Wide '#128#8364", QStringLiteral("Wide \u0080\u20AC")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        const QString report = path("codes.vtx");
+        writeLabelReport(report, QStringLiteral("PLACEHOLDER"));
+        QByteArray text = testsupport::readFile(report);
+        ASSERT_TRUE(text.contains("'PLACEHOLDER'"));
+        text.replace("'PLACEHOLDER'", c.stored);
+        ASSERT_TRUE(testsupport::writeFile(report, text));
+        const RunResult result = run({QStringLiteral("--export"), QStringLiteral("csv"), path("codes.csv"), report});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const QString csv = QString::fromUtf8(testsupport::readFile(path("codes.csv")));
+        EXPECT_TRUE(csv.contains(c.printed)) << csv.toStdString();
+    }
+}
+
+TEST_F(RunnerTest, AFontTooLargeToDrawIsNamedWithItsControl)
+{
+    const QString report = path("huge.vtx");
+    writeLabelReport(report, QStringLiteral("Huge"), 50000);
+    const RunResult result = run({QStringLiteral("--png"), path("png"), report});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QLatin1String("PriceLabel"))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QLatin1String("50000"))) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QLatin1String("prepared report file is damaged"))) << result.err.toStdString();
 }
