@@ -77,7 +77,7 @@ void TDataSetEditCommand::redo()
 bool TDataSetEditCommand::mergeWith(const QUndoCommand* other)
 {
     const auto* next = static_cast<const TDataSetEditCommand*>(other);
-    if (next->m_root != m_root || next->m_entries.size() != m_entries.size())
+    if (next->m_mergeKey != m_mergeKey || next->m_root != m_root || next->m_entries.size() != m_entries.size())
         return false;
     for (int i = 0; i < m_entries.size(); ++i) {
         if (next->m_entries[i].nameBefore != m_entries[i].nameAfter)

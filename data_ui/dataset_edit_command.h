@@ -24,9 +24,11 @@ public:
     void undo() override;
     void redo() override;
 
-    // Consecutive writes of one panel into one dataset (typing SQL) become one step.
+    // Consecutive writes with the same key into one dataset (typing into one box of a
+    // panel) become one step.
     static constexpr int kMergeId = 0x44534554;
-    int id() const override { return kMergeId; }
+    void setMergeKey(quintptr key) { m_mergeKey = key; }
+    int id() const override { return m_mergeKey ? kMergeId : -1; }
     bool mergeWith(const QUndoCommand* other) override;
 
     void setRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
@@ -43,5 +45,6 @@ private:
     TComponent* m_root;
     QList<Entry> m_entries;
     bool m_firstRedo = true;
+    quintptr m_mergeKey = 0;
     std::function<void()> m_refresh;
 };

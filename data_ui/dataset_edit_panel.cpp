@@ -248,10 +248,10 @@ void TDataSetEditPanel::storeName(TDataSet* dataSet, bool beepOnFailure)
         m_lastName = dataSet->name();
     } catch (const EVelError& error) {
         edName->setFocus();
+        lbAnswer->setText(error.message());
         if (!beepOnFailure)
             throw;
         QApplication::beep();
-        lbAnswer->setText(error.message());
     }
 }
 

@@ -4,17 +4,20 @@
 #include "core/error.h"
 #include "data/dataset.h"
 #include "data_ui/dataset_edit_command.h"
+#include "data_ui/dataset_panel_registration.h"
 #include "design/dsgn_panel.h"
 #include "design/edit_manager.h"
 #include "design/edit_panel.h"
 #include "engine/rp_report.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QStackedLayout>
 #include <QUndoStack>
 
 TDataSetPanelHost::TDataSetPanelHost(QWidget* parent) : QWidget(parent), m_stack(new QStackedLayout(this))
 {
+    registerDataSetPanels();
     m_stack->setContentsMargins(0, 0, 0, 0);
     auto* empty = new QWidget(this);
     m_stack->addWidget(empty);
@@ -25,6 +28,14 @@ TDataSetPanelHost::TDataSetPanelHost(QWidget* parent) : QWidget(parent), m_stack
 }
 
 TDataSetPanelHost::~TDataSetPanelHost() = default;
+
+void TDataSetPanelHost::showError(const QString& message)
+{
+    auto* box = new QMessageBox(QMessageBox::Critical, tr("Dataset"), message, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("datasetError"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
 
 void TDataSetPanelHost::setTarget(const TDataSetTarget& target)
 {
@@ -86,7 +97,7 @@ bool TDataSetPanelHost::showDataSet(TDataSet* dataSet)
         try {
             writeBack(connector);
         } catch (const EVelError& error) {
-            QMessageBox::critical(this, windowTitle(), error.message());
+            showError(error.message());
             return false;
         }
         connector->setDataSet(nullptr);
@@ -110,7 +121,7 @@ bool TDataSetPanelHost::applyShownPanel()
     try {
         writeBack(m_shown->findDsgnPanel());
     } catch (const EVelError& error) {
-        QMessageBox::critical(this, windowTitle(), error.message());
+        showError(error.message());
         return false;
     }
     return true;
@@ -126,6 +137,8 @@ bool TDataSetPanelHost::writeBack(TVelDsgnPanel* connector)
         [connector] { connector->panelToComponent(); });
     if (command->isEmpty())
         return false;
+    // Typing into one box of the panel is one step.
+    command->setMergeKey(quintptr(QApplication::focusWidget()));
     command->setRefresh([this, connector] {
         if (m_shown && m_shown->findDsgnPanel() == connector && connector->dataSet())
             connector->componentToPanel();

@@ -35,7 +35,8 @@ struct TDataSetTarget {
 class TDataSetPanelHost : public QWidget {
     Q_OBJECT
 public:
-    // Makes the panels of every class registered with the edit manager, hidden.
+    // Registers the panels with the edit manager unless that was done, and makes one
+    // hidden panel of every class registered there.
     explicit TDataSetPanelHost(QWidget* parent = nullptr);
     ~TDataSetPanelHost() override;
 
@@ -71,6 +72,7 @@ private:
     void onPanelModified(TVelDsgnPanel* connector);
     void answerHostQuery(TDataSet* dataSet, int kind, bool* answer);
     bool writeBack(TVelDsgnPanel* connector);
+    void showError(const QString& message);
 
     QStackedLayout* m_stack;
     QList<TVelEditPanel*> m_panels;
