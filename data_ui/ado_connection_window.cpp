@@ -120,7 +120,8 @@ void TfrmADOConnectionSetup::fillSources()
     for (const QString& driver : odbcsources::installedDrivers())
         cbSource->addItem(tr("Driver: %1").arg(driver), QStringList{kDriver, driver});
     for (const odbcsources::DataSource& source : odbcsources::dataSources())
-        cbSource->addItem(tr("Data source: %1 (%2)").arg(source.name, source.driver), QStringList{kDataSource, source.name});
+        cbSource->addItem(tr("Data source: %1 (%2)").arg(source.name, source.driver),
+                          QStringList{kDataSource, source.name});
 }
 
 void TfrmADOConnectionSetup::applyOption()

@@ -5,7 +5,6 @@
 #include "data/odbc/ado_dataset.h"
 #include "data/odbc/parameters.h"
 #include "data/params.h"
-#include "data_ui/ado_connection_window.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,7 +16,8 @@ TADOQueryPanel::TADOQueryPanel(QWidget* parent)
     btnParams = control<QPushButton>("btnParams");
     setUpSqlEditor();
     watchText(edConnectionString, m_connection);
-    connect(control<QPushButton>("btnConnection"), &QPushButton::clicked, this, [this] { editConnection(); });
+    connect(control<QPushButton>("btnConnection"), &QPushButton::clicked, this,
+            [this] { chooseConnectionString(edConnectionString); });
 }
 
 bool TADOQueryPanel::edits(const TDataSet* dataSet) const
@@ -64,13 +64,4 @@ std::shared_ptr<TLocalDatabase> TADOQueryPanel::openConnection()
 void TADOQueryPanel::sqlChanged()
 {
     btnParams->setEnabled(!sqlparams::parse(sqlText()).names.isEmpty());
-}
-
-void TADOQueryPanel::editConnection()
-{
-    QString text = edConnectionString->text();
-    if (!EditConnectionString(text, this))
-        return;
-    edConnectionString->setText(text);
-    emit edConnectionString->editingFinished();
 }

@@ -16,7 +16,6 @@ private:
     TDataSet* createIn(TComponent* owner) override;
     std::shared_ptr<TLocalDatabase> openConnection() override;
     void sqlChanged() override;
-    void editConnection();
 
     QLineEdit* edConnectionString;
     QPushButton* btnParams;

@@ -4,7 +4,6 @@
 #include "data/engine_connections.h"
 #include "data/local/local_database.h"
 #include "data/odbc/ado_dataset.h"
-#include "data_ui/ado_connection_window.h"
 #include "data_ui/table_panel.h"
 
 #include <QComboBox>
@@ -22,7 +21,8 @@ TADOTablePanel::TADOTablePanel(QWidget* parent)
     watchCombo(cbTableName, m_table, [this] { cbIndex->clear(); });
     onEnter(cbTableName, [this] { fillTableNames(); });
     onEnter(cbIndex, [this] { fillIndexNames(); });
-    connect(control<QPushButton>("btnConnection"), &QPushButton::clicked, this, [this] { editConnection(); });
+    connect(control<QPushButton>("btnConnection"), &QPushButton::clicked, this,
+            [this] { chooseConnectionString(edConnectionStr); });
     connect(cbMaster, &QComboBox::currentIndexChanged, this,
             [this](int index) { btnMasterDetail->setEnabled(index > 0); });
 }
@@ -100,13 +100,4 @@ void TADOTablePanel::fillIndexNames()
     } catch (const EVelError&) {
         // Only the primary entry is offered.
     }
-}
-
-void TADOTablePanel::editConnection()
-{
-    QString text = edConnectionStr->text();
-    if (!EditConnectionString(text, this))
-        return;
-    edConnectionStr->setText(text);
-    emit edConnectionStr->editingFinished();
 }

@@ -17,7 +17,6 @@ private:
     std::shared_ptr<TLocalDatabase> openConnection() override;
     void fillTableNames();
     void fillIndexNames();
-    void editConnection();
 
     QLineEdit* edConnectionStr;
     QComboBox* cbTableName;

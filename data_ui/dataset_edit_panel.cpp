@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/local/local_database.h"
 #include "data/sql/sql_error_position.h"
+#include "data_ui/ado_connection_window.h"
 #include "design/dsgn_panel.h"
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"
@@ -202,6 +203,15 @@ void TDataSetEditPanel::reportModified()
         m_connector->modified();
 }
 
+void TDataSetEditPanel::chooseConnectionString(QLineEdit* edit)
+{
+    QString text = edit->text();
+    if (!EditConnectionString(text, this))
+        return;
+    edit->setText(text);
+    emit edit->editingFinished();
+}
+
 void TDataSetEditPanel::loadCommon(TDataSet* dataSet)
 {
     bool editsDataModule = false;
@@ -266,7 +276,8 @@ void TDataSetEditPanel::storeMaster(TDataSet* dataSet, bool lookUpText)
     try {
         dataSet->setProperty(m_masterProperty, QVariant::fromValue(source));
         if (masterSource(dataSet) != source)
-            throw EVelError(QStringLiteral("%1 cannot be the master of %2").arg(cbMaster->currentText(), dataSet->name()));
+            throw EVelError(QStringLiteral("%1 cannot be the master of %2")
+                                .arg(cbMaster->currentText(), dataSet->name()));
     } catch (const EVelError&) {
         cbMaster->setFocus();
         throw;
@@ -346,7 +357,7 @@ bool TDataSetEditPanel::testConnection()
     }
     lbAnswer->setText(tr("Connected: the database has %n table(s).", nullptr, int(tables.size())));
     if (tvSchema)
-        fillSchema(database);
+        fillSchema(database, tables);
     return !m_sqlEditor || sqlText().trimmed().isEmpty() || testStatement(shown);
 }
 
@@ -388,11 +399,11 @@ void TDataSetEditPanel::showFailure(const QString& message)
     box->open();
 }
 
-void TDataSetEditPanel::fillSchema(const std::shared_ptr<TLocalDatabase>& database)
+void TDataSetEditPanel::fillSchema(const std::shared_ptr<TLocalDatabase>& database, const QStringList& tables)
 {
     tvSchema->clear();
     m_schemaDatabase = database;
-    for (const QString& table : database->tableNames()) {
+    for (const QString& table : tables) {
         auto* item = new QTreeWidgetItem(tvSchema, {table});
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }

@@ -7,6 +7,8 @@
 
 #include "design/edit_panel.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -72,6 +74,10 @@ protected:
     // Runs `entered` whenever the user enters the control (focus or a click).
     void onEnter(QWidget* widget, std::function<void()> entered);
 
+    // Opens the ADO connection set-up window on the edit's string; a confirmed string
+    // replaces it and counts as leaving the edit.
+    void chooseConnectionString(QLineEdit* edit);
+
     // Name, primary-dataset toggle and master list, for loadFrom.
     void loadCommon(TDataSet* dataSet);
     // Renames the dataset to edName; a failure beeps and goes on (table panels) or
@@ -108,7 +114,7 @@ private:
     void bindConnector();
     void bindCommonControls();
     void fillMasterList(TDataSet* dataSet);
-    void fillSchema(const std::shared_ptr<TLocalDatabase>& database);
+    void fillSchema(const std::shared_ptr<TLocalDatabase>& database, const QStringList& tables);
     void listColumns(QTreeWidgetItem* table);
     void insertSchemaName(QTreeWidgetItem* item);
     bool testStatement(TDataSet* dataSet);

@@ -79,7 +79,8 @@ QList<DataSource> dataSources()
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     while (SQL_SUCCEEDED(SQLDataSources(environment.handle, direction, name, sizeof name, &nameLength,
                                         description, sizeof description, &descriptionLength))) {
-        const DataSource source{text(name, nameLength, sizeof name), text(description, descriptionLength, sizeof description)};
+        const DataSource source{text(name, nameLength, sizeof name),
+                                text(description, descriptionLength, sizeof description)};
         if (!source.name.isEmpty())
             sources.append(source);
         direction = SQL_FETCH_NEXT;
@@ -99,7 +100,8 @@ QString buildConnectionString(const QString& driverOrDataSource, bool isDataSour
     for (const auto& [key, value] : attributes) {
         if (value.isEmpty())
             continue;
-        parts.append(key + QLatin1Char('=') + (needsBraces(value) ? QLatin1Char('{') + value + QLatin1Char('}') : value));
+        const QString written = needsBraces(value) ? QLatin1Char('{') + value + QLatin1Char('}') : value;
+        parts.append(key + QLatin1Char('=') + written);
     }
     return parts.join(QLatin1Char(';'));
 }

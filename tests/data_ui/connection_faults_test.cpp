@@ -157,7 +157,8 @@ TEST_F(ConnectionFaults, AFirebirdStatementErrorPutsTheCursorAtTheLineAndColumn)
     if (env("VELMOR_FB_DATABASE").isEmpty() || !engineconnections::firebirdClientLoads())
         GTEST_SKIP() << "Firebird is not reachable: . /tmp/velmor-services/env";
     TDataSet* dataSet = showWithConnection(
-        "TIBQuery", env("VELMOR_FB_DATABASE") + QStringLiteral("|user_name=SYSDBA\npassword=") + env("VELMOR_FB_PASSWORD"),
+        "TIBQuery",
+        env("VELMOR_FB_DATABASE") + QStringLiteral("|user_name=SYSDBA\npassword=") + env("VELMOR_FB_PASSWORD"),
         QStringLiteral("select 1 from rdb$database\nwhere 1 = 1 grup by 1"));
     ASSERT_NE(dataSet, nullptr);
     EXPECT_FALSE(panel()->testConnection());

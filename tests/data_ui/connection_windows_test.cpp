@@ -71,7 +71,8 @@ TEST(AdoConnectionWindow, ListsTheInstalledDriversAndBuildsTheString)
     QTest::keyClicks(child<QLineEdit>(&window, "edPassword"), QStringLiteral("a;b"));
     QTest::mouseClick(child<QPushButton>(&window, "btnUse"), Qt::LeftButton);
     EXPECT_EQ(window.connectionString(),
-              QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=5432;DATABASE=sales;UID=report;PWD={a;b}"));
+              QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=5432;DATABASE=sales;UID=report;"
+                             "PWD={a;b}"));
 
     // Reopened on that string, the builder shows its parts again.
     TfrmADOConnectionSetup again;
