@@ -366,7 +366,35 @@ void TVelDesigner::openControlMenu(TVelDesignWindow* window, QPoint point, QPoin
         return;
     m_rightClicked = control;
     window->selectControl(control, Qt::NoModifier);
+    putVerbsOnMenu(control);
     controlMenu()->popup(globalPoint);
+}
+
+void TVelDesigner::putVerbsOnMenu(TControl* control)
+{
+    QMenu* menu = controlMenu();
+    qDeleteAll(m_verbActions);
+    m_verbActions.clear();
+    m_componentEditor = GetComponentEditor(control);
+    if (!m_componentEditor)
+        return;
+    m_componentEditor->Component = control;
+    const int count = m_componentEditor->GetVerbCount();
+    if (count <= 0)
+        return;
+    QAction* first = menu->actions().value(0);
+    for (int verb = 1; verb <= count; ++verb) {
+        auto* action = new QAction(m_componentEditor->GetVerb(verb), menu);
+        action->setData(verb);
+        TVelComponentEditor* editor = m_componentEditor.get();
+        connect(action, &QAction::triggered, this, [editor, verb] { editor->ExecuteVerb(verb); });
+        menu->insertAction(first, action);
+        m_verbActions.append(action);
+    }
+    auto* separator = new QAction(menu);
+    separator->setSeparator(true);
+    menu->insertAction(first, separator);
+    m_verbActions.append(separator);
 }
 
 QString TVelDesigner::uniqueName(TVelDesignWindow* window, const QString& base)

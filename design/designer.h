@@ -14,6 +14,12 @@
 class QMenu;
 class TComponent;
 #include "core/control.h"
+#include "design/component_editor.h"
+
+#include <QList>
+#include <memory>
+
+class QAction;
 class TGrabHandle;
 class TVelDesignWindow;
 
@@ -52,6 +58,7 @@ public:
     TControl* lastRightClicked() const { return m_rightClicked; }
 
 private:
+    void putVerbsOnMenu(TControl* control);
     TVelDesigner() = default;
 
     enum class Mode { None, Pressed, Moving, RubberBand, Resizing, Placing };
@@ -81,5 +88,8 @@ private:
     QRect m_resizeOriginal;
     QRect m_resizeRect;
     QPointer<TControl> m_rightClicked;
+    // The right-clicked control's component editor and the menu items of its verbs.
+    std::unique_ptr<TVelComponentEditor> m_componentEditor;
+    QList<QAction*> m_verbActions;
     QMenu* m_menu = nullptr;
 };
