@@ -166,12 +166,12 @@ protected:
 
 constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save,    TVelCommand::SaveAs,  TVelCommand::SaveAsForm,
                                              TVelCommand::Close,   TVelCommand::Preview, TVelCommand::Print,
-                                             TVelCommand::ZoomIn,  TVelCommand::ZoomOut, TVelCommand::ReportOptions};
+                                             TVelCommand::ZoomIn,  TVelCommand::ZoomOut, TVelCommand::ReportOptions,
+                                             TVelCommand::Tables};
 constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
                                               TVelCommand::SendToBack, TVelCommand::BringToFront};
-constexpr TVelCommand kNotYetAvailable[] = {
-    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::ReportInspector,
-    TVelCommand::EtiketRepository, TVelCommand::Contents};
+constexpr TVelCommand kNotYetAvailable[] = {TVelCommand::Wizard, TVelCommand::ReportInspector,
+                                            TVelCommand::EtiketRepository, TVelCommand::Contents};
 
 } // namespace
 
