@@ -167,6 +167,7 @@ TfrmVelmor::~TfrmVelmor()
     saveSettings();
     m_newReportDefaults.reset();
     delete std::exchange(m_controlEditors, nullptr);
+    m_listeners.clear();
     if (m_dbManager)
         m_dbManager->clearTarget();
     const QList<QPointer<TVelDesignWindow>> windows = m_windows;
@@ -272,6 +273,11 @@ void TfrmVelmor::createToolWindows()
         refreshCommands();
     });
     connect(m_dbManager, &TfrmDbManager::editTargetChanged, this, &TfrmVelmor::refreshCommands);
+    connect(m_dbManager, &TfrmDbManager::componentNotice, this,
+            [this](TComponent* component, int notice, const QString& name) {
+                notifyListeners(component, static_cast<TVelNotice>(notice), name);
+            });
+    addDocumentListener(m_dbManager);
     connect(m_dbManager, &TfrmDbManager::activated, this, [this] {
         m_managerIsEditTarget = true;
         refreshCommands();
@@ -283,6 +289,23 @@ void TfrmVelmor::createToolWindows()
 TVelDataModule* TfrmVelmor::editedDataModule() const
 {
     return m_dbManager && m_managerIsEditTarget ? m_dbManager->dataModuleTarget() : nullptr;
+}
+
+void TfrmVelmor::addDocumentListener(IVelDocumentListener* listener)
+{
+    if (listener && !m_listeners.contains(listener))
+        m_listeners.append(listener);
+}
+
+void TfrmVelmor::removeDocumentListener(IVelDocumentListener* listener)
+{
+    m_listeners.removeAll(listener);
+}
+
+void TfrmVelmor::notifyListeners(TComponent* component, TVelNotice notice, const QString& name)
+{
+    for (IVelDocumentListener* listener : QList<IVelDocumentListener*>(m_listeners))
+        listener->documentNotice(component, notice, name);
 }
 
 void TfrmVelmor::showDatabaseManager(TVelDesignWindow* window)
@@ -548,8 +571,7 @@ void TfrmVelmor::designWindowActivated(TVelDesignWindow* window)
         return;
     m_active = window;
     m_managerIsEditTarget = false;
-    if (m_dbManager)
-        m_dbManager->setTarget(window);
+    notifyListeners(window->document(), TVelNotice::ActiveChanged);
     updateCaption();
     refreshCommands();
     if (m_controlEditors)
@@ -569,6 +591,7 @@ void TfrmVelmor::designWindowDestroyed(TVelDesignWindow* window)
             m_active->show();
             m_active->raise();
         }
+        notifyListeners(m_active ? m_active->document() : nullptr, TVelNotice::ActiveChanged);
     }
     updateCaption();
     rebuildReopenMenu();
@@ -660,6 +683,7 @@ TVelDesignWindow* TfrmVelmor::newReport()
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_newReportDefaults->applyTo(*window->report());
     designWindowOpened(window);
+    notifyListeners(window->document(), TVelNotice::DocumentReady);
     window->placeWindow();
     bringToFront(window);
     updateCaption();
@@ -708,6 +732,7 @@ TVelDesignWindow* TfrmVelmor::openReport(const QString& fileName)
     }
     forgetRecentReport(fileName);
     window->placeWindow();
+    notifyListeners(window->document(), TVelNotice::DocumentReady);
     designWindowActivated(window);
     bringToFront(window);
     updateCaption();

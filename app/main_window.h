@@ -12,6 +12,7 @@
 #include "design/alignment_palette.h"
 #include "design/design_window.h"
 #include "design/design_workspace.h"
+#include "design/document_listener.h"
 
 #include <QHash>
 #include <QList>
@@ -59,6 +60,11 @@ public:
 
     // The command line is handled when the window is first shown.
     void setCommandLine(const TVelCommandLine& commandLine) { m_commandLine = commandLine; }
+
+    // Listeners receive every document notification until they are removed.
+    void addDocumentListener(IVelDocumentListener* listener);
+    void removeDocumentListener(IVelDocumentListener* listener);
+    void notifyListeners(TComponent* component, TVelNotice notice, const QString& name = {});
 
     // Document commands, as the menus run them.
     TVelDesignWindow* newReport();
@@ -159,6 +165,7 @@ private:
     QPointer<TfrmAlignment> m_alignmentPalette;
     TControlEditorHost* m_controlEditors = nullptr;
     TfrmDbManager* m_dbManager = nullptr;
+    QList<IVelDocumentListener*> m_listeners;
     bool m_managerIsEditTarget = false;
     // The report setup window holding the defaults for new reports.
     std::unique_ptr<TNewReportDefaults> m_newReportDefaults;

@@ -137,7 +137,7 @@ void TfrmDbManager::createToolBar(QWidget* bar)
         auto* b = new QToolButton(bar);
         b->setObjectName(QLatin1String(name));
         b->setText(caption);
-        b->setToolTip(hint);
+        b->setProperty("hint", hint);
         b->setAutoRaise(true);
         b->setIcon(QIcon::fromTheme(QLatin1String(icon)));
         return b;
@@ -279,8 +279,7 @@ void TfrmDbManager::layoutToolBar()
         QToolButton* b = buttons[i];
         b->setToolButtonStyle(m_bigButtons ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
         b->setGeometry(2 + int(i) * (w + 2), 2, w, h);
-        b->setToolTipDuration(m_hints ? -1 : 1);
-        b->setAttribute(Qt::WA_AlwaysShowToolTips, m_hints);
+        b->setToolTip(m_hints ? b->property("hint").toString() : QString());
     }
     m_toolBar->setFixedHeight(h + 7);
     for (QAction* action : m_toolBarMenu->actions()) {
@@ -301,14 +300,6 @@ void TfrmDbManager::layoutToolBar()
 void TfrmDbManager::showToolBarMenu(const QPoint& position)
 {
     m_toolBarMenu->popup(m_toolBar->mapToGlobal(position));
-}
-
-bool TfrmDbManager::event(QEvent* event)
-{
-    // Hints off: the buttons keep their texts but show no tool tips.
-    if (event->type() == QEvent::ToolTip && !m_hints)
-        return true;
-    return QWidget::event(event);
 }
 
 // ---------------------------------------------------------------- settings
@@ -683,6 +674,36 @@ void TfrmDbManager::syncItemNames()
     }
 }
 
+// ---------------------------------------------------------------- notifications
+
+void TfrmDbManager::announce(TComponent* component, TVelNotice notice, const QString& name)
+{
+    m_announcing = true;
+    emit componentNotice(component, static_cast<int>(notice), name);
+    m_announcing = false;
+}
+
+void TfrmDbManager::documentNotice(TComponent* component, TVelNotice notice, const QString&)
+{
+    switch (notice) {
+    case TVelNotice::ActiveChanged:
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<TVelDesignWindow*>(widget);
+            if (window && component && window->document() == component)
+                setTarget(window);
+        }
+        break;
+    case TVelNotice::DocumentReady:
+        if (component && component == targetRoot())
+            refreshAfterUndo();
+        break;
+    default:
+        if (!m_announcing && component && component->owner() == targetRoot())
+            refreshAfterUndo();
+        break;
+    }
+}
+
 // ---------------------------------------------------------------- edits
 
 void TfrmDbManager::pushEdit(QUndoCommand* command)
@@ -746,6 +767,8 @@ TDataSet* TfrmDbManager::addDataSet(const QMetaObject& dataSetClass)
         return nullptr;
     }
     pushEdit(new TInsertCommand(tr("Add %1").arg(dataSet->name()), root, added));
+    for (TComponent* component : added)
+        announce(component, TVelNotice::Inserted, component->name());
     fillDataSets();
     selectDataSet(dataSet);
     return dataSet;
@@ -792,6 +815,8 @@ bool TfrmDbManager::deleteSelectedDataSet()
         return false;
     m_pages->setCurrentWidget(m_propertiesPage);
     hidePanel();
+    for (TComponent* component : removed)
+        announce(component, TVelNotice::Removed, component->name());
     pushEdit(new TDataSetDeleteCommand(tr("Delete %1").arg(dataSet->name()), root, removed));
     fillDataSets();
     dataSetChosen();
@@ -806,10 +831,12 @@ bool TfrmDbManager::renameDataSet(TDataSet* dataSet, const QString& name)
     try {
         if (name.isEmpty())
             throw EVelError(tr("A dataset needs a name"));
-        auto* command = new TComponentEditCommand(tr("Rename %1").arg(dataSet->name()), dataSet,
+        const QString oldName = dataSet->name();
+        auto* command = new TComponentEditCommand(tr("Rename %1").arg(oldName), dataSet,
                                                   TComponentEditCommand::Scope::NameOnly,
                                                   [dataSet, name] { dataSet->setName(name); });
         pushEdit(command);
+        announce(dataSet, TVelNotice::Renamed, oldName);
         if (TVelDsgnPanel* panel = connector(); panel && panel->dataSet() == dataSet)
             panel->componentToPanel();
         syncItemNames();
@@ -887,9 +914,11 @@ bool TfrmDbManager::renameDataModule(const QString& name)
         TComponent* other = TVelApplication::instance().findTopLevel(wanted);
         if (other && other != dataModule)
             throw EVelError(tr("A datamodule named %1 is already open").arg(wanted));
+        const QString oldName = dataModule->name();
         pushEdit(new TComponentEditCommand(tr("Rename datamodule"), dataModule,
                                            TComponentEditCommand::Scope::NameOnly,
                                            [dataModule, wanted] { dataModule->setNameUnchecked(wanted); }));
+        announce(dataModule, TVelNotice::Renamed, oldName);
         m_dataModuleName->setText(dataModule->name());
         return true;
     } catch (const EVelError& error) {

@@ -5,6 +5,8 @@
 // one command on the target's undo stack.
 #pragma once
 
+#include "design/document_listener.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -28,7 +30,7 @@ class TVelDesignWindow;
 class TVelDsgnPanel;
 class TVelEditPanel;
 
-class TfrmDbManager : public QWidget {
+class TfrmDbManager : public QWidget, public IVelDocumentListener {
     Q_OBJECT
 public:
     static constexpr int kCaptionButtonWidth = 60;
@@ -75,6 +77,9 @@ public:
     using Confirmer = std::function<bool(const QString& question)>;
     static Confirmer setConfirmer(Confirmer confirmer);
 
+    // Follows the active report; refreshes when components of its target change.
+    void documentNotice(TComponent* component, TVelNotice notice, const QString& name) override;
+
     // The panel shown for the selected dataset, or null.
     TVelEditPanel* currentPanel() const { return m_currentPanel; }
     QString statusText() const;
@@ -87,9 +92,11 @@ signals:
     void editTargetChanged();
     // The window became the active window: it is the edit target of the document commands.
     void activated();
+    // An edit of the manager inserted, removed or renamed a component (a TVelNotice), for
+    // the main window to pass on to every listener.
+    void componentNotice(TComponent* component, int notice, const QString& name);
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -125,6 +132,7 @@ private:
     void answerHostQuery(TDataSet* dataSet, int kind, bool* answer);
     void markModified();
     void pushEdit(QUndoCommand* command);
+    void announce(TComponent* component, TVelNotice notice, const QString& name);
     void syncItemNames();
     void itemRenamed(QListWidgetItem* item);
     void addLinkFromMenu();
@@ -165,6 +173,7 @@ private:
     TVelEditPanel* m_currentPanel = nullptr;
     bool m_pending = false;
     bool m_filling = false;
+    bool m_announcing = false;
     bool m_bigButtons = true;
     bool m_hints = true;
     bool m_onTop = true;

@@ -507,3 +507,54 @@ TEST_F(DatabaseManagerTest, APlaceOutsideTheScreenIsMovedBackAndTheToolBarSettin
     window.reset();
     EXPECT_EQ(userSettings().section(QStringLiteral("DB")).readText(QStringLiteral("BigButtons")), QStringLiteral("true"));
 }
+
+namespace {
+
+class RecordingListener : public IVelDocumentListener {
+public:
+    void documentNotice(TComponent* component, TVelNotice notice, const QString& name) override
+    {
+        notices.append({component, notice, name});
+    }
+    struct Notice {
+        TComponent* component;
+        TVelNotice notice;
+        QString name;
+    };
+    QList<Notice> notices;
+
+    bool has(TVelNotice notice, const TComponent* component, const QString& name = {}) const
+    {
+        return std::any_of(notices.begin(), notices.end(), [&](const Notice& n) {
+            return n.notice == notice && n.component == component && (name.isEmpty() || n.name == name);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(DatabaseManagerTest, EveryListenerHearsOfDocumentsAndOfTheManagersEdits)
+{
+    RecordingListener listener;
+    window->addDocumentListener(&listener);
+    TVelDesignWindow* design = newReportInManager();
+    EXPECT_TRUE(listener.has(TVelNotice::DocumentReady, design->document()));
+    EXPECT_TRUE(listener.has(TVelNotice::ActiveChanged, design->document()));
+
+    TQuery* query = addCustomersQuery();
+    ASSERT_NE(query, nullptr);
+    EXPECT_TRUE(listener.has(TVelNotice::Inserted, query, query->name()));
+    const QString oldName = query->name();
+    ASSERT_TRUE(manager()->renameDataSet(query, QStringLiteral("Customers")));
+    EXPECT_TRUE(listener.has(TVelNotice::Renamed, query, oldName));
+    manager()->selectDataSet(query);
+    ASSERT_TRUE(manager()->deleteSelectedDataSet());
+    ASSERT_FALSE(listener.notices.isEmpty());
+    EXPECT_EQ(listener.notices.last().notice, TVelNotice::Removed);
+    EXPECT_EQ(listener.notices.last().name, QStringLiteral("Ds")) << "its data source goes with it";
+
+    TVelDesignWindow* second = window->newReport();
+    EXPECT_TRUE(listener.has(TVelNotice::ActiveChanged, second->document()));
+    EXPECT_EQ(manager()->reportTarget(), second) << "the manager follows the active report";
+    window->removeDocumentListener(&listener);
+}
