@@ -410,6 +410,16 @@ void TfrmDbManager::releaseTarget()
     refreshCaption();
 }
 
+TVelDesignWindow* TfrmDbManager::reportTarget() const
+{
+    return m_report;
+}
+
+TVelDataModule* TfrmDbManager::dataModuleTarget() const
+{
+    return m_dataModule;
+}
+
 TComponent* TfrmDbManager::targetRoot() const
 {
     if (m_report)

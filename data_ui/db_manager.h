@@ -44,8 +44,8 @@ public:
     void setTarget(TVelDesignWindow* window);
     void setTarget(TVelDataModule* dataModule);
     void clearTarget();
-    TVelDesignWindow* reportTarget() const { return m_report; }
-    TVelDataModule* dataModuleTarget() const { return m_dataModule; }
+    TVelDesignWindow* reportTarget() const;
+    TVelDataModule* dataModuleTarget() const;
     // The report document or the datamodule; null without target.
     TComponent* targetRoot() const;
     QUndoStack* targetUndoStack() const;
