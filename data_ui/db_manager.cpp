@@ -118,8 +118,8 @@ TfrmDbManager::TfrmDbManager(QWidget* parent) : QWidget(parent, Qt::Tool)
     buildAddMenu();
     m_pages->setCurrentWidget(m_propertiesPage);
     loadSettings();
+    layoutToolBar(false);
     splitter->setSizes({width() - m_pages->width(), m_pages->width()});
-    layoutToolBar();
     releaseTarget();
 }
 
@@ -159,7 +159,7 @@ void TfrmDbManager::createToolBar(QWidget* bar)
         action->setCheckable(true);
         connect(action, &QAction::toggled, this, [this, flag](bool on) {
             this->*flag = on;
-            layoutToolBar();
+            layoutToolBar(true);
         });
         return action;
     };
@@ -269,7 +269,7 @@ void TfrmDbManager::buildAddMenu()
 
 // With captions: 60 x 50 buttons, glyph above caption; without: 27 x 27 glyphs. The
 // window grows or shrinks with the bar.
-void TfrmDbManager::layoutToolBar()
+void TfrmDbManager::layoutToolBar(bool resizeWindow)
 {
     const int oldHeight = m_toolBar->height();
     const QList<QToolButton*> buttons{m_add, m_delete, m_showData};
@@ -293,7 +293,7 @@ void TfrmDbManager::layoutToolBar()
         if (visible)
             show();
     }
-    if (oldHeight > 0 && oldHeight != h + 7)
+    if (resizeWindow && oldHeight != h + 7)
         resize(width(), height() + h + 7 - oldHeight);
 }
 
@@ -868,7 +868,10 @@ void TfrmDbManager::setPrimaryDataSet(TDataSet* dataSet)
                              [report, dataSet] { report->setDataSet(dataSet); });
     m_filling = false;
     refreshCaption();
-    fillReportPage();
+    // The list itself may be the sender: only its choice follows.
+    const QString current = report->dataSet() ? TVelDesigner::componentName(report->dataSet()) : QString();
+    const int index = current.isEmpty() ? 0 : m_primary->findText(current, Qt::MatchFixedString);
+    m_primary->setCurrentIndex(std::max(index, 0));
 }
 
 bool TfrmDbManager::linkDataModule(TVelDataModule* dataModule)

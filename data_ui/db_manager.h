@@ -112,7 +112,9 @@ private:
     QWidget* createDataModulePage();
     void createPanels();
     void buildAddMenu();
-    void layoutToolBar();
+    // Places the buttons for the captions setting; the window's height follows the bar's
+    // change when asked.
+    void layoutToolBar(bool resizeWindow);
     void showToolBarMenu(const QPoint& position);
     void loadSettings();
     void saveSettings() const;
