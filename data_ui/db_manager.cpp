@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUndoStack>
@@ -133,18 +134,21 @@ TfrmDbManager::~TfrmDbManager()
 
 void TfrmDbManager::createToolBar(QWidget* bar)
 {
-    const auto button = [bar](const char* name, const QString& caption, const QString& hint, const char* icon) {
+    const auto button = [bar](const char* name, const QString& caption, const QString& hint, const char* icon,
+                              QStyle::StandardPixmap fallback) {
         auto* b = new QToolButton(bar);
         b->setObjectName(QLatin1String(name));
         b->setText(caption);
         b->setProperty("hint", hint);
         b->setAutoRaise(true);
-        b->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+        b->setIcon(QIcon::fromTheme(QLatin1String(icon), bar->style()->standardIcon(fallback)));
         return b;
     };
-    m_add = button("sbAdd", tr("&Add"), tr("Add a dataset"), "list-add");
-    m_delete = button("sbDelete", tr("&Delete"), tr("Remove the selected dataset"), "list-remove");
-    m_showData = button("sbShowData", tr("&ShowData"), tr("Show data in browser"), "x-office-spreadsheet");
+    m_add = button("sbAdd", tr("&Add"), tr("Add a dataset"), "list-add", QStyle::SP_FileDialogNewFolder);
+    m_delete = button("sbDelete", tr("&Delete"), tr("Remove the selected dataset"), "list-remove",
+                      QStyle::SP_TrashIcon);
+    m_showData = button("sbShowData", tr("&ShowData"), tr("Show data in browser"), "x-office-spreadsheet",
+                        QStyle::SP_FileDialogDetailedView);
     // The data browser comes with the master-detail windows; until then there is nothing to show.
     m_showData->setEnabled(false);
     connect(m_add, &QToolButton::clicked, this,
@@ -502,6 +506,7 @@ void TfrmDbManager::refreshAfterUndo()
     if (m_filling)
         return;
     const QString selected = m_list->currentItem() ? m_list->currentItem()->text() : QString();
+    QWidget* page = m_pages->currentWidget();
     if (m_currentPanel) {
         if (TVelDsgnPanel* panel = connector())
             panel->onModified = nullptr;
@@ -521,6 +526,8 @@ void TfrmDbManager::refreshAfterUndo()
         m_dataModuleName->setText(m_dataModule->name());
     if (m_report)
         m_report->invalidateFieldList();
+    if (m_pages->isTabVisible(m_pages->indexOf(page)))
+        m_pages->setCurrentWidget(page);
     refreshCaption();
     refreshPages();
 }

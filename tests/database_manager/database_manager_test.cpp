@@ -360,12 +360,12 @@ TEST_F(DatabaseManagerTest, UndoOfEveryManagerEditGivesBackTheSameFile)
         SCOPED_TRACE(c.edit);
         QCoreApplication::processEvents();
         const QByteArray before = reportBytes(design);
-        const int steps = design->undoStack()->count();
+        const int steps = design->undoStack()->index();
         c.run();
         QCoreApplication::processEvents();
         const QByteArray after = reportBytes(design);
         EXPECT_NE(after, before);
-        EXPECT_EQ(design->undoStack()->count(), steps + 1) << "one undo step";
+        EXPECT_EQ(design->undoStack()->index(), steps + 1) << "one undo step";
         window->commandAction(TVelCommand::Undo)->trigger();
         EXPECT_EQ(reportBytes(design), before);
         window->commandAction(TVelCommand::Redo)->trigger();
