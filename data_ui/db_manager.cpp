@@ -277,11 +277,16 @@ void TfrmDbManager::layoutToolBar(bool resizeWindow)
 {
     const int oldHeight = m_toolBar->height();
     const QList<QToolButton*> buttons{m_add, m_delete, m_showData};
-    const int w = m_bigButtons ? kCaptionButtonWidth : kPlainButtonSize;
+    int w = m_bigButtons ? kCaptionButtonWidth : kPlainButtonSize;
     const int h = m_bigButtons ? kCaptionButtonHeight : kPlainButtonSize;
+    for (QToolButton* b : buttons) {
+        b->setToolButtonStyle(m_bigButtons ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        // A caption wider than the button would be cut; all three widen alike instead.
+        if (m_bigButtons)
+            w = std::max(w, b->sizeHint().width());
+    }
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         QToolButton* b = buttons[i];
-        b->setToolButtonStyle(m_bigButtons ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
         b->setGeometry(2 + int(i) * (w + 2), 2, w, h);
         b->setToolTip(m_hints ? b->property("hint").toString() : QString());
     }

@@ -502,8 +502,10 @@ TEST_F(DatabaseManagerTest, APlaceOutsideTheScreenIsMovedBackAndTheToolBarSettin
     ASSERT_NE(captions, nullptr);
     EXPECT_FALSE(captions->isChecked());
     captions->trigger();
-    EXPECT_EQ(child<QToolButton>("sbAdd")->size(),
-              QSize(TfrmDbManager::kCaptionButtonWidth, TfrmDbManager::kCaptionButtonHeight));
+    EXPECT_EQ(child<QToolButton>("sbAdd")->height(), TfrmDbManager::kCaptionButtonHeight);
+    EXPECT_GE(child<QToolButton>("sbAdd")->width(), TfrmDbManager::kCaptionButtonWidth);
+    EXPECT_GE(child<QToolButton>("sbShowData")->width(), child<QToolButton>("sbShowData")->sizeHint().width())
+        << "the caption is not cut";
     window.reset();
     EXPECT_EQ(userSettings().section(QStringLiteral("DB")).readText(QStringLiteral("BigButtons")), QStringLiteral("true"));
 }
