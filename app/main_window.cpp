@@ -17,6 +17,7 @@
 #include "core/settings/settings_store.h"
 #include "core/strings/language.h"
 #include "core/strings/program_texts.h"
+#include "data_ui/db_manager.h"
 #include "data_ui/login_window.h"
 #include "design/alignment_palette.h"
 #include "design/design_window.h"
@@ -69,7 +70,7 @@ constexpr int kAutoHideStrip = 4;
 
 // Commands whose windows are not part of the program yet: they stay disabled.
 constexpr TVelCommand kUnavailableCommands[] = {
-    TVelCommand::NewDataModule, TVelCommand::Tables, TVelCommand::ReportInspector,
+    TVelCommand::ReportInspector,
     TVelCommand::Contents,
 };
 
@@ -77,7 +78,7 @@ constexpr TVelCommand kUnavailableCommands[] = {
 constexpr TVelCommand kDocumentCommands[] = {
     TVelCommand::Save, TVelCommand::SaveAs, TVelCommand::SaveAsForm, TVelCommand::Close,
     TVelCommand::Preview, TVelCommand::Print, TVelCommand::ZoomIn, TVelCommand::ZoomOut,
-    TVelCommand::ReportOptions,
+    TVelCommand::ReportOptions, TVelCommand::Tables,
 };
 
 bool isUnavailable(TVelCommand command)
@@ -168,6 +169,9 @@ TfrmVelmor::~TfrmVelmor()
     saveSettings();
     m_newReportDefaults.reset();
     delete std::exchange(m_controlEditors, nullptr);
+    m_listeners.clear();
+    if (m_dbManager)
+        m_dbManager->clearTarget();
     const QList<QPointer<TVelDesignWindow>> windows = m_windows;
     for (const QPointer<TVelDesignWindow>& window : windows)
         delete window.data();
@@ -224,6 +228,8 @@ void TfrmVelmor::connectCommands()
     on(TVelCommand::New, [this] { newReport(); });
     on(TVelCommand::Wizard, [this] { showReportWizard(); });
     on(TVelCommand::EtiketRepository, [this] { showEtiketManager(); });
+    on(TVelCommand::NewDataModule, [this] { newDataModule(); });
+    on(TVelCommand::Tables, [this] { showDatabaseManager(m_active); });
     on(TVelCommand::Open, [this] { openWithDialog(); });
     on(TVelCommand::Reopen, [this] { reopenLastReport(); });
     on(TVelCommand::Save, [this] { saveActive(); });
@@ -265,6 +271,66 @@ void TfrmVelmor::createToolWindows()
         controlEditorPanel(m_panelArea), [this] { return activeDesignWindow(); }, [this] { return designWindows(); },
         [this] { fitControlEditorPanel(m_panelArea); }, this);
     labelrunhook::install(this);
+    m_dbManager = new TfrmDbManager(this);
+    connect(m_dbManager, &TfrmDbManager::dataModuleClosed, this, [this](const QString& fileName) {
+        recentfiles::remember(m_recentFiles.dataModules, fileName);
+        rebuildReopenMenu();
+        refreshCommands();
+    });
+    connect(m_dbManager, &TfrmDbManager::editTargetChanged, this, &TfrmVelmor::refreshCommands);
+    connect(m_dbManager, &TfrmDbManager::componentNotice, this,
+            [this](TComponent* component, int notice, const QString& name) {
+                notifyListeners(component, static_cast<TVelNotice>(notice), name);
+            });
+    addDocumentListener(m_dbManager);
+    connect(m_dbManager, &TfrmDbManager::activated, this, [this] {
+        m_managerIsEditTarget = true;
+        refreshCommands();
+    });
+}
+
+// The document commands act on the datamodule of the manager when the manager was
+// activated after the last design window; otherwise on the active report.
+TVelDataModule* TfrmVelmor::editedDataModule() const
+{
+    return m_dbManager && m_managerIsEditTarget ? m_dbManager->dataModuleTarget() : nullptr;
+}
+
+void TfrmVelmor::addDocumentListener(IVelDocumentListener* listener)
+{
+    if (listener && !m_listeners.contains(listener))
+        m_listeners.append(listener);
+}
+
+void TfrmVelmor::removeDocumentListener(IVelDocumentListener* listener)
+{
+    m_listeners.removeAll(listener);
+}
+
+void TfrmVelmor::notifyListeners(TComponent* component, TVelNotice notice, const QString& name)
+{
+    for (IVelDocumentListener* listener : QList<IVelDocumentListener*>(m_listeners))
+        listener->documentNotice(component, notice, name);
+}
+
+void TfrmVelmor::showDatabaseManager(TVelDesignWindow* window)
+{
+    if (window)
+        m_dbManager->setTarget(window);
+    bringToFront(m_dbManager);
+}
+
+void TfrmVelmor::showDataModule(TVelDataModule* dataModule)
+{
+    m_dbManager->setTarget(dataModule);
+    m_managerIsEditTarget = true;
+    bringToFront(m_dbManager);
+    refreshCommands();
+}
+
+void TfrmVelmor::newDataModule()
+{
+    showDataModule(TVelApplication::instance().createDataModule());
 }
 
 void TfrmVelmor::showControlEditors(TVelDesignWindow* window)
@@ -452,9 +518,12 @@ void TfrmVelmor::setCommandEnabled(TVelCommand command, bool enabled)
 
 void TfrmVelmor::refreshCommands()
 {
-    if (m_active && m_active->undoStack() && !m_undoGroup->stacks().contains(m_active->undoStack()))
-        m_undoGroup->addStack(m_active->undoStack());
-    m_undoGroup->setActiveStack(m_active ? m_active->undoStack() : nullptr);
+    QUndoStack* stack = m_active ? m_active->undoStack() : nullptr;
+    if (TVelDataModule* dataModule = editedDataModule())
+        stack = dataModule->undoStack();
+    if (stack && !m_undoGroup->stacks().contains(stack))
+        m_undoGroup->addStack(stack);
+    m_undoGroup->setActiveStack(stack);
     refreshDocumentCommands();
     refreshEditCommands();
 }
@@ -464,6 +533,11 @@ void TfrmVelmor::refreshDocumentCommands()
     const bool hasDocument = m_active != nullptr;
     for (TVelCommand command : kDocumentCommands)
         setCommandEnabled(command, hasDocument);
+    if (editedDataModule()) {
+        setCommandEnabled(TVelCommand::Save, true);
+        setCommandEnabled(TVelCommand::SaveAs, true);
+        setCommandEnabled(TVelCommand::Close, true);
+    }
     // The menu may list project files and datamodules too, which must stay reachable.
     setCommandEnabled(TVelCommand::Reopen, !m_recentFiles.reports.isEmpty() || !m_reopenMenu->isEmpty());
     setCommandEnabled(TVelCommand::Language, !m_languageMenu->actions().isEmpty());
@@ -476,8 +550,9 @@ void TfrmVelmor::refreshEditCommands()
                                 TVelCommand::SendToBack, TVelCommand::BringToFront})
         setCommandEnabled(command, selected);
     setCommandEnabled(TVelCommand::Paste, selected && TVelDesignWindow::clipboardHoldsComponents());
-    setCommandEnabled(TVelCommand::Undo, m_active && m_undoGroup->canUndo());
-    setCommandEnabled(TVelCommand::Redo, m_active && m_undoGroup->canRedo());
+    const bool editing = m_active || editedDataModule();
+    setCommandEnabled(TVelCommand::Undo, editing && m_undoGroup->canUndo());
+    setCommandEnabled(TVelCommand::Redo, editing && m_undoGroup->canRedo());
 }
 
 // ---------------------------------------------------------------- design window registry
@@ -510,6 +585,8 @@ void TfrmVelmor::designWindowActivated(TVelDesignWindow* window)
     if (!m_windows.contains(window))
         return;
     m_active = window;
+    m_managerIsEditTarget = false;
+    notifyListeners(window->document(), TVelNotice::ActiveChanged);
     updateCaption();
     refreshCommands();
     if (m_controlEditors)
@@ -518,6 +595,8 @@ void TfrmVelmor::designWindowActivated(TVelDesignWindow* window)
 
 void TfrmVelmor::designWindowDestroyed(TVelDesignWindow* window)
 {
+    if (m_dbManager && m_dbManager->reportTarget() == window)
+        m_dbManager->clearTarget();
     m_windows.removeIf([window](const QPointer<TVelDesignWindow>& entry) {
         return !entry || entry.data() == window;
     });
@@ -527,6 +606,7 @@ void TfrmVelmor::designWindowDestroyed(TVelDesignWindow* window)
             m_active->show();
             m_active->raise();
         }
+        notifyListeners(m_active ? m_active->document() : nullptr, TVelNotice::ActiveChanged);
     }
     updateCaption();
     rebuildReopenMenu();
@@ -618,6 +698,7 @@ TVelDesignWindow* TfrmVelmor::newReport()
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_newReportDefaults->applyTo(*window->report());
     designWindowOpened(window);
+    notifyListeners(window->document(), TVelNotice::DocumentReady);
     window->placeWindow();
     bringToFront(window);
     updateCaption();
@@ -669,6 +750,8 @@ TVelDesignWindow* TfrmVelmor::openReport(const QString& fileName)
     }
     forgetRecentReport(fileName);
     window->placeWindow();
+    notifyListeners(window->document(), TVelNotice::DocumentReady);
+    designWindowActivated(window);
     bringToFront(window);
     updateCaption();
     rebuildReopenMenu();
@@ -685,9 +768,7 @@ void TfrmVelmor::openDataModule(const QString& fileName)
     }
     recentfiles::forget(m_recentFiles.dataModules, fileName);
     rebuildReopenMenu();
-    docmessages::show(QStringLiteral("Datamodule %1 is loaded; reports can link it. The database manager "
-                                     "that edits datamodules is not part of this version.")
-                          .arg(dataModule->name()));
+    showDataModule(dataModule);
 }
 
 void TfrmVelmor::reopenLastReport()
@@ -742,14 +823,25 @@ void TfrmVelmor::dropEvent(QDropEvent* event)
 
 void TfrmVelmor::saveActive()
 {
-    if (m_active)
+    if (TVelDataModule* dataModule = editedDataModule())
+        saveDataModuleAsking(*dataModule, m_dbManager);
+    else if (m_active)
         m_active->save();
+    refreshCommands();
 }
 
 void TfrmVelmor::saveActiveAs()
 {
-    if (m_active)
+    if (TVelDataModule* dataModule = editedDataModule()) {
+        // Without a file name the save asks for one.
+        const QString previous = dataModule->fileName();
+        dataModule->setFileName(QString());
+        if (!saveDataModuleAsking(*dataModule, m_dbManager))
+            dataModule->setFileName(previous);
+    } else if (m_active) {
         m_active->saveAs();
+    }
+    refreshCommands();
 }
 
 // Saves every modified report; an untitled one asks for its name.
@@ -794,7 +886,9 @@ void TfrmVelmor::exportFormSource()
 
 void TfrmVelmor::closeActive()
 {
-    if (m_active)
+    if (editedDataModule())
+        m_dbManager->close();
+    else if (m_active)
         m_active->close();
 }
 
@@ -818,8 +912,12 @@ bool TfrmVelmor::closeDataModules()
     const QList<TVelDataModule*> dataModules = application.dataModules();
     for (auto it = dataModules.crbegin(); it != dataModules.crend(); ++it) {
         TVelDataModule* dataModule = *it;
+        if (dataModule->isModified())
+            showDataModule(dataModule);
         if (askSaveDataModule(*dataModule, this) == TYesNoCancel::Cancel)
             return false;
+        if (m_dbManager->dataModuleTarget() == dataModule)
+            m_dbManager->clearTarget();
         const QString fileName = dataModule->fileName();
         application.close(dataModule);
         recentfiles::remember(m_recentFiles.dataModules, fileName);
@@ -960,8 +1058,7 @@ void TfrmVelmor::showWindowList()
         bringToFront(chosen);
         designWindowActivated(chosen);
     } else if (TVelDataModule* dataModule = window.chosenDataModule()) {
-        docmessages::show(QStringLiteral("Datamodule %1 is open; the database manager that edits datamodules is "
-                                         "not part of this version.").arg(dataModule->name()));
+        showDataModule(dataModule);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "design/alignment_palette.h"
 #include "design/design_window.h"
 #include "design/design_workspace.h"
+#include "design/document_listener.h"
 
 #include <QHash>
 #include <QList>
@@ -29,6 +30,7 @@ class TVelComponentPalette;
 class TVelDataModule;
 enum class TRpRunMode;
 class TVelSpeedBars;
+class TfrmDbManager;
 
 class TfrmVelmor : public QMainWindow, public IVelWorkspace {
     Q_OBJECT
@@ -48,6 +50,7 @@ public:
     TVelComponentPalette* componentPalette() const;
     TVelSpeedBars* speedBars() const { return m_speedBars; }
     TControlEditorHost* controlEditors() const { return m_controlEditors; }
+    TfrmDbManager* databaseManager() const { return m_dbManager; }
 
     // Open design windows in the order they were opened, and the active one.
     QList<TVelDesignWindow*> designWindows() const;
@@ -58,8 +61,18 @@ public:
     // The command line is handled when the window is first shown.
     void setCommandLine(const TVelCommandLine& commandLine) { m_commandLine = commandLine; }
 
+    // Listeners receive every document notification until they are removed.
+    void addDocumentListener(IVelDocumentListener* listener);
+    void removeDocumentListener(IVelDocumentListener* listener);
+    void notifyListeners(TComponent* component, TVelNotice notice, const QString& name = {});
+
     // Document commands, as the menus run them.
     TVelDesignWindow* newReport();
+    // A new empty datamodule, shown in the database manager.
+    void newDataModule();
+    // The database manager in front, editing the report when one is given.
+    void showDatabaseManager(TVelDesignWindow* window);
+    void showDataModule(TVelDataModule* dataModule);
     // Opens a report, a datamodule or a prepared report by its extension; a document that
     // is open already comes to the front instead. Answers the report's window, if any.
     TVelDesignWindow* openFile(const QString& fileName);
@@ -108,6 +121,7 @@ private:
     void handleCommandLine();
     void applyStayOnTop();
 
+    TVelDataModule* editedDataModule() const;
     void refreshDocumentCommands();
     void refreshEditCommands();
     void setCommandEnabled(TVelCommand command, bool enabled);
@@ -152,6 +166,9 @@ private:
     QUndoGroup* m_undoGroup = nullptr;
     QPointer<TfrmAlignment> m_alignmentPalette;
     TControlEditorHost* m_controlEditors = nullptr;
+    TfrmDbManager* m_dbManager = nullptr;
+    QList<IVelDocumentListener*> m_listeners;
+    bool m_managerIsEditTarget = false;
     // The report setup window holding the defaults for new reports.
     std::unique_ptr<TNewReportDefaults> m_newReportDefaults;
 

@@ -61,23 +61,6 @@ QString displayText(QString text)
     return text;
 }
 
-bool saveDataModuleAsked(TVelDataModule& dataModule, QWidget* parent)
-{
-    QString fileName = dataModule.fileName();
-    if (fileName.isEmpty())
-        fileName = fileChooser()(dataModule, parent);
-    if (fileName.isEmpty())
-        return false;
-    try {
-        reportfile::saveDataModule(dataModule, fileName);
-        dataModule.clearModified();
-        return true;
-    } catch (const EVelError& error) {
-        docmessages::show(error.message());
-        return false;
-    }
-}
-
 bool linkedByOpenReport(const TVelDataModule& dataModule)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -205,7 +188,7 @@ TYesNoCancel askSaveDataModule(TVelDataModule& dataModule, QWidget* parent)
         case TYesNoCancel::Cancel:
             return TYesNoCancel::Cancel;
         case TYesNoCancel::Yes:
-            if (!saveDataModuleAsked(dataModule, parent))
+            if (!saveDataModuleAsking(dataModule, parent))
                 return TYesNoCancel::Cancel;
             break;
         case TYesNoCancel::No:
@@ -213,6 +196,22 @@ TYesNoCancel askSaveDataModule(TVelDataModule& dataModule, QWidget* parent)
         }
     }
     return linkedByOpenReport(dataModule) ? TYesNoCancel::Cancel : TYesNoCancel::Yes;
+}
+
+bool saveDataModuleAsking(TVelDataModule& dataModule, QWidget* parent)
+{
+    QString fileName = dataModule.fileName();
+    if (fileName.isEmpty())
+        fileName = fileChooser()(dataModule, parent);
+    if (fileName.isEmpty())
+        return false;
+    try {
+        reportfile::saveDataModule(dataModule, fileName);
+        return true;
+    } catch (const EVelError& error) {
+        docmessages::show(error.message());
+        return false;
+    }
 }
 
 TDataModuleFileChooser setDataModuleFileChooser(TDataModuleFileChooser chooser)

@@ -59,6 +59,10 @@ QString dataModuleChangedText(const QString& dataModuleName);
 // close as well. Answers Yes (go on) or Cancel (stop).
 TYesNoCancel askSaveDataModule(TVelDataModule& dataModule, QWidget* parent = nullptr);
 
+// Saves the datamodule to its file, asking for a name when it has none; a failure shows
+// its message. Answers whether it was saved.
+bool saveDataModuleAsking(TVelDataModule& dataModule, QWidget* parent = nullptr);
+
 // Where askSaveDataModule saves a datamodule without a file name; the default asks with a
 // save dialog ("Velmor DataModule|*.VDM"). An empty answer means no file was chosen.
 using TDataModuleFileChooser = std::function<QString(TVelDataModule& dataModule, QWidget* parent)>;

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUndoStack>
 #include <QHash>
 #include <QStringDecoder>
 
@@ -419,7 +420,8 @@ bool loadDataModule(TVelDataModule& dataModule, const QString& fileName)
             throw EVelError(QStringLiteral("DataModule with same name already loaded : %1").arg(root.name));
         componentstream::readRoot(root, &dataModule);
         dataModule.setFileName(QFileInfo(fileName).absoluteFilePath());
-        dataModule.clearModified();
+        dataModule.undoStack()->clear();
+        dataModule.markSaved();
         return true;
     } catch (const std::exception& error) {
         docmessages::show(QString::fromUtf8(error.what()));
@@ -429,10 +431,19 @@ bool loadDataModule(TVelDataModule& dataModule, const QString& fileName)
 
 void saveDataModule(TVelDataModule& dataModule, const QString& fileName)
 {
+    // The mark is a bit of Tag, which the file must not carry; a failed write puts it back.
+    const bool wasModified = dataModule.isModified();
     dataModule.clearModified();
-    const QByteArray text = textstream::write(componentstream::rootRecord(&dataModule));
-    filewriting::writeWithBackup(fileName, text);
+    try {
+        const QByteArray text = textstream::write(componentstream::rootRecord(&dataModule));
+        filewriting::writeWithBackup(fileName, text);
+    } catch (...) {
+        if (wasModified)
+            dataModule.markModified();
+        throw;
+    }
     dataModule.setFileName(QFileInfo(fileName).absoluteFilePath());
+    dataModule.markSaved();
 }
 
 } // namespace reportfile

@@ -5,6 +5,10 @@
 
 #include "core/component.h"
 
+#include <memory>
+
+class QUndoStack;
+
 class TVelDataModule : public TComponent {
     Q_OBJECT
 public:
@@ -22,6 +26,13 @@ public:
     void markModified() { setTag(tag() | kModifiedTag); }
     void clearModified() { setTag(tag() & ~kModifiedTag); }
 
+    // The datamodule's edits, made in the database manager. Leaving the clean state sets
+    // the modified mark; coming back to it (undo to the saved state) clears it.
+    QUndoStack* undoStack() const { return m_undoStack.get(); }
+    // After a save or a load: the stack's present state is the file's.
+    void markSaved();
+
 private:
     QString m_fileName;
+    std::unique_ptr<QUndoStack> m_undoStack;
 };

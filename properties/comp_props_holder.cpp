@@ -1,8 +1,10 @@
 #include "properties/comp_props_holder.h"
 
 #include "core/component.h"
+#include "controls/rp_graphic_table.h"
 #include "core/property_access.h"
 #include "core/strings/ui_strings.h"
+#include "data/dataset.h"
 #include "engine/expr/expr_environment.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_report.h"
@@ -415,8 +417,10 @@ void TfrmCompProps::createLists()
                                "HeaderBand", isPlainBand);
     editorkinds::componentList(this, {"propParentBand", 127, "ParentBand", "Parent of this band"}, "ParentBand",
                                isBand);
-    editorkinds::pathList(this, {"propHeader", 127, "Header", "Header for this control"}, "Header", "TRpHeader");
-    editorkinds::pathList(this, {"propDataSet", 127, "DataSet", "DataSet for this band"}, "DataSet", "TDataSet")
+    editorkinds::pathList(this, {"propHeader", 127, "Header", "Header for this control"}, "Header",
+                          TRpHeader::staticMetaObject);
+    editorkinds::pathList(this, {"propDataSet", 127, "DataSet", "DataSet for this band"}, "DataSet",
+                          TDataSet::staticMetaObject)
         ->setMultiEdit(false);
     editorkinds::field(this, {"propField", 127, "Field", "Field of a database"}, "Fields");
     editorkinds::queryParam(this, {"propParam", 127, "Field", {}}, "Params");

@@ -53,9 +53,10 @@ TVelPropEditor* ordinalList(QWidget* holder, const Spec& spec, const QString& bo
 // "None" and the components of the control's document that `accepts`, except the control.
 using ComponentFilter = std::function<bool(const TComponent& candidate)>;
 TVelPropEditor* componentList(QWidget* holder, const Spec& spec, const QString& boxName, ComponentFilter accepts);
-// The components of a class reachable from the control's design window by path (no
-// "None"); an empty list when the control has no design window.
-TVelPropEditor* pathList(QWidget* holder, const Spec& spec, const QString& boxName, const QString& className);
+// The components of a class (derived classes count) reachable from the control's design
+// window by path, datamodules it links included (no "None"); an empty list when the
+// control has no design window.
+TVelPropEditor* pathList(QWidget* holder, const Spec& spec, const QString& boxName, const QMetaObject& classFilter);
 // "None" and every field of the report's datasets ("Dataset.FIELD"); stores DataSet and
 // DataField together.
 TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName);

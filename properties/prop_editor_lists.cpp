@@ -168,15 +168,15 @@ TVelPropEditor* componentList(QWidget* holder, const Spec& spec, const QString& 
     return editor;
 }
 
-TVelPropEditor* pathList(QWidget* holder, const Spec& spec, const QString& boxName, const QString& className)
+TVelPropEditor* pathList(QWidget* holder, const Spec& spec, const QString& boxName, const QMetaObject& classFilter)
 {
     TVelPropEditor* editor = nullptr;
     QComboBox* box = makeList(holder, spec, boxName, editor);
-    editor->setOnCompToEd([box, className](TVelPropEditor& self, TComponent& component, const QString& property) {
+    const QMetaObject* filter = &classFilter;
+    editor->setOnCompToEd([box, filter](TVelPropEditor& self, TComponent& component, const QString& property) {
         box->clear();
         IVelDesigner* designer = velDesignerOf(&component);
-        const QMetaObject* filter = TClassRegistry::instance().findClass(className);
-        if (!designer || !filter)
+        if (!designer)
             return;
         const QString own = designer->getComponentPath(&component);
         for (const QString& path : designer->getComponentNames(*filter)) {

@@ -168,11 +168,11 @@ protected:
 
 constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save,    TVelCommand::SaveAs,  TVelCommand::SaveAsForm,
                                              TVelCommand::Close,   TVelCommand::Preview, TVelCommand::Print,
-                                             TVelCommand::ZoomIn,  TVelCommand::ZoomOut, TVelCommand::ReportOptions};
+                                             TVelCommand::ZoomIn,  TVelCommand::ZoomOut, TVelCommand::ReportOptions,
+                                             TVelCommand::Tables};
 constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
                                               TVelCommand::SendToBack, TVelCommand::BringToFront};
-constexpr TVelCommand kNotYetAvailable[] = {
-    TVelCommand::NewDataModule, TVelCommand::Tables, TVelCommand::ReportInspector, TVelCommand::Contents};
+constexpr TVelCommand kNotYetAvailable[] = {TVelCommand::ReportInspector, TVelCommand::Contents};
 
 } // namespace
 
