@@ -147,9 +147,6 @@ int renderDocument(const RenderOptions& options)
     // A report that asks for its parameters before a run is answered from --param; a
     // parameter not named there keeps its stored value.
     paramprompt::setAnswers(options.params);
-    if (!paramprompt::AskParameters(&document))
-        return Failure;
-    session.openDataSets();
     // A script's showmessage and MsgBox print their text on standard output, or on
     // standard error when an output goes there.
     const bool outputOnStdout = options.outputFiles().contains(QStringLiteral("-"));
