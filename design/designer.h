@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
+
 #include <Qt>
 
 class QMenu;
@@ -50,6 +52,10 @@ public:
     // "Send to &Back"); the main window may add entries.
     QMenu* controlMenu();
     TControl* lastRightClicked() const { return m_rightClicked; }
+    // What "&Properties" opens for the right-clicked control (the component settings
+    // dialog); the entry stays disabled while none is set.
+    using PropertiesCommand = std::function<void(TVelDesignWindow* window, TControl* control)>;
+    void setPropertiesCommand(PropertiesCommand command);
 
 private:
     TVelDesigner() = default;
@@ -81,4 +87,5 @@ private:
     QRect m_resizeRect;
     QPointer<TControl> m_rightClicked;
     QMenu* m_menu = nullptr;
+    PropertiesCommand m_propertiesCommand;
 };
