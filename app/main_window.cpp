@@ -21,6 +21,7 @@
 #include "design/alignment_palette.h"
 #include "design/design_window.h"
 #include "design/question_window.h"
+#include "design/report_manager.h"
 #include "document/document_messages.h"
 #include "document/file_kind.h"
 #include "document/form_source_export.h"
@@ -29,6 +30,8 @@
 #include "document/vel_data_module.h"
 #include "document/vel_design.h"
 #include "preview/report_preview.h"
+#include "design/selection_list.h"
+#include "properties/component_settings.h"
 #include "properties/new_report_defaults.h"
 #include "properties/report_setup_window.h"
 #include "preview/run_command.h"
@@ -66,7 +69,7 @@ constexpr int kAutoHideStrip = 4;
 
 // Commands whose windows are not part of the program yet: they stay disabled.
 constexpr TVelCommand kUnavailableCommands[] = {
-    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::ReportInspector,
+    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables,
     TVelCommand::EtiketRepository,
     TVelCommand::Contents,
 };
@@ -172,6 +175,7 @@ TfrmVelmor::~TfrmVelmor()
     if (velWorkspace() == this)
         setVelWorkspace(nullptr);
     delete m_alignmentPalette.data();
+    delete m_reportManager.data();
 }
 
 // ---------------------------------------------------------------- menus and commands
@@ -239,9 +243,14 @@ void TfrmVelmor::connectCommands()
     on(TVelCommand::Delete, [this] { runEditCommand(&TVelDesignWindow::deleteSelection); });
     on(TVelCommand::SendToBack, [this] { runEditCommand(&TVelDesignWindow::sendToBack); });
     on(TVelCommand::BringToFront, [this] { runEditCommand(&TVelDesignWindow::bringToFront); });
+    on(TVelCommand::ControlProperties, [this] { editSelectedControlSettings(); });
     on(TVelCommand::ZoomIn, [this] { runEditCommand(&TVelDesignWindow::zoomIn); });
     on(TVelCommand::ZoomOut, [this] { runEditCommand(&TVelDesignWindow::zoomOut); });
     on(TVelCommand::AlignmentPalette, [this] { showAlignmentPalette(); });
+    on(TVelCommand::ReportInspector, [this] {
+        m_reportManager->show();
+        m_reportManager->raise();
+    });
     on(TVelCommand::SpeedBar, [this] { showSpeedBarEditor(); });
     on(TVelCommand::Palette, [this] { showPaletteConfiguration(); });
     on(TVelCommand::Configuration, [this] { showConfiguration(); });
@@ -257,6 +266,9 @@ void TfrmVelmor::createToolWindows()
     m_alignmentPalette = new TfrmAlignment(nullptr);
     m_alignmentPalette->setAnchor(this);
     m_alignmentPalette->setDesignWindowSource([this] { return activeDesignWindow(); });
+    m_reportManager = new TfrmReportManager(nullptr);
+    m_reportManager->setPropertiesCommand(
+        [](TVelDesignWindow* window, TComponent* component) { componentsettings::editComponent(window, component); });
     m_controlEditors = new TControlEditorHost(
         controlEditorPanel(m_panelArea), [this] { return activeDesignWindow(); }, [this] { return designWindows(); },
         [this] { fitControlEditorPanel(m_panelArea); }, this);
@@ -458,7 +470,7 @@ void TfrmVelmor::refreshEditCommands()
 {
     const bool selected = m_active && m_active->hasSelection();
     for (TVelCommand command : {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
-                                TVelCommand::SendToBack, TVelCommand::BringToFront})
+                                TVelCommand::SendToBack, TVelCommand::BringToFront, TVelCommand::ControlProperties})
         setCommandEnabled(command, selected);
     setCommandEnabled(TVelCommand::Paste, selected && TVelDesignWindow::clipboardHoldsComponents());
     setCommandEnabled(TVelCommand::Undo, m_active && m_undoGroup->canUndo());
@@ -483,6 +495,8 @@ void TfrmVelmor::designWindowOpened(TVelDesignWindow* window)
     connect(window, &TVelDesignWindow::selectionChanged, this, &TfrmVelmor::refreshCommands,
             Qt::UniqueConnection);
     connect(window, &TVelDesignWindow::captionChanged, this, &TfrmVelmor::updateCaption, Qt::UniqueConnection);
+    if (m_reportManager)
+        m_reportManager->showDesignWindow(window, true);
     window->removeEventFilter(this);
     window->installEventFilter(this);
     if (m_controlEditors)
@@ -495,6 +509,8 @@ void TfrmVelmor::designWindowActivated(TVelDesignWindow* window)
     if (!m_windows.contains(window))
         return;
     m_active = window;
+    if (m_reportManager)
+        m_reportManager->showDesignWindow(window);
     updateCaption();
     refreshCommands();
     if (m_controlEditors)
@@ -513,6 +529,8 @@ void TfrmVelmor::designWindowDestroyed(TVelDesignWindow* window)
             m_active->raise();
         }
     }
+    if (m_reportManager)
+        m_reportManager->showDesignWindow(m_active);
     updateCaption();
     rebuildReopenMenu();
     refreshCommands();
@@ -867,6 +885,24 @@ void TfrmVelmor::runEditCommand(void (TVelDesignWindow::*command)())
 {
     if (m_active)
         (m_active->*command)();
+    refreshCommands();
+}
+
+TfrmReportManager* TfrmVelmor::reportManager() const
+{
+    return m_reportManager;
+}
+
+void TfrmVelmor::notify(TComponent* component, int operation, const QString& name)
+{
+    if (m_reportManager)
+        m_reportManager->notification(component, operation, name);
+}
+
+void TfrmVelmor::editSelectedControlSettings()
+{
+    if (m_active && m_active->hasSelection())
+        componentsettings::editSelection(m_active, m_active->selection().control(0));
     refreshCommands();
 }
 

@@ -29,6 +29,8 @@ class TVelComponentPalette;
 class TVelDataModule;
 enum class TRpRunMode;
 class TVelSpeedBars;
+class TfrmReportManager;
+
 
 class TfrmVelmor : public QMainWindow, public IVelWorkspace {
     Q_OBJECT
@@ -80,6 +82,10 @@ public:
     void paletteClassPlaced() override;
     void showControlEditors(TVelDesignWindow* window) override;
     void forwardKeyToControlEditors(QKeyEvent* event) override;
+    void notify(TComponent* component, int operation, const QString& name) override;
+
+    // The report inspector ("Report inspector", F11).
+    TfrmReportManager* reportManager() const;
 
 signals:
     // The window closed after every document did: the program ends.
@@ -138,6 +144,8 @@ private:
     void showAbout();
     void showHelpTopic(int context);
     void pasteIntoActive();
+    // The component settings dialog for the first selected control, copied to the others.
+    void editSelectedControlSettings();
     void runActiveReport(TRpRunMode mode);
 
     QHash<TVelCommand, QAction*> m_actions;
@@ -149,6 +157,7 @@ private:
     TLanguage* m_language = nullptr;
     QUndoGroup* m_undoGroup = nullptr;
     QPointer<TfrmAlignment> m_alignmentPalette;
+    QPointer<TfrmReportManager> m_reportManager;
     TControlEditorHost* m_controlEditors = nullptr;
     // The report setup window holding the defaults for new reports.
     std::unique_ptr<TNewReportDefaults> m_newReportDefaults;
