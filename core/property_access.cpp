@@ -221,7 +221,7 @@ bool set(QObject* object, QStringView path, const QVariant& value, QString* erro
             setError(error, QStringLiteral("Invalid property value for %1").arg(describe(object, path)));
             return false;
         }
-    } else if (converted.metaType() != target.property.metaType()
+    } else if (kind != Kind::Variant && converted.metaType() != target.property.metaType()
                && !converted.convert(target.property.metaType())) {
         setError(error, QStringLiteral("Invalid property value for %1").arg(describe(object, path)));
         return false;

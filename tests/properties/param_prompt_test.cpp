@@ -7,6 +7,7 @@
 #include "data/local/query.h"
 #include "data/params.h"
 #include "data/plugins/ask_parameters.h"
+#include "data/plugins/engine_dataset_infos.h"
 #include "properties/param_set_window.h"
 
 #include <QCheckBox>
@@ -20,6 +21,8 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
+        // Other tests of this program release the dataset plug-ins that give the lines.
+        dataengines::registerEngines();
         TfrmParamSet::installAsParameterPrompt();
         window->document()->setTag(paramprompt::kAskParametersTag);
     }
