@@ -28,6 +28,7 @@ const QList<TVelMenuCommand> kCommands = {
     {C::Delete, M::Edit, "miDelete", 33087, 19, "Ctrl+Del", "edit-delete", false},
     {C::SendToBack, M::Edit, "miSendToBack", 33089, 20, "", "", true},
     {C::BringToFront, M::Edit, "miBringToFront", 33091, 21, "", "", false},
+    {C::ControlProperties, M::Edit, "miControlProperties", 33097, 0, "", "", false},
     {C::ZoomIn, M::Edit, "miZoomIn", 33093, 22, "Ctrl+I", "zoom-in", true},
     {C::ZoomOut, M::Edit, "miZoomOut", 33095, 23, "Ctrl+O", "zoom-out", false},
     {C::Tables, M::View, "miTables", 33103, 24, "Ctrl+D", "", false},

@@ -9,7 +9,7 @@
 enum class TVelCommand {
     New, NewDataModule, Wizard, Open, Reopen, Save, SaveAs, SaveAsForm, SaveAll, Close, CloseAll,
     Preview, Print, Exit,
-    Undo, Redo, Cut, Copy, Paste, Delete, SendToBack, BringToFront, ZoomIn, ZoomOut,
+    Undo, Redo, Cut, Copy, Paste, Delete, SendToBack, BringToFront, ControlProperties, ZoomIn, ZoomOut,
     Tables, WindowList, AlignmentPalette, ReportInspector,
     Configuration, SpeedBar, Palette, ReportOptions, NewReportSettings, EtiketRepository,
     Language, AssociateFiles,

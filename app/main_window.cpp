@@ -22,6 +22,7 @@
 #include "design/alignment_palette.h"
 #include "design/design_window.h"
 #include "design/question_window.h"
+#include "design/report_manager.h"
 #include "document/document_messages.h"
 #include "document/file_kind.h"
 #include "document/form_source_export.h"
@@ -30,6 +31,8 @@
 #include "document/vel_data_module.h"
 #include "document/vel_design.h"
 #include "preview/report_preview.h"
+#include "design/selection_list.h"
+#include "properties/component_settings.h"
 #include "properties/new_report_defaults.h"
 #include "properties/report_setup_window.h"
 #include "preview/run_command.h"
@@ -70,7 +73,6 @@ constexpr int kAutoHideStrip = 4;
 
 // Commands whose windows are not part of the program yet: they stay disabled.
 constexpr TVelCommand kUnavailableCommands[] = {
-    TVelCommand::ReportInspector,
     TVelCommand::Contents,
 };
 
@@ -178,6 +180,7 @@ TfrmVelmor::~TfrmVelmor()
     if (velWorkspace() == this)
         setVelWorkspace(nullptr);
     delete m_alignmentPalette.data();
+    delete m_reportManager.data();
 }
 
 // ---------------------------------------------------------------- menus and commands
@@ -249,9 +252,14 @@ void TfrmVelmor::connectCommands()
     on(TVelCommand::Delete, [this] { runEditCommand(&TVelDesignWindow::deleteSelection); });
     on(TVelCommand::SendToBack, [this] { runEditCommand(&TVelDesignWindow::sendToBack); });
     on(TVelCommand::BringToFront, [this] { runEditCommand(&TVelDesignWindow::bringToFront); });
+    on(TVelCommand::ControlProperties, [this] { editSelectedControlSettings(); });
     on(TVelCommand::ZoomIn, [this] { runEditCommand(&TVelDesignWindow::zoomIn); });
     on(TVelCommand::ZoomOut, [this] { runEditCommand(&TVelDesignWindow::zoomOut); });
     on(TVelCommand::AlignmentPalette, [this] { showAlignmentPalette(); });
+    on(TVelCommand::ReportInspector, [this] {
+        m_reportManager->show();
+        m_reportManager->raise();
+    });
     on(TVelCommand::SpeedBar, [this] { showSpeedBarEditor(); });
     on(TVelCommand::Palette, [this] { showPaletteConfiguration(); });
     on(TVelCommand::Configuration, [this] { showConfiguration(); });
@@ -267,6 +275,9 @@ void TfrmVelmor::createToolWindows()
     m_alignmentPalette = new TfrmAlignment(nullptr);
     m_alignmentPalette->setAnchor(this);
     m_alignmentPalette->setDesignWindowSource([this] { return activeDesignWindow(); });
+    m_reportManager = new TfrmReportManager(nullptr);
+    m_reportManager->setPropertiesCommand(
+        [](TVelDesignWindow* window, TComponent* component) { componentsettings::editComponent(window, component); });
     m_controlEditors = new TControlEditorHost(
         controlEditorPanel(m_panelArea), [this] { return activeDesignWindow(); }, [this] { return designWindows(); },
         [this] { fitControlEditorPanel(m_panelArea); }, this);
@@ -547,7 +558,7 @@ void TfrmVelmor::refreshEditCommands()
 {
     const bool selected = m_active && m_active->hasSelection();
     for (TVelCommand command : {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
-                                TVelCommand::SendToBack, TVelCommand::BringToFront})
+                                TVelCommand::SendToBack, TVelCommand::BringToFront, TVelCommand::ControlProperties})
         setCommandEnabled(command, selected);
     setCommandEnabled(TVelCommand::Paste, selected && TVelDesignWindow::clipboardHoldsComponents());
     const bool editing = m_active || editedDataModule();
@@ -573,6 +584,8 @@ void TfrmVelmor::designWindowOpened(TVelDesignWindow* window)
     connect(window, &TVelDesignWindow::selectionChanged, this, &TfrmVelmor::refreshCommands,
             Qt::UniqueConnection);
     connect(window, &TVelDesignWindow::captionChanged, this, &TfrmVelmor::updateCaption, Qt::UniqueConnection);
+    if (m_reportManager)
+        m_reportManager->showDesignWindow(window, true);
     window->removeEventFilter(this);
     window->installEventFilter(this);
     if (m_controlEditors)
@@ -587,6 +600,8 @@ void TfrmVelmor::designWindowActivated(TVelDesignWindow* window)
     m_active = window;
     m_managerIsEditTarget = false;
     notifyListeners(window->document(), TVelNotice::ActiveChanged);
+    if (m_reportManager)
+        m_reportManager->showDesignWindow(window);
     updateCaption();
     refreshCommands();
     if (m_controlEditors)
@@ -608,6 +623,8 @@ void TfrmVelmor::designWindowDestroyed(TVelDesignWindow* window)
         }
         notifyListeners(m_active ? m_active->document() : nullptr, TVelNotice::ActiveChanged);
     }
+    if (m_reportManager)
+        m_reportManager->showDesignWindow(m_active);
     updateCaption();
     rebuildReopenMenu();
     refreshCommands();
@@ -983,6 +1000,24 @@ void TfrmVelmor::runEditCommand(void (TVelDesignWindow::*command)())
 {
     if (m_active)
         (m_active->*command)();
+    refreshCommands();
+}
+
+TfrmReportManager* TfrmVelmor::reportManager() const
+{
+    return m_reportManager;
+}
+
+void TfrmVelmor::notify(TComponent* component, int operation, const QString& name)
+{
+    if (m_reportManager)
+        m_reportManager->notification(component, operation, name);
+}
+
+void TfrmVelmor::editSelectedControlSettings()
+{
+    if (m_active && m_active->hasSelection())
+        componentsettings::editSelection(m_active, m_active->selection().control(0));
     refreshCommands();
 }
 

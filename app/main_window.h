@@ -31,6 +31,7 @@ class TVelDataModule;
 enum class TRpRunMode;
 class TVelSpeedBars;
 class TfrmDbManager;
+class TfrmReportManager;
 
 class TfrmVelmor : public QMainWindow, public IVelWorkspace {
     Q_OBJECT
@@ -93,6 +94,10 @@ public:
     void paletteClassPlaced() override;
     void showControlEditors(TVelDesignWindow* window) override;
     void forwardKeyToControlEditors(QKeyEvent* event) override;
+    void notify(TComponent* component, int operation, const QString& name) override;
+
+    // The report inspector ("Report inspector", F11).
+    TfrmReportManager* reportManager() const;
 
 signals:
     // The window closed after every document did: the program ends.
@@ -154,6 +159,8 @@ private:
     void showAbout();
     void showHelpTopic(int context);
     void pasteIntoActive();
+    // The component settings dialog for the first selected control, copied to the others.
+    void editSelectedControlSettings();
     void runActiveReport(TRpRunMode mode);
 
     QHash<TVelCommand, QAction*> m_actions;
@@ -165,6 +172,7 @@ private:
     TLanguage* m_language = nullptr;
     QUndoGroup* m_undoGroup = nullptr;
     QPointer<TfrmAlignment> m_alignmentPalette;
+    QPointer<TfrmReportManager> m_reportManager;
     TControlEditorHost* m_controlEditors = nullptr;
     TfrmDbManager* m_dbManager = nullptr;
     QList<IVelDocumentListener*> m_listeners;

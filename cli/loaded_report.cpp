@@ -118,13 +118,12 @@ void LoadedReport::setParameters(const QHash<QString, QString>& params)
         throw EVelError(QStringLiteral("the report has no parameter %1").arg(unknown.join(QStringLiteral(", "))));
 }
 
+// The parameter prompt and the opening of the datasets come with each pass, in the
+// designer's order (after the script has started).
 void LoadedReport::startRun(const QHash<QString, QString>& params)
 {
     setParameters(params);
     paramprompt::setAnswers(params);
-    if (!paramprompt::AskParameters(&m_document))
-        throw EVelError(QStringLiteral("the report's parameters were not given"));
-    m_session->openDataSets();
 }
 
 void LoadedReport::closeDataSets()

@@ -36,8 +36,9 @@ public:
     QString outputOverDataFile(const QStringList& outputs) const;
 
     // Gives the datasets' parameters these values (a report that asks for its parameters
-    // is answered from them; others keep their stored values) and opens the datasets.
-    // Raises EVelError for a name no dataset has or a value that is no value of its type.
+    // is answered from them; others keep their stored values); each pass then opens the
+    // datasets. Raises EVelError for a name no dataset has or a value that is no value of
+    // its type.
     void startRun(const QHash<QString, QString>& params);
     // The names of the parameters of the datasets the report reads, upper case.
     QStringList parameterNames() const;

@@ -4,9 +4,11 @@
 #include "cli/render_options.h"
 #include "cli/render_pages.h"
 #include "core/error.h"
+#include "data/plugins/ask_parameters.h"
 #include "engine/export/rp_export_filter.h"
 #include "engine/export/rp_export_filter_library.h"
 #include "engine/generation/rp_pass.h"
+#include "engine/generation/rp_run_steps.h"
 #include "engine/generation/rp_run_session.h"
 #include "engine/rp_report.h"
 #include "engine/sink/rp_page_target.h"
@@ -88,12 +90,20 @@ void runPass(TReport& report, TRpRunSession& session, TRpPassOptions options, co
     scriptSettings.showError = [](const QString& message) { printError(QStringLiteral("velmor-run: %1").arg(message)); };
     scriptSettings.stopRequested = options.stopRequested;
     TReportScriptRun script(report, scriptSettings);
-    const bool go = script.begin();
+    TRpRunSteps steps;
+    steps.startScript = [&script] { return script.begin(); };
+    steps.askParameters = [&report] { return paramprompt::AskParameters(report.owner()); };
+    steps.openDataSets = [&session] { session.openDataSets(); };
+    const std::optional<TRpRunStep> refused = rprunsteps::prepare(steps);
     limits.throwIfExpired();
-    if (!go)
+    if (refused == TRpRunStep::Script)
         throw EVelError(QStringLiteral("the report's script cancelled the run"));
+    if (refused)
+        throw EVelError(QStringLiteral("the report's parameters were not given"));
     TRpPass pass(report, std::move(options));
     const TRpPassOutcome outcome = pass.run();
+    // Every pass starts as the first did, with the datasets closed for the script.
+    session.closeDataSets();
     limits.throwIfExpired();
     switch (outcome) {
     case TRpPassOutcome::Finished:

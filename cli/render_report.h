@@ -13,8 +13,9 @@ namespace cli {
 struct RenderOptions;
 
 // One pass per output: recorded pages for RPP and PNG, the PDF and printer drawn
-// directly at their own resolution, and an export pass. Each pass runs the report's
-// script afresh. Raises on any failure: a run the script's InitializeReport cancelled,
+// directly at their own resolution, and an export pass. Each pass takes the steps of a
+// run in the designer's order: the report's script afresh, the parameters answered from
+// --param, the datasets opened (and closed again after the pass). Raises on any failure: a run the script's InitializeReport cancelled,
 // or one that went past --timeout. Answers the number of script errors shown (on
 // standard error; the run went on without the script). `deadline` is --timeout's, counted
 // from the start of the run.

@@ -131,6 +131,8 @@ Kind kindOf(const QMetaProperty& property)
         return Kind::String;
     case QMetaType::QByteArray:
         return Kind::Binary;
+    case QMetaType::QVariant:
+        return Kind::Variant;
     default:
         break;
     }
@@ -219,7 +221,7 @@ bool set(QObject* object, QStringView path, const QVariant& value, QString* erro
             setError(error, QStringLiteral("Invalid property value for %1").arg(describe(object, path)));
             return false;
         }
-    } else if (converted.metaType() != target.property.metaType()
+    } else if (kind != Kind::Variant && converted.metaType() != target.property.metaType()
                && !converted.convert(target.property.metaType())) {
         setError(error, QStringLiteral("Invalid property value for %1").arg(describe(object, path)));
         return false;
@@ -353,6 +355,7 @@ QString toText(const QMetaProperty& property, const QVariant& value, const QObje
         if (QObject* object = objectValue(value))
             return QLatin1Char('(') + QString::fromLatin1(object->metaObject()->className()) + QLatin1Char(')');
         return {};
+    case Kind::Variant:
     case Kind::Unknown:
         break;
     }
@@ -395,6 +398,7 @@ std::optional<QVariant> fromText(const QMetaProperty& property, QStringView text
         return ok && std::isfinite(value) ? std::optional<QVariant>(QVariant(value)) : fail();
     }
     case Kind::String:
+    case Kind::Variant:
     case Kind::Unknown:
         return QVariant(text.toString());
     case Kind::Enumeration: {
@@ -479,6 +483,8 @@ bool shouldStore(const QObject* object, const QMetaProperty& property)
         return !value.value<TMethod>().isEmpty();
     case Kind::Binary:
         return !value.toByteArray().isEmpty();
+    case Kind::Variant:
+        return value.isValid() && !value.isNull();
     default:
         return true;
     }

@@ -29,6 +29,7 @@ enum class Kind {
     Reference,   // a component elsewhere, cleared when it is destroyed
     Event,       // a handler name
     Binary,
+    Variant,     // a value of any type (field and parameter values)
 };
 
 Kind kindOf(const QMetaProperty& property);

@@ -35,8 +35,14 @@ void closeChain(TDataSet* dataSet, QList<TDataSet*>& visited)
 {
     visited.append(dataSet);
     TDataSet* master = dsinfo::masterOf(dataSet);
-    if (master && master->active() && !visited.contains(master))
-        closeChain(master, visited);
+    if (master && master->active() && !visited.contains(master)) {
+        // A master that fails to close is reported; its detail still closes.
+        try {
+            closeChain(master, visited);
+        } catch (const EVelError& error) {
+            datanotices::showException(error.message());
+        }
+    }
     dataSet->close();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/rp_printable.h"
 #include "engine/rp_report.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 
@@ -58,7 +59,11 @@ QMenu* TVelDesigner::controlMenu()
         QAction* properties = m_menu->addAction(LoadUiString(33097));
         properties->setObjectName(QStringLiteral("miProperties"));
         // The component settings dialog comes with the property editors.
-        properties->setEnabled(false);
+        properties->setEnabled(bool(m_propertiesCommand));
+        connect(properties, &QAction::triggered, this, [this] {
+            if (m_propertiesCommand && m_window && m_rightClicked)
+                m_propertiesCommand(m_window, m_rightClicked);
+        });
         // The menu's own captions; the Edit menu shows the same commands under the
         // string table's texts.
         QAction* front = m_menu->addAction(QStringLiteral("Bring to &Front"));
@@ -75,6 +80,13 @@ QMenu* TVelDesigner::controlMenu()
         });
     }
     return m_menu;
+}
+
+void TVelDesigner::setPropertiesCommand(PropertiesCommand command)
+{
+    m_propertiesCommand = std::move(command);
+    if (QAction* properties = controlMenu()->findChild<QAction*>(QStringLiteral("miProperties")))
+        properties->setEnabled(bool(m_propertiesCommand));
 }
 
 const TGrabHandle* TVelDesigner::handleAt(TVelDesignWindow* window, QPoint point) const

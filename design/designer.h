@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
+
 #include <Qt>
 
 class QMenu;
@@ -56,6 +58,10 @@ public:
     // "Send to &Back"); the main window may add entries.
     QMenu* controlMenu();
     TControl* lastRightClicked() const { return m_rightClicked; }
+    // What "&Properties" opens for the right-clicked control (the component settings
+    // dialog); the entry stays disabled while none is set.
+    using PropertiesCommand = std::function<void(TVelDesignWindow* window, TControl* control)>;
+    void setPropertiesCommand(PropertiesCommand command);
 
 private:
     void putVerbsOnMenu(TControl* control);
@@ -92,4 +98,5 @@ private:
     std::unique_ptr<TVelComponentEditor> m_componentEditor;
     QList<QAction*> m_verbActions;
     QMenu* m_menu = nullptr;
+    PropertiesCommand m_propertiesCommand;
 };

@@ -8,6 +8,7 @@
 #include "document/vel_design.h"
 #include "preview/report_preview.h"
 #include "preview/script_start_window.h"
+#include "engine/generation/rp_run_steps.h"
 #include "engine/rp_report.h"
 
 #include <QApplication>
@@ -102,19 +103,20 @@ bool startRun(TRpReportRun& run, QWidget* parent)
 void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool)>& suspendUpdates,
                const previewdialogs::ReportEdit& edit)
 {
-    if (!startRun(run, parent))
-        return;
     const bool askPrinter = askPrinterFirst(run.mode());
     std::unique_ptr<QPrinter> printer;
-    if (askPrinter || run.mode() == TRpRunMode::Print) {
-        printer = rppreview::choosePrinter(run, askPrinter, parent, edit);
-        if (!printer)
-            return;
-    }
-    if (!run.askParameters())
-        return;
+    TRpRunSteps steps;
+    steps.startScript = [&] { return startRun(run, parent); };
+    steps.choosePrinter = [&] {
+        if (askPrinter || run.mode() == TRpRunMode::Print)
+            printer = rppreview::choosePrinter(run, askPrinter, parent, edit);
+        return printer || !(askPrinter || run.mode() == TRpRunMode::Print);
+    };
+    steps.askParameters = [&] { return run.askParameters(); };
+    steps.openDataSets = [&] { run.openDataSets(); };
     try {
-        run.openDataSets();
+        if (rprunsteps::prepare(steps))
+            return;
     } catch (const EVelError& error) {
         docmessages::show(error.message());
         return;

@@ -6,6 +6,8 @@
 #include "data/data_notices.h"
 #include "data/dataset.h"
 #include "data/field.h"
+#include "data/odbc/parameters.h"
+#include "data/params.h"
 #include "engine/rp_report.h"
 #include "scripting/rp_vcl_dispatch.h"
 #include "scripting/script_messages.h"
@@ -140,6 +142,33 @@ vbs::Variant fromQt(const QVariant& value)
     }
 }
 
+QVariant toQt(const vbs::Variant& value)
+{
+    switch (value.type()) {
+    case vbs::VarType::Empty:
+    case vbs::VarType::Null:
+        return {};
+    case vbs::VarType::Boolean:
+        return QVariant(value.boolValue());
+    case vbs::VarType::Byte:
+    case vbs::VarType::Integer:
+    case vbs::VarType::Long:
+        return QVariant(vbs::toLong(value));
+    case vbs::VarType::Date: {
+        vbs::DateParts parts;
+        if (!vbs::splitSerial(value.doubleValue(), parts))
+            throw EVelError(QStringLiteral("Invalid date"));
+        return QVariant(QDateTime(QDate(parts.year, parts.month, parts.day), QTime(parts.hour, parts.minute, parts.second)));
+    }
+    case vbs::VarType::Single:
+    case vbs::VarType::Double:
+    case vbs::VarType::Currency:
+        return QVariant(vbs::toDouble(value));
+    default:
+        return QVariant(vbs::toString(value));
+    }
+}
+
 vbs::Variant readProperty(QObject* object, const QMetaProperty& property)
 {
     const props::Kind kind = props::kindOf(property);
@@ -157,6 +186,8 @@ vbs::Variant readProperty(QObject* object, const QMetaProperty& property)
         return vbs::Variant::fromDouble(property.read(object).toDouble());
     case props::Kind::String:
         return vbs::Variant::fromString(property.read(object).toString());
+    case props::Kind::Variant:
+        return fromQt(property.read(object));
     case props::Kind::Object:
     case props::Kind::Strings:
     case props::Kind::Reference: {
@@ -190,7 +221,9 @@ const TRunChangeWatcher& runChangeWatcher()
 
 void writeProperty(QObject* object, const QMetaProperty& property, const vbs::Variant& assigned)
 {
-    if (isDataAccess(object))
+    if (qobject_cast<const TField*>(object))
+        throw EVelError(scriptmessages::fieldsReadOnly());
+    if (isDataAccess(object) && !isParameterValue(object, property))
         throw EVelError(scriptmessages::dataAccessReadOnly(QLatin1String(property.name())));
     refuseStructureChange(object, QLatin1String(property.name()), isStructuralProperty(object, property));
     if (const auto& watcher = runChangeWatcher().propertyWriting)
@@ -222,6 +255,8 @@ void writeProperty(QObject* object, const QMetaProperty& property, const vbs::Va
     }
     case props::Kind::String:
         return store(object, property, QVariant(vbs::toString(value)));
+    case props::Kind::Variant:
+        return store(object, property, toQt(value));
     case props::Kind::Object:
     case props::Kind::Strings:
     case props::Kind::Reference:
@@ -281,6 +316,12 @@ bool reachesData(const QMetaObject* objectClass)
         }
     }
     return false;
+}
+
+bool isParameterValue(const QObject* object, const QMetaProperty& property)
+{
+    return (qobject_cast<const TParam*>(object) || qobject_cast<const TParameter*>(object))
+        && qstrcmp(property.name(), "Value") == 0;
 }
 
 bool isDataAccess(const QObject* object)

@@ -19,6 +19,9 @@ namespace automation {
 // A field or parameter value as a script sees it: Null for a null value, numbers, text,
 // booleans and dates in the language's own kinds.
 vbs::Variant fromQt(const QVariant& value);
+// A script value as a field or parameter value: Empty and Null as no value, numbers,
+// booleans, dates and text as their Qt kinds. Raises EVelError for a date out of range.
+QVariant toQt(const vbs::Variant& value);
 
 // Reads a published property: ordinals, numbers, text and booleans as values, objects and
 // references as new bridges (Empty for none); sets, events and anything else Empty.
@@ -73,5 +76,7 @@ bool reachesData(const QMetaObject* objectClass);
 // fields, connection parameters): scripts may read them but never change where or what
 // they read.
 bool isDataAccess(const QObject* object);
+// The one member of data access scripts may set: the value of a query's parameter.
+bool isParameterValue(const QObject* object, const QMetaProperty& property);
 
 } // namespace automation

@@ -21,6 +21,7 @@ bool isPlainValue(const QMetaProperty& property)
     case props::Kind::Enumeration:
     case props::Kind::Set:
     case props::Kind::Color:
+    case props::Kind::Variant:
         return true;
     default:
         return false;

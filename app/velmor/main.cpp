@@ -7,6 +7,8 @@
 #include "document/class_registration.h"
 #include "document/document_messages.h"
 #include "document/vel_application.h"
+#include "properties/component_settings.h"
+#include "properties/param_set_window.h"
 #include "scripting/report_script.h"
 #include "script_windows/script_windows.h"
 
@@ -55,6 +57,10 @@ int main(int argc, char** argv)
     datanotices::setBeep([] { QApplication::beep(); });
     // Every preview and print runs the report's script.
     reportscript::installRunHook();
+    // ... and asks for the parameters of a report whose datasets have them.
+    TfrmParamSet::installAsParameterPrompt();
+    // The control menu's "&Properties" opens the component settings dialog.
+    componentsettings::installInDesigner();
     scriptwindows::registerClasses();
 
     QPointer<TfrmStartUp> startUp = new TfrmStartUp;

@@ -132,6 +132,18 @@ std::optional<QVariant> propertyValue(const QObject* holder, const QMetaProperty
         if (value.type() == Type::Nil)
             return QVariant::fromValue(static_cast<QObject*>(nullptr));
         return std::nullopt;
+    case Kind::Variant:
+        if (value.type() == Type::True || value.type() == Type::False)
+            return QVariant(value.type() == Type::True);
+        if (value.isInteger())
+            return QVariant(qlonglong(value.toInteger()));
+        if (value.isFloat())
+            return QVariant(double(value.toFloat()));
+        if (value.isString())
+            return QVariant(value.text());
+        if (value.type() == Type::Nil)
+            return QVariant();
+        return std::nullopt;
     case Kind::Strings:
     case Kind::Object:
     case Kind::Unknown:

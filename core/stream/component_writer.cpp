@@ -53,6 +53,28 @@ TStreamValue integerValue(const QObject* object, const QMetaProperty& property, 
     return TStreamValue::integer(value.toLongLong());
 }
 
+// A value of any type by its own type: numbers, text and booleans; anything else as text.
+TStreamValue variantValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return TStreamValue::nil();
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return TStreamValue::boolean(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+        return TStreamValue::integer(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TStreamValue::extended(static_cast<long double>(value.toDouble()));
+    default:
+        return TStreamValue::string(value.toString());
+    }
+}
+
 TStreamValue streamValue(const QObject* object, const QMetaProperty& property, const QVariant& value)
 {
     switch (props::kindOf(property)) {
@@ -92,6 +114,8 @@ TStreamValue streamValue(const QObject* object, const QMetaProperty& property, c
         return TStreamValue::identifier(value.value<TMethod>().name);
     case props::Kind::Binary:
         return TStreamValue::binary(value.toByteArray());
+    case props::Kind::Variant:
+        return variantValue(value);
     case props::Kind::Object:
     case props::Kind::Unknown:
         break;

@@ -8,6 +8,9 @@
 
 #include <QLocale>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 TVelParamControlFactory& controlFactory()
@@ -144,6 +147,25 @@ qint64 integerOf(const QString& text)
     return value;
 }
 
+// An integer of the text that the parameter's type can hold, in that type.
+template <class T>
+QVariant wholeOf(const QString& text)
+{
+    const qint64 value = integerOf(text);
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        throw EVelError(QStringLiteral("%1 is not within the range %2 to %3")
+                            .arg(value)
+                            .arg(qint64(std::numeric_limits<T>::min()))
+                            .arg(qint64(std::numeric_limits<T>::max())));
+    return QVariant::fromValue(T(value));
+}
+
+// Currency and BCD keep four decimals.
+double currencyOf(double value)
+{
+    return std::round(value * 10000.0) / 10000.0;
+}
+
 double floatOf(const QString& text)
 {
     bool ok = false;
@@ -220,18 +242,26 @@ void store(TVelParamInfo& line)
         param->setValue(control->text());
         break;
     case TFieldType::ftSmallint:
+        param->setValue(wholeOf<qint16>(control->text()));
+        break;
     case TFieldType::ftInteger:
+        param->setValue(wholeOf<qint32>(control->text()));
+        break;
     case TFieldType::ftLargeint:
-    case TFieldType::ftWord:
         param->setValue(integerOf(control->text()));
+        break;
+    case TFieldType::ftWord:
+        param->setValue(wholeOf<quint16>(control->text()));
         break;
     case TFieldType::ftBoolean:
         param->setValue(control->checked());
         break;
     case TFieldType::ftFloat:
+        param->setValue(floatOf(control->text()));
+        break;
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
-        param->setValue(floatOf(control->text()));
+        param->setValue(currencyOf(floatOf(control->text())));
         break;
     case TFieldType::ftDate:
         param->setValue(picker ? control->dateTime().date() : dateOf(control->text()));

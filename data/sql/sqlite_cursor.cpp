@@ -157,6 +157,8 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
         return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
     case QMetaType::Bool:
         return sqlite3_bind_int(statement, index, value.toInt());
     case QMetaType::Double:

@@ -47,6 +47,16 @@ TRpRunSession::TRpRunSession(TReport& report, QList<TComponent*> dataModules)
 
 TRpRunSession::~TRpRunSession()
 {
+    closeDataSets();
+    // Owners come before what they own, so each component ends with its own state.
+    for (const auto& [component, designing] : std::as_const(m_designing)) {
+        if (component)
+            component->setDesigning(designing);
+    }
+}
+
+void TRpRunSession::closeDataSets()
+{
     for (TDataSet* dataSet : std::as_const(m_ownDataSets)) {
         try {
             if (dataSet->active())
@@ -54,11 +64,6 @@ TRpRunSession::~TRpRunSession()
         } catch (const std::exception&) {
             datanotices::beep();
         }
-    }
-    // Owners come before what they own, so each component ends with its own state.
-    for (const auto& [component, designing] : std::as_const(m_designing)) {
-        if (component)
-            component->setDesigning(designing);
     }
 }
 

@@ -39,6 +39,8 @@ public:
 
     // Opens every dataset with its master chain; raises EVelError with the first failure.
     void openDataSets();
+    // Closes the document's own datasets (a failure beeps), as the end of a run does.
+    void closeDataSets();
 
     // Pass options for the run: the datamodules' datasets and the band print conditions.
     void fillPassOptions(TRpPassOptions& options) const;

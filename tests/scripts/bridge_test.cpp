@@ -4,6 +4,9 @@
 
 #include "core/font.h"
 #include "data/data_notices.h"
+#include "data/field.h"
+#include "data/local/query.h"
+#include "data/params.h"
 #include "document/vel_design.h"
 #include "engine/generation/rp_run_session.h"
 #include "engine/rp_printable.h"
@@ -117,6 +120,34 @@ TEST_F(BridgeTest, DatasetMembersReadFieldsAndMoveButNeverWrite)
     run(QStringLiteral("Orders.field(\"CITY\") = \"Paris\""));
     ASSERT_EQ(m_errors.size(), 1);
     EXPECT_TRUE(m_errors.first().contains(QLatin1String("Can't set fields value. The Fields are readonly.")));
+}
+
+TEST_F(BridgeTest, FieldValuesAreReadWithTheirTypesAndParameterValuesAreSet)
+{
+    auto* orders = qobject_cast<TQuery*>(m_document.findComponent(u"Orders"));
+    ASSERT_TRUE(orders);
+    orders->sql()->setText(QStringLiteral("SELECT ID, CITY, AMOUNT FROM ORDERS WHERE ID >= :FIRST ORDER BY ID"));
+    TParam* first = orders->params()->findParam(u"FIRST");
+    first->setDataType(TFieldType::ftInteger);
+    first->setValue(1);
+    EXPECT_EQ(run(QStringLiteral("Set p = Orders.Params.ParamByName(\"FIRST\")\n"
+                                 "showmessage TypeName(p.Value) & \" \" & p.Value\n"
+                                 "p.Value = 2")),
+              QStringList{QStringLiteral("Long 1")});
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(first->value().toInt(), 2);
+
+    TRpRunSession session(*m_document.report());
+    session.openDataSets();
+    EXPECT_EQ(run(QStringLiteral("showmessage TypeName(Orders.field(0).Value) & \" \" & Orders.field(0).Value\n"
+                                 "showmessage TypeName(Orders.field(1).Value) & \" \" & Orders.field(1).Value")),
+              (QStringList{QStringLiteral("Integer 2"), QStringLiteral("String ") + orders->fieldByName(u"CITY")->asString()}));
+    run(QStringLiteral("Orders.field(0).Value = 5"));
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors.first().contains(QLatin1String("Can't set fields value. The Fields are readonly.")))
+        << m_errors.first().toStdString();
+    run(QStringLiteral("Orders.Params.ParamByName(\"FIRST\").Name = \"OTHER\""));
+    ASSERT_EQ(m_errors.size(), 1) << "only a parameter's value may be set";
 }
 
 TEST_F(BridgeTest, StringListMembersReadAndReplaceLines)
