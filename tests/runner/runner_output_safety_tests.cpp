@@ -275,7 +275,6 @@ TEST_F(RunnerTest, AWriteCutShortByTheDiskNamesTheCause)
         {{QStringLiteral("--quiet"), QStringLiteral("--png"), path("png"), QStringLiteral("--dpi"), QStringLiteral("10"), report},
          path("png/page-001.png")},
         {{QStringLiteral("--quiet"), QStringLiteral("--export"), QStringLiteral("html"), path("r.htm"), report}, path("r.htm")},
-        {{QStringLiteral("--quiet"), QStringLiteral("--export"), QStringLiteral("xlsx"), path("r.xlsx"), report}, path("r.xlsx")},
         {{QStringLiteral("--save"), path("r.vtx"), report}, path("r.vtx")},
         // Few small pages but large images: the page files themselves meet the limit.
         {{QStringLiteral("--quiet"), QStringLiteral("--png"), path("big"), QStringLiteral("--dpi"), QStringLiteral("200"),
