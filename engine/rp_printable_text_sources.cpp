@@ -69,6 +69,21 @@ QString otherFieldText(const IRpEvField& field, const QString& mask)
     }
 }
 
+bool isNumberField(TRpEvFieldType type)
+{
+    switch (type) {
+    case TRpEvFieldType::Integer:
+    case TRpEvFieldType::SmallInt:
+    case TRpEvFieldType::Word:
+    case TRpEvFieldType::Float:
+    case TRpEvFieldType::Currency:
+    case TRpEvFieldType::BCD:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString fieldText(const IRpEvField& field, const QString& mask)
 {
     const TRpEvFieldType type = field.dataType();
@@ -77,14 +92,9 @@ QString fieldText(const IRpEvField& field, const QString& mask)
     const QVariant value = field.value();
     if (mask.isEmpty() || value.isNull())
         return field.displayText();
-    switch (type) {
-    case TRpEvFieldType::Integer:
-    case TRpEvFieldType::SmallInt:
-    case TRpEvFieldType::Word:
-    case TRpEvFieldType::Float:
-    case TRpEvFieldType::Currency:
-    case TRpEvFieldType::BCD:
+    if (isNumberField(type))
         return numberText(mask, value.toDouble(), [&field] { return field.displayText(); });
+    switch (type) {
     case TRpEvFieldType::Date:
     case TRpEvFieldType::DateTime:
         return rpFormatDateTime(mask, dateTimeOf(value));
@@ -109,14 +119,9 @@ std::optional<std::pair<ValueKind, double>> fieldValue(const IRpEvField& field)
     const QVariant value = field.value();
     if (value.isNull())
         return std::nullopt;
-    switch (field.dataType()) {
-    case TRpEvFieldType::Integer:
-    case TRpEvFieldType::SmallInt:
-    case TRpEvFieldType::Word:
-    case TRpEvFieldType::Float:
-    case TRpEvFieldType::Currency:
-    case TRpEvFieldType::BCD:
+    if (isNumberField(field.dataType()))
         return std::pair(ValueKind::Number, value.toDouble());
+    switch (field.dataType()) {
     case TRpEvFieldType::Boolean:
         return std::pair(ValueKind::Boolean, value.toBool() ? 1.0 : 0.0);
     case TRpEvFieldType::Date:
