@@ -12,7 +12,7 @@ namespace cli {
 
 namespace {
 
-const QStringList kExportFormats{QStringLiteral("csv"), QStringLiteral("html"), QStringLiteral("txt")};
+const QStringList kExportFormats{QStringLiteral("csv"), QStringLiteral("html"), QStringLiteral("txt"), QStringLiteral("xlsx")};
 
 QCommandLineOption valueOption(const char* name, const char* description, const char* valueName)
 {
@@ -32,8 +32,10 @@ struct Options {
     QCommandLineOption rpp = valueOption("rpp", "Save the prepared report.", "OUT");
     QCommandLineOption compress = flagOption("compress", "Splay-code the pages of the prepared report.");
     QCommandLineOption exportFormat =
-        valueOption("export", "Run an export pass with that filter: --export csv|html|txt OUT.", "FORMAT");
+        valueOption("export", "Run an export pass with that filter: --export csv|html|txt|xlsx OUT.", "FORMAT");
     QCommandLineOption exportFile = valueOption("export-file", "The file of --export.", "OUT");
+    QCommandLineOption xlsxSheetPerPage =
+        flagOption("xlsx-sheet-per-page", "With --export xlsx: one worksheet per page instead of one for the report.");
     QCommandLineOption print = flagOption("print", "Print on the default printer, or on PRINTER: --print PRINTER FILE.");
     QCommandLineOption printer = valueOption("printer", "Print on the named printer.", "PRINTER");
     QCommandLineOption param = valueOption("param", "Set a query parameter (repeatable).", "NAME=VALUE");
@@ -59,7 +61,7 @@ struct Options {
 
     QList<QCommandLineOption> all() const
     {
-        return {pdf, png, dpi, rpp, compress, exportFormat, exportFile, print, printer,
+        return {pdf, png, dpi, rpp, compress, exportFormat, exportFile, xlsxSheetPerPage, print, printer,
                 param, quiet, timeout, batch, shard, skipExisting, outputDir, burst, save, runScript, help, version};
     }
 };
@@ -334,13 +336,16 @@ private:
     {
         const bool format = m_parser.isSet(m_options.exportFormat);
         if (format != m_parser.isSet(m_options.exportFile))
-            return refuse(QStringLiteral("--export needs a format and a file: --export csv|html|txt OUT"));
+            return refuse(QStringLiteral("--export needs a format and a file: --export csv|html|txt|xlsx OUT"));
+        render.xlsxSheetPerPage = m_parser.isSet(m_options.xlsxSheetPerPage);
         if (!format)
-            return true;
+            return !render.xlsxSheetPerPage || refuse(QStringLiteral("--xlsx-sheet-per-page goes with --export xlsx"));
         render.exportFormat = m_parser.value(m_options.exportFormat).toLower();
         render.exportFile = m_parser.value(m_options.exportFile);
         if (!kExportFormats.contains(render.exportFormat))
-            return refuse(QStringLiteral("--export takes csv, html or txt, not \"%1\"").arg(m_parser.value(m_options.exportFormat)));
+            return refuse(QStringLiteral("--export takes csv, html, txt or xlsx, not \"%1\"").arg(m_parser.value(m_options.exportFormat)));
+        if (render.xlsxSheetPerPage && render.exportFormat != QLatin1String("xlsx"))
+            return refuse(QStringLiteral("--xlsx-sheet-per-page goes with --export xlsx"));
         return true;
     }
 

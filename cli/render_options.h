@@ -15,8 +15,9 @@ struct RenderOptions {
     int dpi = 96;
     QString rpp;
     bool compress = false;
-    QString exportFormat; // csv, html or txt
+    QString exportFormat; // csv, html, txt or xlsx
     QString exportFile;
+    bool xlsxSheetPerPage = false;
     bool print = false;
     QString printer; // empty: the default printer
     QHash<QString, QString> params;

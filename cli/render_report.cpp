@@ -7,6 +7,7 @@
 #include "data/plugins/ask_parameters.h"
 #include "engine/export/rp_export_filter.h"
 #include "engine/export/rp_export_filter_library.h"
+#include "engine/export/rp_xlsx_export_filter.h"
 #include "engine/generation/rp_pass.h"
 #include "engine/generation/rp_run_steps.h"
 #include "engine/generation/rp_run_session.h"
@@ -157,6 +158,8 @@ void renderExport(TReport& report, TRpRunSession& session, const RenderOptions& 
 {
     std::unique_ptr<TRpExportFilter> filter =
         rpExportFilters().create(exportFilterIndex(options.exportFormat), options.exportFile, &report);
+    if (auto* xlsx = dynamic_cast<TRpXlsxExportFilter*>(filter.get()))
+        xlsx->setSheetPerPage(options.xlsxSheetPerPage);
     TRpPassOptions pass;
     pass.exportFilter = filter.get();
     runPass(report, session, pass, options, QFileInfo(options.exportFile).fileName(), limits);

@@ -8,6 +8,7 @@
 #include "core/picture.h"
 #include "core/strings.h"
 #include "data/dataset.h"
+#include "engine/export/rp_export_filter.h"
 #include "engine/rp_frame.h"
 #include "engine/rp_types.h"
 #include "engine/rp_units.h"
@@ -145,6 +146,9 @@ protected:
     virtual QString printText(TRpPrintContext& context);
     // Told when the control has printed all its lines.
     virtual void printCompleted() {}
+    // Called from printText by controls whose text shows a value (a number, date or
+    // boolean), so that spreadsheet exports can keep the value instead of its text.
+    void setPrintValue(TRpExportCell::Kind kind, double number, const QString& mask);
 
 private:
     // Where and how wide the text prints, worked out when a print starts afresh.
@@ -176,6 +180,7 @@ private:
     QList<TRpGlyphLine> m_lineGlyphs; // when the device draws glyph lines itself
     int m_nextLine = 0;
     TextPlacement m_placement;
+    TRpExportCell m_printValue; // the value behind the text of this print
 };
 
 class TRpLabel : public TRpCustomLabel {

@@ -149,11 +149,19 @@ private:
     }
 
     // Export filters take the left edge of a line, or its right edge when right-aligned.
+    // A value stands for the text only while the text is a single line.
     void exportLine(TRpExportFilter& filter, const QString& line, double x, double top) const
     {
         const QColor background = m_label.transparent() ? QColor() : m_label.color().toQColor();
-        filter.textOut({m_font, m_color.isValid() ? m_color : QColor(Qt::black)}, background, line,
-                       rpdraw::toQtAlignment(m_label.alignment()), top, x);
+        TRpExportCell cell;
+        if (m_label.m_printLines.size() == 1)
+            cell = m_label.m_printValue;
+        // The room the control takes: its designed width, or more when it grew to its text.
+        cell.width = std::max(m_placement.width, m_label.size()->nativeValue(TRpPrintableSize::WidthValue));
+        const TRpCustomBand* band = m_label.band();
+        cell.pageHeader = band && band->bandType() == TRpBandType::rbPageHeader;
+        filter.cellOut({m_font, m_color.isValid() ? m_color : QColor(Qt::black)}, background, line,
+                       rpdraw::toQtAlignment(m_label.alignment()), top, x, cell);
     }
 
     TRpCustomLabel& m_label;
@@ -191,6 +199,13 @@ QString TRpCustomLabel::printText(TRpPrintContext&)
     return {};
 }
 
+void TRpCustomLabel::setPrintValue(TRpExportCell::Kind kind, double number, const QString& mask)
+{
+    m_printValue.kind = kind;
+    m_printValue.number = number;
+    m_printValue.mask = mask;
+}
+
 void TRpCustomLabel::print(TRpPrintContext& context, double x, double y)
 {
     if (!enabled())
@@ -212,9 +227,14 @@ void TRpCustomLabel::print(TRpPrintContext& context, double x, double y)
 // Takes the text for this print, lays it out and works out where it goes.
 void TRpCustomLabel::startText(TRpPrintContext& context, const QPaintDevice* device)
 {
+    m_printValue = TRpExportCell();
     QString text = printText(context);
-    if (m_printHandler)
+    if (m_printHandler) {
+        const QString printed = text;
         m_printHandler(*this, text);
+        if (text != printed) // the script's text no longer shows the value
+            m_printValue = TRpExportCell();
+    }
     const QFont qtFont = font()->toQFont();
     checkDrawableSize(*this, qtFont);
     const TRpTextMeasure measure = measureFor(qtFont, context, device, rightToLeft(biDiMode()));

@@ -69,6 +69,21 @@ QString otherFieldText(const IRpEvField& field, const QString& mask)
     }
 }
 
+bool isNumberField(TRpEvFieldType type)
+{
+    switch (type) {
+    case TRpEvFieldType::Integer:
+    case TRpEvFieldType::SmallInt:
+    case TRpEvFieldType::Word:
+    case TRpEvFieldType::Float:
+    case TRpEvFieldType::Currency:
+    case TRpEvFieldType::BCD:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString fieldText(const IRpEvField& field, const QString& mask)
 {
     const TRpEvFieldType type = field.dataType();
@@ -77,19 +92,52 @@ QString fieldText(const IRpEvField& field, const QString& mask)
     const QVariant value = field.value();
     if (mask.isEmpty() || value.isNull())
         return field.displayText();
-    switch (type) {
-    case TRpEvFieldType::Integer:
-    case TRpEvFieldType::SmallInt:
-    case TRpEvFieldType::Word:
-    case TRpEvFieldType::Float:
-    case TRpEvFieldType::Currency:
-    case TRpEvFieldType::BCD:
+    if (isNumberField(type))
         return numberText(mask, value.toDouble(), [&field] { return field.displayText(); });
+    switch (type) {
     case TRpEvFieldType::Date:
     case TRpEvFieldType::DateTime:
         return rpFormatDateTime(mask, dateTimeOf(value));
     default:
         return field.displayText();
+    }
+}
+
+// Days from the platform's day zero, the time of day as the fraction.
+double dayNumber(const QDateTime& value)
+{
+    const QTime time = value.time();
+    return double(kZeroDate.daysTo(value.date())) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+using ValueKind = TRpExportCell::Kind;
+
+// The value a field's text shows, for exports that keep values; none for texts, empty
+// fields and values the platform's day numbers cannot hold.
+std::optional<std::pair<ValueKind, double>> fieldValue(const IRpEvField& field)
+{
+    const QVariant value = field.value();
+    if (value.isNull())
+        return std::nullopt;
+    if (isNumberField(field.dataType()))
+        return std::pair(ValueKind::Number, value.toDouble());
+    switch (field.dataType()) {
+    case TRpEvFieldType::Boolean:
+        return std::pair(ValueKind::Boolean, value.toBool() ? 1.0 : 0.0);
+    case TRpEvFieldType::Date:
+    case TRpEvFieldType::DateTime: {
+        const QDateTime date = dateTimeOf(value);
+        if (!date.isValid())
+            return std::nullopt;
+        const bool dateOnly = field.dataType() == TRpEvFieldType::Date || date.time() == QTime(0, 0);
+        return std::pair(dateOnly ? ValueKind::Date : ValueKind::DateTime, dayNumber(date));
+    }
+    case TRpEvFieldType::Other:
+        if (const std::optional<QTime> time = timeOf(value))
+            return std::pair(ValueKind::Time, time->msecsSinceStartOfDay() / 86400000.0);
+        return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -151,7 +199,12 @@ QString TRpDBText::printText(TRpPrintContext&)
         return {};
     try {
         const IRpEvField* field = m_evDataSet->field(m_fieldIndex);
-        return field ? fieldText(*field, m_mask) : QString();
+        if (!field)
+            return {};
+        QString text = fieldText(*field, m_mask);
+        if (const auto value = fieldValue(*field))
+            setPrintValue(value->first, value->second, m_mask);
+        return text;
     } catch (const std::exception&) {
         return {};
     }
@@ -188,10 +241,12 @@ QString TRpExpr::printText(TRpPrintContext&)
     switch (result.kind()) {
     case TRpEvKind::Integer:
     case TRpEvKind::Float:
+        setPrintValue(TRpExportCell::Kind::Number, result.numericValue(), m_mask);
         if (m_mask.isEmpty())
             return result.displayText();
         return numberText(m_mask, result.numericValue(), [&result] { return result.displayText(); });
     case TRpEvKind::Boolean:
+        setPrintValue(TRpExportCell::Kind::Boolean, result.booleanValue() ? 1 : 0, m_mask);
         return booleanText(result.booleanValue());
     default:
         return result.text();

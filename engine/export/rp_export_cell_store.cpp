@@ -33,14 +33,17 @@ qint64 cellFootprint(const Cell& cell)
 
 QDataStream& operator<<(QDataStream& stream, const Cell& cell)
 {
-    return stream << qint64(cell.y) << qint64(cell.x) << quint64(cell.sequence) << quint32(cell.style) << cell.text;
+    return stream << qint64(cell.y) << qint64(cell.x) << quint64(cell.sequence) << quint32(cell.style) << cell.text
+                  << quint8(cell.kind) << cell.pageHeader << cell.number << cell.width;
 }
 
 QDataStream& operator>>(QDataStream& stream, Cell& cell)
 {
     qint64 y = 0;
     qint64 x = 0;
-    stream >> y >> x >> cell.sequence >> cell.style >> cell.text;
+    quint8 kind = 0;
+    stream >> y >> x >> cell.sequence >> cell.style >> cell.text >> kind >> cell.pageHeader >> cell.number >> cell.width;
+    cell.kind = static_cast<TRpExportCell::Kind>(kind);
     cell.y = y;
     cell.x = x;
     return stream;
@@ -88,7 +91,7 @@ TRpExportCellStore::~TRpExportCellStore()
 }
 
 void TRpExportCellStore::add(const TRpExportFont& font, const QColor& background, const QString& text,
-                             Qt::Alignment alignment, double y, double x)
+                             Qt::Alignment alignment, double y, double x, const TRpExportCell& details)
 {
     Cell cell;
     cell.y = std::llround(y);
@@ -100,25 +103,30 @@ void TRpExportCellStore::add(const TRpExportFont& font, const QColor& background
     if (cell.x > 0)
         m_columns.insert(cell.x);
     cell.sequence = m_nextSequence++;
-    cell.style = styleIndex(font, background, alignment);
+    cell.style = styleIndex(font, background, alignment, details.mask);
     cell.text = text;
+    cell.kind = details.kind;
+    cell.pageHeader = details.pageHeader;
+    cell.number = details.number;
+    cell.width = details.width;
     m_memoryUsed += cellFootprint(cell);
     m_cells.push_back(std::move(cell));
     if (m_memoryUsed > m_memoryLimit)
         spillRun();
 }
 
-quint32 TRpExportCellStore::styleIndex(const TRpExportFont& font, const QColor& background, Qt::Alignment alignment)
+quint32 TRpExportCellStore::styleIndex(const TRpExportFont& font, const QColor& background, Qt::Alignment alignment,
+                                       const QString& mask)
 {
     // Reports use a handful of styles, and consecutive texts mostly share one: search from
     // the newest.
     for (size_t index = m_styles.size(); index-- > 0;) {
         const Style& style = m_styles[index];
         if (style.alignment == alignment && style.background == background && style.font.color == font.color
-            && style.font.font == font.font)
+            && style.mask == mask && style.font.font == font.font)
             return static_cast<quint32>(index);
     }
-    m_styles.push_back({font, background, alignment});
+    m_styles.push_back({font, background, alignment, mask});
     return static_cast<quint32>(m_styles.size() - 1);
 }
 
@@ -190,10 +198,12 @@ int TRpExportCellStore::writeLines(const LineWriter& writer)
     std::vector<const Cell*> line(columns.size(), nullptr);
     int lineNumber = 0;
     long long lineY = 0;
+    bool pageHeader = false;
     const auto flush = [&] {
         if (lineNumber > 0)
-            writer(lineNumber, line);
+            writer(lineNumber, line, pageHeader);
         std::fill(line.begin(), line.end(), nullptr);
+        pageHeader = false;
     };
     while (!heads.empty()) {
         Head head = heads.top();
@@ -203,6 +213,7 @@ int TRpExportCellStore::writeLines(const LineWriter& writer)
             ++lineNumber;
             lineY = head.cell.y;
         }
+        pageHeader = pageHeader || head.cell.pageHeader;
         if (head.cell.x > 0) {
             const size_t column = std::lower_bound(columns.begin(), columns.end(), head.cell.x) - columns.begin();
             if (!line[column]) { // the first text printed there wins

@@ -23,6 +23,7 @@ public:
         TRpExportFont font;
         QColor background;
         Qt::Alignment alignment;
+        QString mask;
     };
     // One text of the page at its rounded position; sequence is the order it was printed in.
     struct Cell {
@@ -31,10 +32,16 @@ public:
         quint64 sequence = 0;
         quint32 style = 0;
         QString text;
+        // What the control knew of the text beyond it (the mask is kept with the style).
+        TRpExportCell::Kind kind = TRpExportCell::Kind::Text;
+        bool pageHeader = false;
+        double number = 0;
+        double width = 0;
     };
     // Receives the lines from the top, numbered from 1, with one slot per column (null where
-    // the line has no text in that column).
-    using LineWriter = std::function<void(int line, const std::vector<const Cell*>& columns)>;
+    // the line has no text in that column), and whether a page header printed on the line
+    // (texts outside every column included).
+    using LineWriter = std::function<void(int line, const std::vector<const Cell*>& columns, bool pageHeader)>;
 
     explicit TRpExportCellStore(qint64 memoryLimit = kDefaultMemoryLimit);
     ~TRpExportCellStore();
@@ -42,7 +49,7 @@ public:
     TRpExportCellStore& operator=(const TRpExportCellStore&) = delete;
 
     void add(const TRpExportFont& font, const QColor& background, const QString& text, Qt::Alignment alignment,
-             double y, double x);
+             double y, double x, const TRpExportCell& details = {});
     // Hands every line to the writer in order and answers the number of lines; the first
     // text printed at a line and column wins. Raises ERpExportError when the temporary file
     // fails.
@@ -64,7 +71,8 @@ private:
     };
     class RunReader;
 
-    quint32 styleIndex(const TRpExportFont& font, const QColor& background, Qt::Alignment alignment);
+    quint32 styleIndex(const TRpExportFont& font, const QColor& background, Qt::Alignment alignment,
+                       const QString& mask);
     void spillRun();
     void openTemporaryFile();
 

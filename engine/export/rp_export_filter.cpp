@@ -7,15 +7,18 @@ constexpr double kFallbackPointSize = 10;
 
 } // namespace
 
-double rpFontSizeInNativeUnits(const QFont& font)
+double rpFontPointSize(const QFont& font)
 {
     // A font given in pixels (no point size) counts at 96 pixels per inch.
     double points = font.pointSizeF();
     if (points <= 0 && font.pixelSize() > 0)
         points = font.pixelSize() * 72.0 / 96.0;
-    if (points <= 0)
-        points = kFallbackPointSize;
-    return points * kNativeUnitsPerPoint;
+    return points > 0 ? points : kFallbackPointSize;
+}
+
+double rpFontSizeInNativeUnits(const QFont& font)
+{
+    return rpFontPointSize(font) * kNativeUnitsPerPoint;
 }
 
 TRpExportFilter::~TRpExportFilter() = default;
@@ -31,3 +34,8 @@ void TRpExportFilter::endPage() {}
 void TRpExportFilter::finish() { m_active = false; }
 void TRpExportFilter::newPage() {}
 void TRpExportFilter::textOut(const TRpExportFont&, const QColor&, const QString&, Qt::Alignment, double, double) {}
+void TRpExportFilter::cellOut(const TRpExportFont& font, const QColor& background, const QString& text,
+                              Qt::Alignment alignment, double y, double x, const TRpExportCell&)
+{
+    textOut(font, background, text, alignment, y, x);
+}

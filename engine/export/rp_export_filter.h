@@ -17,7 +17,21 @@ struct TRpExportFont {
     QColor color = Qt::black;
 };
 
-// A font's size in native units: one point is 0.35277... mm.
+// What a text control knows of one printed line beyond its text, for filters that keep
+// values rather than texts (spreadsheets). A line whose value is not known is text.
+struct TRpExportCell {
+    enum class Kind : quint8 { Text, Number, Boolean, Date, DateTime, Time };
+    Kind kind = Kind::Text;
+    // Numbers as they are; booleans 0 or 1; dates and times in days from 1899-12-30 with
+    // the time of day as the fraction.
+    double number = 0;
+    QString mask;     // the control's display mask
+    double width = 0; // the width the control takes on the page in native units, 0 when unknown
+    bool pageHeader = false; // printed by a page header band
+};
+
+// A font's size in points, and in native units: one point is 0.35277... mm.
+double rpFontPointSize(const QFont& font);
 double rpFontSizeInNativeUnits(const QFont& font);
 
 class TRpExportFilter {
@@ -44,6 +58,9 @@ public:
     virtual void newPage();
     virtual void textOut(const TRpExportFont& font, const QColor& background, const QString& text,
                          Qt::Alignment alignment, double y, double x);
+    // Text out with what the control knows of the line; the base hands the text on.
+    virtual void cellOut(const TRpExportFont& font, const QColor& background, const QString& text,
+                         Qt::Alignment alignment, double y, double x, const TRpExportCell& cell);
 
     const QString& fileName() const { return m_fileName; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }

@@ -4,6 +4,7 @@
 #include "engine/export/rp_csv_export_filter.h"
 #include "engine/export/rp_export_filter.h"
 #include "engine/export/rp_html_export_filter.h"
+#include "engine/export/rp_xlsx_export_filter.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ TRpExportFilterLibrary& rpExportFilters()
         standard.registerFilter<TRpCommaSeparatedFilter>();
         standard.registerFilter<TRpHTMLDocumentFilter>();
         standard.registerFilter<TRpAsciiExportFilter>();
+        standard.registerFilter<TRpXlsxExportFilter>();
         return standard;
     }();
     return library;

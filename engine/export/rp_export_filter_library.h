@@ -42,5 +42,6 @@ private:
 // The load dialog's single filter for prepared report files.
 QString rpLoadDialogFilter();
 
-// The program's filters: comma separated, HTML document, text — registered on first use.
+// The program's filters: comma separated, HTML document, text, Excel workbook — registered
+// on first use.
 TRpExportFilterLibrary& rpExportFilters();

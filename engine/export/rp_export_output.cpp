@@ -33,9 +33,13 @@ void TRpExportOutput::open(const QString& fileName, bool memoryWhenUnnamed)
 
 void TRpExportOutput::write(const QString& text)
 {
+    writeBytes(text.toUtf8());
+}
+
+void TRpExportOutput::writeBytes(const QByteArray& bytes)
+{
     if (!m_open)
         return;
-    const QByteArray bytes = text.toUtf8();
     if (m_file)
         m_file->write(bytes); // a failed write stops the later ones and is reported by commit()
     else

@@ -30,6 +30,7 @@ public:
     // Opens the file, or memory when fileName is empty and memory is allowed.
     void open(const QString& fileName, bool memoryWhenUnnamed);
     void write(const QString& text);
+    void writeBytes(const QByteArray& bytes);
     // Completes the file; raises ERpExportError when any write failed.
     void commit();
     // Drops an unfinished file, keeping what was there before.

@@ -21,6 +21,8 @@ public:
         Qt::Alignment alignment;
         TRpExportFont font;
         QColor background;
+        TRpExportCell cell; // what the control knew of the text
+        quint32 style = 0;  // the same number for the same font, colours, alignment and mask
     };
 
     using TRpExportFilter::TRpExportFilter;
@@ -35,6 +37,8 @@ public:
     void newPage() override;
     void textOut(const TRpExportFont& font, const QColor& background, const QString& text,
                  Qt::Alignment alignment, double y, double x) override;
+    void cellOut(const TRpExportFont& font, const QColor& background, const QString& text, Qt::Alignment alignment,
+                 double y, double x, const TRpExportCell& cell) override;
 
     // The columns and lines of the page written last.
     int columnCount() const { return m_columnCount; }
@@ -52,8 +56,11 @@ protected:
     virtual void writePageEnd() {}
 
     const TRpExportFont& reportFont() const { return m_reportFont; }
+    // Whether a page header printed on the line being written.
+    bool lineInPageHeader() const { return m_lineInPageHeader; }
     double fontSizeInNativeUnits() const { return m_fontSize; }
     void write(const QString& text) { m_output.write(text); }
+    void writeBytes(const QByteArray& bytes) { m_output.writeBytes(bytes); }
 
 private:
     TRpExportOutput m_output;
@@ -64,4 +71,5 @@ private:
     int m_pageLength = 0;
     int m_columnCount = 0;
     int m_lineCount = 0;
+    bool m_lineInPageHeader = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/pdf/rp_pdf_document.h"
 
+#include "core/creation_time.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -30,18 +32,6 @@ QByteArray pdfDate(const QDateTime& time)
                              .arg(std::abs(offsetMinutes) / 60, 2, 10, QLatin1Char('0'))
                              .arg(std::abs(offsetMinutes) % 60, 2, 10, QLatin1Char('0'));
     return text.toLatin1();
-}
-
-// The creation time written into the file: the moment of writing, or the time that
-// SOURCE_DATE_EPOCH names (seconds since 1970, UTC) so that the same report gives the
-// same bytes each time it is written.
-QDateTime creationTime()
-{
-    bool valid = false;
-    const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&valid);
-    if (valid && seconds >= 0)
-        return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
-    return QDateTime::currentDateTime();
 }
 
 } // namespace
@@ -152,7 +142,7 @@ void TRpPdfDocument::writeCatalogue()
     info.appendTextString(m_creator);
     info << "/Producer";
     info.appendTextString(QStringLiteral("Velmor"));
-    info << "/CreationDate(" << pdfDate(creationTime()) << ")>>";
+    info << "/CreationDate(" << pdfDate(velCreationTime()) << ")>>";
     m_file.endObject();
 }
 

@@ -24,7 +24,7 @@ QStringList linesOf(TRpExportCellStore& store, const std::vector<Text>& texts)
         store.add({QFont(QStringLiteral("Liberation Sans"), text.points), Qt::black}, Qt::white, text.text,
                   Qt::AlignLeft, text.y, text.x);
     QStringList lines;
-    store.writeLines([&](int line, const std::vector<const TRpExportCellStore::Cell*>& columns) {
+    store.writeLines([&](int line, const std::vector<const TRpExportCellStore::Cell*>& columns, bool) {
         QString written = QString::number(line) + u':';
         for (size_t column = 0; column < columns.size(); ++column) {
             if (!columns[column])

@@ -50,13 +50,13 @@ protected:
     QTemporaryDir m_folder;
 };
 
-TEST_F(ExportFilter, LibraryListsTheThreeFiltersInOrderForTheSaveDialog)
+TEST_F(ExportFilter, LibraryListsTheFiltersInOrderForTheSaveDialog)
 {
     const TRpExportFilterLibrary& library = rpExportFilters();
-    ASSERT_EQ(library.entries().size(), 3u);
+    ASSERT_EQ(library.entries().size(), 4u);
     EXPECT_EQ(library.saveDialogFilter(),
               QStringLiteral("Prepared report file(*.RPP)|*.RPP|Comma Separated (*.CSV)|*.CSV"
-                             "|HTML document (*.HTM)|*.HTM|Text file (*.TXT)|*.TXT"));
+                             "|HTML document (*.HTM)|*.HTM|Text file (*.TXT)|*.TXT|Excel workbook (*.XLSX)|*.XLSX"));
     EXPECT_EQ(rpLoadDialogFilter(), QStringLiteral("Prepared report file (*.RPP)|*.RPP"));
     const std::unique_ptr<TRpExportFilter> html = library.create(1, QStringLiteral("out.htm"));
     ASSERT_NE(html, nullptr);
@@ -64,7 +64,7 @@ TEST_F(ExportFilter, LibraryListsTheThreeFiltersInOrderForTheSaveDialog)
     EXPECT_TRUE(html->continuousOutput());
     EXPECT_EQ(html->fileName(), QStringLiteral("out.htm"));
     EXPECT_FALSE(library.create(1, {})->active());
-    EXPECT_EQ(library.create(3, {}), nullptr);
+    EXPECT_EQ(library.create(4, {}), nullptr);
     EXPECT_EQ(library.create(-1, {}), nullptr);
 }
 

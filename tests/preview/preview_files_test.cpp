@@ -1,5 +1,5 @@
 // Save Report and Load Report of the preview window: the prepared report, every export
-// filter, PDF and PNG pages, each read back; prepared report files loaded, refused when
+// filter (the workbook read back with openpyxl), PDF and PNG pages, each read back; prepared report files loaded, refused when
 // damaged, and opened straight into a preview.
 #include "preview_fixture.h"
 
@@ -7,6 +7,7 @@
 #include "preview/report_preview.h"
 #include "engine/sink/rp_printer.h"
 #include "support/test_support.h"
+#include "support/xlsx_reader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +75,25 @@ TEST_F(PreviewTest, SaveReportRunsEveryExportFilterOverTheReport)
             << c.fileName << ": " << text.left(200).toStdString();
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(PreviewTest, SaveReportWritesAnExcelWorkbook)
+{
+    TRpPrinter sink;
+    TfrmPreview window(sink, report);
+    ASSERT_EQ(generate(sink, window), TRpPassOutcome::Finished);
+
+    answerFileDialog(path(QStringLiteral("rows")), QStringLiteral("Excel workbook"));
+    click(window, QStringLiteral("SaveReport"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const QJsonObject book = testsupport::readXlsx(path(QStringLiteral("rows.XLSX")));
+    QStringList texts;
+    for (const QJsonValue& sheet : book.value(QStringLiteral("sheets")).toArray()) {
+        for (const QJsonValue& cell : sheet.toObject().value(QStringLiteral("cells")).toArray())
+            texts.append(cell.toObject().value(QStringLiteral("value")).toVariant().toString());
+    }
+    EXPECT_TRUE(texts.contains(QLatin1String("Row 1"))) << texts.join(u'|').left(300).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Row %1").arg(kRows))) << texts.join(u'|').right(300).toStdString();
 }
 
 TEST_F(PreviewTest, SaveReportWritesPdfAndPngPages)

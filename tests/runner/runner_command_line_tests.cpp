@@ -86,6 +86,10 @@ TEST_F(RunnerTest, ContradictoryOrExtraArgumentsAreRefused)
          "--export is given more than once"},
         {{QStringLiteral("--save"), report, report}, "report file itself"},
         {{QStringLiteral("--save"), path("./report.vtx"), report}, "report file itself"},
+        {{QStringLiteral("--xlsx-sheet-per-page"), QStringLiteral("--export"), QStringLiteral("csv"), path("a.csv"), report},
+         "--xlsx-sheet-per-page goes with --export xlsx"},
+        {{QStringLiteral("--xlsx-sheet-per-page"), QStringLiteral("--pdf"), path("a.pdf"), report},
+         "--xlsx-sheet-per-page goes with --export xlsx"},
     };
     for (const Case& c : cases) {
         const RunResult result = run(c.args);

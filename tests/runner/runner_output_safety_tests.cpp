@@ -67,6 +67,7 @@ TEST_F(RunnerTest, AFullDiskKeepsEveryOldFileAndNamesTheCause)
         {{QStringLiteral("--export"), QStringLiteral("csv"), at("r.csv"), report}, {QStringLiteral("r.csv")}},
         {{QStringLiteral("--export"), QStringLiteral("html"), at("r.htm"), report}, {QStringLiteral("r.htm")}},
         {{QStringLiteral("--export"), QStringLiteral("txt"), at("r.txt"), report}, {QStringLiteral("r.txt")}},
+        {{QStringLiteral("--export"), QStringLiteral("xlsx"), at("r.xlsx"), report}, {QStringLiteral("r.xlsx")}},
         {{QStringLiteral("--png"), at("png"), QStringLiteral("--dpi"), QStringLiteral("10"), report},
          {QStringLiteral("png/page-001.png")}},
         {{QStringLiteral("--save"), at("r.vtx"), report}, {QStringLiteral("r.vtx"), QStringLiteral("r.~vt")}},
