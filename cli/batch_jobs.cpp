@@ -198,12 +198,11 @@ JobFormat jobFormatOf(const QString& out)
     static const QHash<QString, JobFormat> formats = {
         {QStringLiteral("pdf"), JobFormat::Pdf},  {QStringLiteral("rpp"), JobFormat::Rpp},
         {QStringLiteral("csv"), JobFormat::Csv},  {QStringLiteral("htm"), JobFormat::Html},
-        {QStringLiteral("html"), JobFormat::Html}, {QStringLiteral("txt"), JobFormat::Text}};
+        {QStringLiteral("html"), JobFormat::Html}, {QStringLiteral("txt"), JobFormat::Text},
+        {QStringLiteral("xlsx"), JobFormat::Xlsx}};
     if (formats.contains(extension))
         return formats.value(extension);
-    if (extension == QLatin1String("xlsx"))
-        throw EVelError(QStringLiteral("\"%1\": this runner cannot write .xlsx files yet").arg(out));
-    throw EVelError(QStringLiteral("\"%1\" is not a .pdf, .rpp, .csv, .htm or .txt file").arg(out));
+    throw EVelError(QStringLiteral("\"%1\" is not a .pdf, .rpp, .csv, .htm, .txt or .xlsx file").arg(out));
 }
 
 QList<BatchJob> readJobs(const QString& jobsFile, const QString& outputDirName)

@@ -11,7 +11,7 @@
 
 namespace cli {
 
-enum class JobFormat { Pdf, Rpp, Csv, Html, Text };
+enum class JobFormat { Pdf, Rpp, Csv, Html, Text, Xlsx };
 
 struct BatchJob {
     int line = 0;                    // the job file's line its record starts on

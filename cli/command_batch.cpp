@@ -58,8 +58,10 @@ RenderOptions renderOptionsFor(const BatchJob& job, const BatchOptions& options)
     case JobFormat::Csv:
     case JobFormat::Html:
     case JobFormat::Text:
+    case JobFormat::Xlsx:
         render.exportFormat = job.format == JobFormat::Csv    ? QStringLiteral("csv")
                               : job.format == JobFormat::Html ? QStringLiteral("html")
+                              : job.format == JobFormat::Xlsx ? QStringLiteral("xlsx")
                                                               : QStringLiteral("txt");
         render.exportFile = job.outputPath;
         break;

@@ -178,6 +178,14 @@ TEST_F(BatchTest, ABatchWhoseJobsAreAllWrittenExitsWithStatusZeroAndShowsProgres
     EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
 }
 
+TEST_F(BatchTest, AJobNamingAnXlsxFileWritesAWorkbook)
+{
+    const RunResult result = batch(kHeading.toUtf8() + "Porto,120,0,2024-01-01,porto.xlsx\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(outputsWith(result, QStringLiteral("written")), QStringList{QStringLiteral("porto.xlsx")});
+    EXPECT_TRUE(testsupport::readFile(path("out/porto.xlsx")).startsWith("PK")) << "an XLSX file is a zip archive";
+}
+
 TEST_F(BatchTest, BadJobFilesAreRefusedBeforeAnythingIsWritten)
 {
     struct Case {
@@ -193,8 +201,7 @@ TEST_F(BatchTest, BadJobFilesAreRefusedBeforeAnythingIsWritten)
         {"Madrid,10,0,2024-01-01,sub/../../a.pdf\n", "outside the output folder"},
         {"Madrid,10,0,2024-01-01,/tmp/a.pdf\n", "not a name inside the output folder"},
         {"Madrid,10,0,2024-01-01,./good.pdf\n", "lines 2 and 3 both write"},
-        {"Madrid,10,0,2024-01-01,a.xlsx\n", "cannot write .xlsx"},
-        {"Madrid,10,0,2024-01-01,a.doc\n", "is not a .pdf, .rpp, .csv, .htm or .txt file"},
+        {"Madrid,10,0,2024-01-01,a.doc\n", "is not a .pdf, .rpp, .csv, .htm, .txt or .xlsx file"},
         {"Madrid,10,0,a.pdf\n", "line 3: 4 values for 5 columns"},
         {"Madrid,10,0,2024-01-01,\n", "line 3: the output name is empty"},
         {"\"Madrid,10,0,2024-01-01,a.pdf\n", "a quote is never closed"},
