@@ -31,6 +31,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -199,24 +200,28 @@ QWidget* TfrmReportWizard::browseRow(QComboBox* list, bool folders)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list, 1);
     auto* file = new QToolButton(row);
-    file->setText(QStringLiteral("..."));
+    file->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     file->setToolTip(tr("Choose an SQLite database file"));
     layout->addWidget(file);
     connect(file, &QToolButton::clicked, this, [this, list] {
         const QString name = QFileDialog::getOpenFileName(this, QString(), QString(),
                                                           tr("SQLite databases (*.db *.sqlite *.sqlite3);;All files (*)"));
-        if (!name.isEmpty())
+        if (!name.isEmpty()) {
             list->setCurrentText(name);
+            emit list->textActivated(name);
+        }
     });
     if (folders) {
         auto* folder = new QToolButton(row);
-        folder->setText(QStringLiteral("[ ]"));
+        folder->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         folder->setToolTip(tr("Choose a folder of table files"));
         layout->addWidget(folder);
         connect(folder, &QToolButton::clicked, this, [this, list] {
             const QString name = QFileDialog::getExistingDirectory(this);
-            if (!name.isEmpty())
+            if (!name.isEmpty()) {
                 list->setCurrentText(name);
+                emit list->textActivated(name);
+            }
         });
     }
     return row;
@@ -234,7 +239,11 @@ QWidget* TfrmReportWizard::buildTablePage()
     form->addRow(text(kDatabase), browseRow(m_tableDatabase, true));
     form->addRow(text(kTableName), m_table);
     form->addRow(text(kIndex), m_index);
-    connect(m_tableDatabase, &QComboBox::currentTextChanged, this, &TfrmReportWizard::tableDatabaseChosen);
+    // A database is taken when it is chosen from the list or its name has been typed in
+    // (not at every keystroke: a partly typed folder would be searched for tables).
+    connect(m_tableDatabase, &QComboBox::textActivated, this, &TfrmReportWizard::tableDatabaseChosen);
+    connect(m_tableDatabase->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { tableDatabaseChosen(m_tableDatabase->currentText()); });
     connect(m_table, &QComboBox::currentTextChanged, this, &TfrmReportWizard::tableChosen);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(introLabel(kTableIntro, page));
@@ -264,7 +273,9 @@ QWidget* TfrmReportWizard::buildQueryPage()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(introLabel(kQueryIntro, page));
     layout->addLayout(form);
-    layout->addWidget(new QLabel(text(kSqlStatements), page));
+    auto* sqlLabel = new QLabel(text(kSqlStatements), page);
+    sqlLabel->setBuddy(m_sql);
+    layout->addWidget(sqlLabel);
     layout->addWidget(m_sql, 1);
     layout->addWidget(m_params, 0, Qt::AlignRight);
     return page;
@@ -323,8 +334,12 @@ QWidget* TfrmReportWizard::buildFieldsPage()
     extraLayout->addWidget(new QCheckBox(text(kPageFooterBand), extra));
 
     auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(text(kAvailable), page), 0, 0);
-    lists->addWidget(new QLabel(text(kToPrint), page), 0, 2);
+    auto* availableLabel = new QLabel(text(kAvailable), page);
+    availableLabel->setBuddy(m_available);
+    auto* printLabel = new QLabel(text(kToPrint), page);
+    printLabel->setBuddy(m_print);
+    lists->addWidget(availableLabel, 0, 0);
+    lists->addWidget(printLabel, 0, 2);
     lists->addWidget(m_available, 1, 0);
     lists->addLayout(middle, 1, 1);
     lists->addWidget(m_print, 1, 2);
