@@ -72,11 +72,33 @@ void refuseNoRecords()
     throw EVelError(QStringLiteral("The statement returns no records"));
 }
 
+// The driver's own words for why a call on the statement failed.
+QString odbcDiagnostic(SQLHANDLE statement)
+{
+    SQLCHAR state[8] = {};
+    SQLCHAR message[1024] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state, &native, message, sizeof(message), &length)))
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(message)).trimmed();
+}
+
 void checkOdbc(const QSqlQuery& query)
 {
     auto statement = handleOf<SQLHANDLE>(query.result() ? query.result()->handle() : QVariant());
+    if (!statement)
+        refuseNoRecords();
     SQLSMALLINT columns = 0;
-    if (!statement || !SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)) || columns <= 0)
+    // A driver that describes the statement only now (PostgreSQL's) reports its errors
+    // here: a missing table is that, not a statement without records.
+    if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columns))) {
+        const QString diagnostic = odbcDiagnostic(statement);
+        if (!diagnostic.isEmpty())
+            throw EVelError(diagnostic);
+        refuseNoRecords();
+    }
+    if (columns <= 0)
         refuseNoRecords();
 }
 
