@@ -168,10 +168,11 @@ constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save,    TVelCommand::
                                              TVelCommand::Close,   TVelCommand::Preview, TVelCommand::Print,
                                              TVelCommand::ZoomIn,  TVelCommand::ZoomOut, TVelCommand::ReportOptions};
 constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
-                                              TVelCommand::SendToBack, TVelCommand::BringToFront};
+                                              TVelCommand::SendToBack, TVelCommand::BringToFront,
+                                              TVelCommand::ControlProperties};
 constexpr TVelCommand kNotYetAvailable[] = {
-    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::ReportInspector,
-    TVelCommand::EtiketRepository, TVelCommand::Contents};
+    TVelCommand::NewDataModule, TVelCommand::Wizard, TVelCommand::Tables, TVelCommand::EtiketRepository,
+    TVelCommand::Contents};
 
 } // namespace
 
