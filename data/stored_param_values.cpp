@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 
-#include <limits>
-
 #include <cmath>
 
 namespace storedparams {
@@ -60,13 +58,8 @@ QVariant variantOf(const TStreamValue& value, TFieldType type)
             return {};
         return value.text();
     default:
-        if (value.isInteger()) {
-            // A value that fits 32 bits reads back as the int it was stored from.
-            const qint64 whole = value.toInteger();
-            if (whole >= std::numeric_limits<qint32>::min() && whole <= std::numeric_limits<qint32>::max())
-                return int(whole);
-            return whole;
-        }
+        if (value.isInteger())
+            return value.toInteger();
         if (value.isFloat())
             return double(value.toFloat());
         return value.text();

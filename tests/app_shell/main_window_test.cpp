@@ -171,8 +171,9 @@ constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save,    TVelCommand::
                                              TVelCommand::ZoomIn,  TVelCommand::ZoomOut, TVelCommand::ReportOptions,
                                              TVelCommand::Tables};
 constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
-                                              TVelCommand::SendToBack, TVelCommand::BringToFront};
-constexpr TVelCommand kNotYetAvailable[] = {TVelCommand::ReportInspector, TVelCommand::Contents};
+                                              TVelCommand::SendToBack, TVelCommand::BringToFront,
+                                              TVelCommand::ControlProperties};
+constexpr TVelCommand kNotYetAvailable[] = {TVelCommand::Contents};
 
 } // namespace
 

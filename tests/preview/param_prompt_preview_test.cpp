@@ -34,7 +34,8 @@ protected:
         query->sql()->setText(QStringLiteral("SELECT * FROM ROWS WHERE ID <= :LAST ORDER BY ID"));
         last = query->params()->findParam(u"LAST");
         last->setDataType(TFieldType::ftInteger);
-        last->setValue(kRows);
+        // A whole number read from a report file is held as a 64-bit integer.
+        last->setValue(qint64(kRows));
     }
 
     static QLineEdit* lastBox(QWidget* prompt)
@@ -158,10 +159,10 @@ TEST_F(ParamPreviewTest, AScriptSeesTheSameValuesInTheDesignerAndInTheRunner)
     ASSERT_TRUE(previewed);
     // The export after the preview runs the script once more; the first run is compared.
     const QStringList designer = shown.mid(0, 3);
-    EXPECT_EQ(designer, (QStringList{"open False, last 200 Long", "Row 1 Integer 1", "Row 2 Integer 2"}));
+    EXPECT_EQ(designer, (QStringList{"open False, last 200 Integer", "Row 1 Integer 1", "Row 2 Integer 2"}));
 
     const QString file = path(QStringLiteral("script.vtx"));
-    last->setValue(kRows);
+    last->setValue(qint64(kRows));
     ASSERT_TRUE(document->saveToFile(file));
     const runnertest::RunResult result =
         runnertest::run({file, QStringLiteral("--pdf"), path(QStringLiteral("script.pdf"))});
