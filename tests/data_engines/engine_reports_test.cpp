@@ -217,10 +217,14 @@ const std::vector<CityOrders>& cityOrders()
 // with a copy of the last record's, never with storage the next fetch writes over.
 TEST_P(EngineReports, AGroupByATextFieldBreaksAtEveryValueThroughEveryClass)
 {
-    withDatabase([](QSqlDatabase& db) {
+    // Through ODBC the city is a text of unbounded length, which the drivers describe as a
+    // long text (a memo); elsewhere a sized text.
+    const QString cityType = servesAdo() ? QString::fromLatin1(serverengines::columnTypes(engine()).memo)
+                                         : QStringLiteral("VARCHAR(30)");
+    withDatabase([&cityType](QSqlDatabase& db) {
         QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE ORDERS (ID INTEGER NOT NULL PRIMARY KEY, CITY VARCHAR(30), "
-                                              "AMOUNT INTEGER)")))
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE ORDERS (ID INTEGER NOT NULL PRIMARY KEY, CITY %1, "
+                                              "AMOUNT INTEGER)").arg(cityType)))
             << query.lastError().text().toStdString();
         ASSERT_TRUE(db.transaction());
         ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO ORDERS (ID, CITY, AMOUNT) VALUES (?, ?, 1)")));
