@@ -21,6 +21,12 @@ TRpEvFieldType TEvField::dataType() const
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftWideString:
+    // A text column of unbounded length comes as a memo from some engines (SQLite and
+    // PostgreSQL text through ODBC, Firebird text blobs) and as a string from others; an
+    // expression reads it as a string either way, so that groups over it break and it
+    // joins other text.
+    case TFieldType::ftMemo:
+    case TFieldType::ftFmtMemo:
         return TRpEvFieldType::String;
     case TFieldType::ftInteger:
     case TFieldType::ftAutoInc:

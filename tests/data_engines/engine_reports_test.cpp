@@ -41,6 +41,14 @@ struct RunResult {
     QString err;
 };
 
+// What a grouped report shows: the field it groups by, the fields of its lines, and an
+// expression beside the total in each group footer (none when empty).
+struct Grouping {
+    QString groupField = QStringLiteral("ACTIVE");
+    QStringList lineFields{QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("AMOUNT")};
+    QString footerCaption;
+};
+
 class EngineReports : public NewEngineTest {
 protected:
     void SetUp() override
@@ -66,14 +74,6 @@ protected:
         setHome(dataModule);
         return dataModule;
     }
-
-    // What a grouped report shows: the field it groups by, the fields of its lines, and
-    // an expression beside the total in each group footer (none when empty).
-    struct Grouping {
-        QString groupField = QStringLiteral("ACTIVE");
-        QStringList lineFields{QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("AMOUNT")};
-        QString footerCaption;
-    };
 
     // Saves the datamodule and a report grouping `people` by ACTIVE with NAME and AMOUNT
     // lines and group totals; answers the report's path.
@@ -217,10 +217,14 @@ const std::vector<CityOrders>& cityOrders()
 // with a copy of the last record's, never with storage the next fetch writes over.
 TEST_P(EngineReports, AGroupByATextFieldBreaksAtEveryValueThroughEveryClass)
 {
-    withDatabase([](QSqlDatabase& db) {
+    // Through ODBC the city is a text of unbounded length, which the drivers describe as a
+    // long text (a memo); elsewhere a sized text.
+    const QString cityType = servesAdo() ? QString::fromLatin1(serverengines::columnTypes(engine()).memo)
+                                         : QStringLiteral("VARCHAR(30)");
+    withDatabase([&cityType](QSqlDatabase& db) {
         QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE ORDERS (ID INTEGER NOT NULL PRIMARY KEY, CITY VARCHAR(30), "
-                                              "AMOUNT INTEGER)")))
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE ORDERS (ID INTEGER NOT NULL PRIMARY KEY, CITY %1, "
+                                              "AMOUNT INTEGER)").arg(cityType)))
             << query.lastError().text().toStdString();
         ASSERT_TRUE(db.transaction());
         ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO ORDERS (ID, CITY, AMOUNT) VALUES (?, ?, 1)")));
@@ -236,23 +240,33 @@ TEST_P(EngineReports, AGroupByATextFieldBreaksAtEveryValueThroughEveryClass)
     });
     const QString sql = QStringLiteral("SELECT ID, CITY, AMOUNT FROM ORDERS ORDER BY CITY, ID");
     const QStringList cityFields{QStringLiteral("ID"), QStringLiteral("CITY")};
+    // The local engine reads the SQLite file that the ODBC driver reaches too.
+    const QString sqliteFile = engine() == serverengines::Engine::OdbcSqlite
+                                   ? connection().database.section(QStringLiteral("Database="), 1)
+                                   : QString();
     struct Case {
         const char* className;
         std::function<TDataSet*()> make;
         bool served;
     };
     const std::vector<Case> cases{
-        {"TQuery", [&] { return localQuery(QStringLiteral("Orders"), sql); }, true},
+        {"TQuery",
+         [&] {
+             TQuery* query = localQuery(QStringLiteral("Orders"), sql);
+             query->setDatabaseName(sqliteFile);
+             return query;
+         },
+         !sqliteFile.isEmpty()},
         {"TTable",
          [&] {
              auto* table = new TTable(home());
              table->setName(QStringLiteral("Orders"));
-             table->setDatabaseName(alias());
+             table->setDatabaseName(sqliteFile);
              table->setTableName(QStringLiteral("ORDERS"));
              table->setIndexFieldNames(QStringLiteral("CITY;ID"));
              return table;
          },
-         true},
+         !sqliteFile.isEmpty()},
         {"TADOQuery", [&] { return adoQuery(QStringLiteral("Orders"), sql); }, servesAdo()},
         {"TADOTable", [&] { return adoTable(QStringLiteral("Orders"), QStringLiteral("ORDERS"), QStringLiteral("CITY;ID")); },
          servesAdo()},
