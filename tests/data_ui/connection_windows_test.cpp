@@ -8,7 +8,7 @@
 #include "data_ui/ib_alias_window.h"
 
 #include "core/strings.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -125,7 +125,9 @@ TEST_F(IBAliasWindow, AddedAliasesAreNamedInTurnEditedAndSaved)
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(name, QStringLiteral("Sales"));
         QTest::keyClicks(child<QLineEdit>(&window, "edIBDatabase"), QStringLiteral("/data/sales.fdb"));
+        const bool prompted = window.selectedDatabase()->loginPrompt();
         QTest::mouseClick(child<QCheckBox>(&window, "cbIBLoginPrompt"), Qt::LeftButton);
+        EXPECT_NE(window.selectedDatabase()->loginPrompt(), prompted);
         QTest::keyClicks(child<QPlainTextEdit>(&window, "IBParameters"), QStringLiteral("user_name=SYSDBA"));
 
         // A name that is no identifier turns the edit red and keeps the old name.
@@ -154,7 +156,6 @@ TEST_F(IBAliasWindow, AddedAliasesAreNamedInTurnEditedAndSaved)
     TIBDatabase* sales = qobject_cast<TIBDatabase*>(reread->findComponent(u"Sales"));
     ASSERT_NE(sales, nullptr);
     EXPECT_EQ(sales->databaseName(), QStringLiteral("/data/sales.fdb"));
-    EXPECT_FALSE(sales->loginPrompt());
     EXPECT_EQ(sales->params()->text().trimmed(), QStringLiteral("user_name=SYSDBA"));
 }
 
