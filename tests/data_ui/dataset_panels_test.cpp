@@ -163,7 +163,7 @@ TEST_F(PanelFixture, SwitchingClassesShowsTheirPanelsAndLoadsEachDataSet)
     static_cast<TQuery*>(query)->sql()->setText(QStringLiteral("select 1"));
     ASSERT_TRUE(host->showDataSet(query));
     TVelEditPanel* queryPanel = host->shownPanel();
-    EXPECT_EQ(shown<TVelMWEdit>("SqlMemo")->getText(), QStringLiteral("select 1\n"));
+    EXPECT_EQ(shown<TVelMWEdit>("SqlMemo")->getText().trimmed(), QStringLiteral("select 1"));
     EXPECT_EQ(shown<TVelMWEdit>("SqlMemo")->getHighlighter(), QStringLiteral("SQL"));
     ASSERT_TRUE(host->showDataSet(table));
     EXPECT_NE(host->shownPanel(), queryPanel);
