@@ -4,6 +4,7 @@
 #include "data/firebird/ib_alias.h"
 #include "data/firebird/ib_database.h"
 #include "data/odbc/odbc_sources.h"
+#include "data/plugins/engine_dataset_infos.h"
 #include "data_ui/ado_connection_window.h"
 #include "data_ui/ib_alias_window.h"
 
@@ -97,6 +98,7 @@ protected:
     QString aliasFile() const { return folder.filePath(QStringLiteral("IBAlias.CFG")); }
     std::unique_ptr<TDMAlias> openAliases() const
     {
+        dataengines::registerEngines();
         auto aliases = std::make_unique<TDMAlias>();
         aliases->setFileName(aliasFile());
         aliases->load();
@@ -126,7 +128,9 @@ TEST_F(IBAliasWindow, AddedAliasesAreNamedInTurnEditedAndSaved)
         QTest::keyClicks(name, QStringLiteral("Sales"));
         QTest::keyClicks(child<QLineEdit>(&window, "edIBDatabase"), QStringLiteral("/data/sales.fdb"));
         const bool prompted = window.selectedDatabase()->loginPrompt();
-        QTest::mouseClick(child<QCheckBox>(&window, "cbIBLoginPrompt"), Qt::LeftButton);
+        auto* prompt = child<QCheckBox>(&window, "cbIBLoginPrompt");
+        prompt->setFocus();
+        QTest::keyClick(prompt, Qt::Key_Space);
         EXPECT_NE(window.selectedDatabase()->loginPrompt(), prompted);
         QTest::keyClicks(child<QPlainTextEdit>(&window, "IBParameters"), QStringLiteral("user_name=SYSDBA"));
 
