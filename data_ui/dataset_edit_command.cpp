@@ -1,6 +1,7 @@
 #include "data_ui/dataset_edit_command.h"
 
 #include "core/component.h"
+#include "core/strings.h"
 #include "data/data_source.h"
 #include "data/dataset.h"
 
@@ -26,6 +27,26 @@ QList<TComponent*> editedComponents(TComponent* root, TComponent* dataSet)
     return components;
 }
 
+QList<QPair<QByteArray, QString>> linesOf(TComponent* component)
+{
+    QList<QPair<QByteArray, QString>> lines;
+    const QMetaObject* meta = component->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        if (auto* list = qobject_cast<TStrings*>(meta->property(i).read(component).value<QObject*>()))
+            lines.append({meta->property(i).name(), list->text()});
+    }
+    return lines;
+}
+
+void restoreLines(TComponent* component, const QList<QPair<QByteArray, QString>>& lines)
+{
+    for (const auto& [name, text] : lines) {
+        auto* list = qobject_cast<TStrings*>(component->property(name.constData()).value<QObject*>());
+        if (list && list->text() != text)
+            list->setText(text);
+    }
+}
+
 } // namespace
 
 TDataSetEditCommand::TDataSetEditCommand(const QString& text, TComponent* root, TComponent* dataSet,
@@ -34,12 +55,13 @@ TDataSetEditCommand::TDataSetEditCommand(const QString& text, TComponent* root, 
 {
     const QList<TComponent*> components = editedComponents(root, dataSet);
     for (TComponent* component : components)
-        m_entries.append({component->name(), QString(), propertystate::capture(component), {}});
+        m_entries.append({component->name(), QString(), propertystate::capture(component), {}, linesOf(component), {}});
     try {
         write();
     } catch (...) {
         for (int i = 0; i < components.size(); ++i) {
             propertystate::restore(components[i], m_entries[i].before);
+            restoreLines(components[i], m_entries[i].linesBefore);
             if (components[i]->name() != m_entries[i].nameBefore)
                 components[i]->setName(m_entries[i].nameBefore);
         }
@@ -48,13 +70,15 @@ TDataSetEditCommand::TDataSetEditCommand(const QString& text, TComponent* root, 
     for (int i = 0; i < components.size(); ++i) {
         m_entries[i].nameAfter = components[i]->name();
         m_entries[i].after = propertystate::capture(components[i]);
+        m_entries[i].linesAfter = linesOf(components[i]);
     }
 }
 
 bool TDataSetEditCommand::isEmpty() const
 {
     for (const Entry& entry : m_entries) {
-        if (entry.nameBefore != entry.nameAfter || !(entry.before == entry.after))
+        if (entry.nameBefore != entry.nameAfter || !(entry.before == entry.after)
+            || entry.linesBefore != entry.linesAfter)
             return false;
     }
     return true;
@@ -86,6 +110,7 @@ bool TDataSetEditCommand::mergeWith(const QUndoCommand* other)
     for (int i = 0; i < m_entries.size(); ++i) {
         m_entries[i].nameAfter = next->m_entries[i].nameAfter;
         m_entries[i].after = next->m_entries[i].after;
+        m_entries[i].linesAfter = next->m_entries[i].linesAfter;
     }
     return true;
 }
@@ -97,6 +122,7 @@ void TDataSetEditCommand::apply(bool after)
         if (!component)
             continue;
         propertystate::restore(component, after ? entry.after : entry.before);
+        restoreLines(component, after ? entry.linesAfter : entry.linesBefore);
         const QString& name = after ? entry.nameAfter : entry.nameBefore;
         if (component->name() != name)
             component->setName(name);

@@ -39,6 +39,10 @@ private:
         QString nameAfter;
         propertystate::State before;
         propertystate::State after;
+        // The string lists (SQL, parameters) in full: an emptied list is not among the
+        // stored values, so the states alone cannot empty it again.
+        QList<QPair<QByteArray, QString>> linesBefore;
+        QList<QPair<QByteArray, QString>> linesAfter;
     };
     void apply(bool after);
 

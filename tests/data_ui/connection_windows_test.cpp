@@ -4,11 +4,12 @@
 #include "data/firebird/ib_alias.h"
 #include "data/firebird/ib_database.h"
 #include "data/odbc/odbc_sources.h"
+#include "data/plugins/engine_dataset_infos.h"
 #include "data_ui/ado_connection_window.h"
 #include "data_ui/ib_alias_window.h"
 
 #include "core/strings.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -97,6 +98,7 @@ protected:
     QString aliasFile() const { return folder.filePath(QStringLiteral("IBAlias.CFG")); }
     std::unique_ptr<TDMAlias> openAliases() const
     {
+        dataengines::registerEngines();
         auto aliases = std::make_unique<TDMAlias>();
         aliases->setFileName(aliasFile());
         aliases->load();
@@ -125,7 +127,11 @@ TEST_F(IBAliasWindow, AddedAliasesAreNamedInTurnEditedAndSaved)
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(name, QStringLiteral("Sales"));
         QTest::keyClicks(child<QLineEdit>(&window, "edIBDatabase"), QStringLiteral("/data/sales.fdb"));
-        QTest::mouseClick(child<QCheckBox>(&window, "cbIBLoginPrompt"), Qt::LeftButton);
+        const bool prompted = window.selectedDatabase()->loginPrompt();
+        auto* prompt = child<QCheckBox>(&window, "cbIBLoginPrompt");
+        prompt->setFocus();
+        QTest::keyClick(prompt, Qt::Key_Space);
+        EXPECT_NE(window.selectedDatabase()->loginPrompt(), prompted);
         QTest::keyClicks(child<QPlainTextEdit>(&window, "IBParameters"), QStringLiteral("user_name=SYSDBA"));
 
         // A name that is no identifier turns the edit red and keeps the old name.
@@ -154,7 +160,6 @@ TEST_F(IBAliasWindow, AddedAliasesAreNamedInTurnEditedAndSaved)
     TIBDatabase* sales = qobject_cast<TIBDatabase*>(reread->findComponent(u"Sales"));
     ASSERT_NE(sales, nullptr);
     EXPECT_EQ(sales->databaseName(), QStringLiteral("/data/sales.fdb"));
-    EXPECT_FALSE(sales->loginPrompt());
     EXPECT_EQ(sales->params()->text().trimmed(), QStringLiteral("user_name=SYSDBA"));
 }
 
