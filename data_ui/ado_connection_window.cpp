@@ -143,6 +143,8 @@ void TfrmADOConnectionSetup::setConnectionString(const QString& connectionString
     } else {
         rbConnectionStr->setChecked(true);
         edConnectionStr->setText(connectionString);
+        // The string is read from its start (driver and server first).
+        edConnectionStr->setCursorPosition(0);
         fillFields(connectionString);
     }
     applyOption();
