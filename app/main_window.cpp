@@ -1067,7 +1067,7 @@ void TfrmVelmor::showConfiguration()
         return;
     // Band name tags come and go with the setting in every open report at once.
     for (TVelDesignWindow* design : designWindows()) {
-        design->document()->updateBandNameTags();
+        design->document()->completeAfterLoad();
         design->refreshView();
     }
 }
