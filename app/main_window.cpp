@@ -41,6 +41,8 @@
 #include "workspace/component_palette.h"
 #include "workspace/speed_bar_editor.h"
 #include "workspace/speed_bars.h"
+#include "design/component_editor.h"
+#include "labels_ui/etik_apply_command.h"
 #include "labels_ui/etik_manager_window.h"
 #include "labels_ui/label_run_hook.h"
 #include "wizard/report_wizard.h"
@@ -282,6 +284,15 @@ void TfrmVelmor::createToolWindows()
         controlEditorPanel(m_panelArea), [this] { return activeDesignWindow(); }, [this] { return designWindows(); },
         [this] { fitControlEditorPanel(m_panelArea); }, this);
     labelrunhook::install(this);
+    // The report's "Apply a etiket format" verb chooses a sheet in the label manager.
+    TReportCompEditor::setLabelFormatChooser([this](TComponent* report) {
+        for (TVelDesignWindow* window : designWindows()) {
+            if (window->report() == report) {
+                TVelEtikRepository repository(TVelEtikRepository::defaultPath());
+                etikapplycommand::chooseAndApply(*window, repository);
+            }
+        }
+    });
     m_dbManager = new TfrmDbManager(this);
     connect(m_dbManager, &TfrmDbManager::dataModuleClosed, this, [this](const QString& fileName) {
         recentfiles::remember(m_recentFiles.dataModules, fileName);
