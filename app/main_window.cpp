@@ -43,6 +43,9 @@
 #include "workspace/speed_bars.h"
 #include "design/component_editor.h"
 #include "labels_ui/etik_apply_command.h"
+#include "data/local/query.h"
+#include "data/params.h"
+#include "properties/collection_editor_window.h"
 #include "labels_ui/etik_manager_window.h"
 #include "labels_ui/label_run_hook.h"
 #include "wizard/report_wizard.h"
@@ -1121,6 +1124,12 @@ void TfrmVelmor::showReportWizard()
 {
     TfrmReportWizard wizard([this] { return newReport(); }, m_newReportDefaults->current(), this);
     connect(&wizard, &TfrmReportWizard::helpRequested, this, &TfrmVelmor::showHelpTopic);
+    // The wizard's query belongs to no document yet: its parameters are edited without
+    // a document's history.
+    wizard.setParamsEditor([&wizard](TQuery& query) {
+        QUndoStack scratch;
+        EditCollection(query.params(), &scratch, &wizard, query.name() + QStringLiteral(".Params"));
+    });
     wizard.exec();
     if (TVelDesignWindow* window = wizard.createdWindow())
         bringToFront(window);
