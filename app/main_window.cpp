@@ -41,6 +41,7 @@
 #include "workspace/component_palette.h"
 #include "workspace/speed_bar_editor.h"
 #include "workspace/speed_bars.h"
+#include "data_ui/dataset_panel_registration.h"
 #include "design/component_editor.h"
 #include "labels_ui/etik_apply_command.h"
 #include "data/local/query.h"
@@ -296,6 +297,8 @@ void TfrmVelmor::createToolWindows()
             }
         }
     });
+    // The dataset editor panels are registered before the manager makes its panels.
+    registerDataSetPanels();
     m_dbManager = new TfrmDbManager(this);
     connect(m_dbManager, &TfrmDbManager::dataModuleClosed, this, [this](const QString& fileName) {
         recentfiles::remember(m_recentFiles.dataModules, fileName);
