@@ -4,6 +4,7 @@
 #include "app/associate_window.h"
 #include "app/configuration_window.h"
 #include "app/form_export_window.h"
+#include "app/help_access.h"
 #include "app/import_naming.h"
 #include "app/language_component.h"
 #include "app/language_menu.h"
@@ -70,7 +71,6 @@ constexpr int kAutoHideStrip = 4;
 // Commands whose windows are not part of the program yet: they stay disabled.
 constexpr TVelCommand kUnavailableCommands[] = {
     TVelCommand::NewDataModule, TVelCommand::Tables, TVelCommand::ReportInspector,
-    TVelCommand::Contents,
 };
 
 // Enabled exactly while a design window is active.
@@ -145,6 +145,7 @@ TfrmVelmor::TfrmVelmor(QWidget* parent)
     m_language->loaded();
     BuildLanguageMenu(m_languageMenu, kLanguageBaseId, QStringLiteral("Layout"));
     createToolWindows();
+    qApp->installEventFilter(new velhelp::THelpKey(kHelpContext, [this](int context) { showHelpTopic(context); }, this));
     // Databases that ask for a login before they connect ask through a window here.
     datawindows::installLoginWindow();
 
@@ -254,6 +255,7 @@ void TfrmVelmor::connectCommands()
     on(TVelCommand::WindowList, [this] { showWindowList(); });
     on(TVelCommand::AssociateFiles, [this] { showFileAssociation(); });
     on(TVelCommand::About, [this] { showAbout(); });
+    on(TVelCommand::Contents, [this] { showHelpTopic(0); });
 }
 
 void TfrmVelmor::createToolWindows()
@@ -979,7 +981,7 @@ void TfrmVelmor::showAbout()
 
 void TfrmVelmor::showHelpTopic(int context)
 {
-    docmessages::show(QStringLiteral("Help topic %1: the help pages are not part of this version.").arg(context));
+    velhelp::showTopic(context);
 }
 
 void TfrmVelmor::showAlignmentPalette()

@@ -170,7 +170,7 @@ constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save,    TVelCommand::
 constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
                                               TVelCommand::SendToBack, TVelCommand::BringToFront};
 constexpr TVelCommand kNotYetAvailable[] = {
-    TVelCommand::NewDataModule, TVelCommand::Tables, TVelCommand::ReportInspector, TVelCommand::Contents};
+    TVelCommand::NewDataModule, TVelCommand::Tables, TVelCommand::ReportInspector};
 
 } // namespace
 
