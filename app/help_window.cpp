@@ -74,7 +74,8 @@ TfrmHelp::TfrmHelp(QHelpEngine* engine, const QString& collectionFile, QWidget* 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
 
-    connect(m_engine->contentWidget(), &QHelpContentWidget::linkActivated, m_browser, &QTextBrowser::setSource);
+    connect(m_engine->contentWidget(), &QHelpContentWidget::linkActivated, this,
+            [this](const QUrl& link) { m_browser->setSource(link); });
     connect(m_engine->indexWidget(), &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink& document, const QString&) { m_browser->setSource(document.url); });
     connect(m_engine->indexWidget(), &QHelpIndexWidget::documentsActivated, this,

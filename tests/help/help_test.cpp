@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QHelpEngine>
+#include <QHelpLink>
 #include <QTemporaryDir>
 #include <QTest>
 
