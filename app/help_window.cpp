@@ -83,6 +83,8 @@ TfrmHelp::TfrmHelp(QHelpEngine* engine, const QString& collectionFile, QWidget* 
                 if (!documents.isEmpty())
                     m_browser->setSource(documents.first().url);
             });
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this,
+            [this] { m_engine->contentWidget()->expandToDepth(0); });
     m_engine->contentModel()->createContents(QString());
     m_engine->indexModel()->createIndex(QString());
 }
