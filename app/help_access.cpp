@@ -78,7 +78,10 @@ std::unique_ptr<TfrmHelp> openCollection(QWidget* parent)
         std::unique_ptr<TfrmHelp> window = copy.isEmpty() ? nullptr : TfrmHelp::open(copy, &error, parent);
         if (window)
             return window;
-        reasons.append(copy.isEmpty() || error.startsWith(copy) ? error.replace(copy, candidate) : error);
+        // The reason names the collection the person knows of, not the working copy.
+        if (!copy.isEmpty())
+            error.replace(copy, candidate);
+        reasons.append(error);
     }
     docmessages::show(QStringLiteral("The help pages could not be opened. Looked for the help collection in:\n")
                       + reasons.join(QLatin1Char('\n')));
