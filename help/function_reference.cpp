@@ -15,7 +15,7 @@ namespace {
 
 // The groups of the expression builder's function list, by the digit the argument code starts with.
 const QStringList kGroups = {"Other", "Date & time", "Math & trig", "Statistical", "Database", "Logical",
-                             "Information", "Text and other"};
+                             "Information", "Other"};
 
 QString kindName(QChar kind)
 {
