@@ -4,6 +4,8 @@
 
 #include "app/command_line.h"
 #include "app/form_export_window.h"
+#include "app/help_access.h"
+#include "app/help_window.h"
 #include "app/startup_window.h"
 #include "core/font.h"
 #include "core/settings/preferences.h"
@@ -573,4 +575,24 @@ TEST_F(MainWindowTest, TheEmptyControlEditorsPanelShowsItsWholeText)
     processDeletions();
     ASSERT_TRUE(window->designWindows().isEmpty());
     expectWhole("after the last report closed");
+}
+
+TEST_F(MainWindowTest, HelpContentsAndF1OpenTheManualAtThePageOfTheWindow)
+{
+    velhelp::setCollectionCandidates({QStringLiteral(VELMOR_BINARY_DIR "/app/velmor/help/velmor.qhc")});
+    startWindow();
+    ASSERT_TRUE(enabled(TVelCommand::Contents));
+    window->commandAction(TVelCommand::Contents)->trigger();
+    ASSERT_NE(velhelp::helpWindow(), nullptr);
+    EXPECT_EQ(velhelp::helpWindow()->currentPage(), QStringLiteral("index.html"));
+
+    window->commandAction(TVelCommand::New)->trigger();
+    ASSERT_EQ(window->designWindows().size(), 1);
+    QTest::keyClick(window->designWindows().first(), Qt::Key_F1);
+    EXPECT_EQ(velhelp::helpWindow()->currentPage(), QStringLiteral("design_window.html"));
+    QTest::keyClick(window, Qt::Key_F1);
+    EXPECT_EQ(velhelp::helpWindow()->currentPage(), QStringLiteral("main_window.html"));
+
+    delete velhelp::helpWindow();
+    velhelp::setCollectionCandidates({});
 }
