@@ -590,7 +590,7 @@ TEST_F(MainWindowTest, HelpContentsAndF1OpenTheManualAtThePageOfTheWindow)
     ASSERT_EQ(window->designWindows().size(), 1);
     QTest::keyClick(window->designWindows().first(), Qt::Key_F1);
     EXPECT_EQ(velhelp::helpWindow()->currentPage(), QStringLiteral("design_window.html"));
-    QTest::keyClick(window, Qt::Key_F1);
+    QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_EQ(velhelp::helpWindow()->currentPage(), QStringLiteral("main_window.html"));
 
     delete velhelp::helpWindow();
