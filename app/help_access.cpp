@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 namespace velhelp {
 namespace {
 
@@ -29,10 +31,17 @@ QPointer<TfrmHelp>& openWindow()
     return window;
 }
 
+// Another instance of the program may be reading `to`, so the copy takes that name in one step.
 bool copyReplacing(const QString& from, const QString& to)
 {
-    QFile::remove(to);
-    return QFile::copy(from, to) && QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString temporary = to + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    QFile::remove(temporary);
+    const bool copied = QFile::copy(from, temporary)
+        && QFile(temporary).setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) == 0;
+    if (!copied)
+        QFile::remove(temporary);
+    return copied;
 }
 
 // The engine keeps its search index beside the collection and may update the collection
