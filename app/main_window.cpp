@@ -4,6 +4,7 @@
 #include "app/associate_window.h"
 #include "app/configuration_window.h"
 #include "app/form_export_window.h"
+#include "app/help_access.h"
 #include "app/import_naming.h"
 #include "app/language_component.h"
 #include "app/language_menu.h"
@@ -77,23 +78,12 @@ constexpr int kLanguageBaseId = 33000;
 constexpr int kSpeedBarHeight = 28;
 constexpr int kAutoHideStrip = 4;
 
-// Commands whose windows are not part of the program yet: they stay disabled.
-constexpr TVelCommand kUnavailableCommands[] = {
-    TVelCommand::Contents,
-};
-
 // Enabled exactly while a design window is active.
 constexpr TVelCommand kDocumentCommands[] = {
     TVelCommand::Save, TVelCommand::SaveAs, TVelCommand::SaveAsForm, TVelCommand::Close,
     TVelCommand::Preview, TVelCommand::Print, TVelCommand::ZoomIn, TVelCommand::ZoomOut,
     TVelCommand::ReportOptions, TVelCommand::Tables,
 };
-
-bool isUnavailable(TVelCommand command)
-{
-    return std::find(std::begin(kUnavailableCommands), std::end(kUnavailableCommands), command)
-        != std::end(kUnavailableCommands);
-}
 
 QString normalisedPath(const QString& fileName)
 {
@@ -154,6 +144,7 @@ TfrmVelmor::TfrmVelmor(QWidget* parent)
     m_language->loaded();
     BuildLanguageMenu(m_languageMenu, kLanguageBaseId, QStringLiteral("Layout"));
     createToolWindows();
+    qApp->installEventFilter(new velhelp::THelpKey(kHelpContext, [this](int context) { showHelpTopic(context); }, this));
     // Databases that ask for a login before they connect ask through a window here.
     datawindows::installLoginWindow();
 
@@ -225,7 +216,6 @@ void TfrmVelmor::createCommand(const TVelMenuCommand& entry, QMenu* menu)
     action->setShortcutContext(Qt::ApplicationShortcut);
     const QIcon ownIcon = entry.number > 0 ? ownCommandIcon(entry.number) : QIcon();
     action->setIcon(*entry.themeIcon ? QIcon::fromTheme(QLatin1String(entry.themeIcon), ownIcon) : ownIcon);
-    action->setEnabled(!isUnavailable(entry.command));
     m_actions.insert(entry.command, action);
 }
 
@@ -274,6 +264,7 @@ void TfrmVelmor::connectCommands()
     on(TVelCommand::WindowList, [this] { showWindowList(); });
     on(TVelCommand::AssociateFiles, [this] { showFileAssociation(); });
     on(TVelCommand::About, [this] { showAbout(); });
+    on(TVelCommand::Contents, [this] { showHelpTopic(0); });
 }
 
 void TfrmVelmor::createToolWindows()
@@ -541,7 +532,7 @@ void TfrmVelmor::saveSettings()
 void TfrmVelmor::setCommandEnabled(TVelCommand command, bool enabled)
 {
     if (QAction* action = m_actions.value(command))
-        action->setEnabled(enabled && !isUnavailable(command));
+        action->setEnabled(enabled);
 }
 
 void TfrmVelmor::refreshCommands()
@@ -1153,7 +1144,7 @@ void TfrmVelmor::showAbout()
 
 void TfrmVelmor::showHelpTopic(int context)
 {
-    docmessages::show(QStringLiteral("Help topic %1: the help pages are not part of this version.").arg(context));
+    velhelp::showTopic(context);
 }
 
 void TfrmVelmor::showAlignmentPalette()

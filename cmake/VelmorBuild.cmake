@@ -45,6 +45,8 @@ function(velmor_library name)
     list(APPEND qt_targets Qt6::${module})
   endforeach()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${qt_targets})
+  # Installation ships the shared ones beside the programs.
+  set_property(GLOBAL APPEND PROPERTY VELMOR_LIBRARIES ${name})
 endfunction()
 
 # velmor_test(NAME <target> DEPS ...)

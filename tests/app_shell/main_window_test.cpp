@@ -4,6 +4,8 @@
 
 #include "app/command_line.h"
 #include "app/form_export_window.h"
+#include "app/help_access.h"
+#include "app/help_window.h"
 #include "app/startup_window.h"
 #include "core/font.h"
 #include "core/settings/preferences.h"
@@ -173,7 +175,6 @@ constexpr TVelCommand kDocumentCommands[] = {TVelCommand::Save,    TVelCommand::
 constexpr TVelCommand kSelectionCommands[] = {TVelCommand::Cut, TVelCommand::Copy, TVelCommand::Delete,
                                               TVelCommand::SendToBack, TVelCommand::BringToFront,
                                               TVelCommand::ControlProperties};
-constexpr TVelCommand kNotYetAvailable[] = {TVelCommand::Contents};
 
 } // namespace
 
@@ -220,8 +221,9 @@ TEST_F(MainWindowTest, CommandsFollowTheActiveDocumentAndItsSelection)
     EXPECT_NE(firstLabel(design), nullptr);
     EXPECT_TRUE(enabled(TVelCommand::Redo));
 
-    for (TVelCommand command : kNotYetAvailable)
-        EXPECT_FALSE(enabled(command)) << velMenuCommand(command).name;
+    for (TVelCommand command : {TVelCommand::Wizard, TVelCommand::EtiketRepository, TVelCommand::NewDataModule,
+                                TVelCommand::ReportInspector, TVelCommand::Contents})
+        EXPECT_TRUE(enabled(command)) << velMenuCommand(command).name << " needs no document";
 }
 
 TEST_F(MainWindowTest, ClosingTheLastDocumentDisablesTheDocumentCommands)
@@ -629,4 +631,24 @@ TEST_F(MainWindowTest, TheEmptyControlEditorsPanelShowsItsWholeText)
     processDeletions();
     ASSERT_TRUE(window->designWindows().isEmpty());
     expectWhole("after the last report closed");
+}
+
+TEST_F(MainWindowTest, HelpContentsAndF1OpenTheManualAtThePageOfTheWindow)
+{
+    velhelp::setCollectionCandidates({QStringLiteral(VELMOR_BINARY_DIR "/app/velmor/help/velmor.qhc")});
+    startWindow();
+    ASSERT_TRUE(enabled(TVelCommand::Contents));
+    window->commandAction(TVelCommand::Contents)->trigger();
+    ASSERT_NE(velhelp::helpWindow(), nullptr);
+    EXPECT_EQ(velhelp::helpWindow()->currentPage(), QStringLiteral("index.html"));
+
+    window->commandAction(TVelCommand::New)->trigger();
+    ASSERT_EQ(window->designWindows().size(), 1);
+    QTest::keyClick(window->designWindows().first(), Qt::Key_F1);
+    EXPECT_EQ(velhelp::helpWindow()->currentPage(), QStringLiteral("design_window.html"));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(velhelp::helpWindow()->currentPage(), QStringLiteral("main_window.html"));
+
+    delete velhelp::helpWindow();
+    velhelp::setCollectionCandidates({});
 }

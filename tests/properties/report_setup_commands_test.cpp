@@ -5,6 +5,8 @@
 #include "window_input.h"
 
 #include "app/command_table.h"
+#include "app/help_access.h"
+#include "app/help_window.h"
 #include "core/settings/default_report_settings.h"
 #include "properties/report_setup_window.h"
 
@@ -189,13 +191,18 @@ TEST_F(ReportSetupCommandTest, NewReportSettingsAreKeptAndGivenToNewReports)
     preferences().defaultCharSet = charsetBefore;
 }
 
-TEST_F(ReportSetupCommandTest, HelpOfTheNewReportSettingsShowsTheHelpNotice)
+TEST_F(ReportSetupCommandTest, HelpOfTheNewReportSettingsOpensTheReportSetupPage)
 {
-    whenModalOpens([](QWidget* setup) {
+    velhelp::setCollectionCandidates({QStringLiteral(VELMOR_BINARY_DIR "/app/velmor/help/velmor.qhc")});
+    QString shownPage;
+    whenModalOpens([&shownPage](QWidget* setup) {
         QTest::mouseClick(child<QPushButton>(setup, "btnHelp"), Qt::LeftButton);
+        // The help window opens above the modal window, so both can be used.
+        if (TfrmHelp* help = velhelp::helpWindow(); help && help->isVisible())
+            shownPage = help->currentPage();
         clickOk(setup);
     });
     run(TVelCommand::NewReportSettings);
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Help topic 1032"))) << messages.last().toStdString();
+    velhelp::setCollectionCandidates({});
+    EXPECT_EQ(shownPage, QStringLiteral("report_setup.html")) << messages.join(QLatin1Char('\n')).toStdString();
 }

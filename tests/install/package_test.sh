@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# package_test.sh BUILD_DIR
+# Builds the Debian package of BUILD_DIR with CPack into a temporary folder and checks its
+# file list and that its dependencies were read from the linked libraries.
+set -uo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failures=0
+fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+
+(cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log" >&2; echo "cpack failed" >&2; exit 1; }
+deb=$(find "$out" -maxdepth 1 -name 'velmor_*.deb' | head -n 1)
+[ -n "$deb" ] || { echo "no package was written" >&2; exit 1; }
+
+files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+for file in ./usr/bin/velmor ./usr/bin/velmor-run ./usr/share/applications/velmor.desktop \
+            ./usr/share/mime/packages/velmor.xml ./usr/share/metainfo/org.velmor.Velmor.metainfo.xml \
+            ./usr/share/man/man1/velmor.1 ./usr/share/man/man1/velmor-run.1 \
+            ./usr/share/icons/hicolor/scalable/apps/velmor.svg \
+            ./usr/share/velmor/help/velmor.qhc ./usr/share/velmor/help/velmor.qch; do
+  grep -qxF "$file" <<<"$files" || fail "the package lacks $file"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libqt6core6' <<<"$depends" || fail "the package does not depend on Qt: '$depends'"
+grep -q 'libc6' <<<"$depends" || fail "the package's dependencies were not read from its libraries: '$depends'"
+
+[ $failures -eq 0 ] || exit 1
+echo "package: every check passed"
