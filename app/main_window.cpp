@@ -42,6 +42,7 @@
 #include "workspace/component_palette.h"
 #include "workspace/speed_bar_editor.h"
 #include "workspace/speed_bars.h"
+#include "data_ui/dataset_panel_actions.h"
 #include "data_ui/dataset_panel_registration.h"
 #include "design/component_editor.h"
 #include "labels_ui/etik_apply_command.h"
@@ -288,8 +289,16 @@ void TfrmVelmor::createToolWindows()
             }
         }
     });
-    // The dataset editor panels are registered before the manager makes its panels.
+    // The dataset editor panels are registered before the manager makes its panels; their
+    // parameter and master-detail edits go onto the undo stack of the dataset's document.
     registerDataSetPanels();
+    datasetpanelactions::setUndoStackFinder([this](TComponent* root) -> QUndoStack* {
+        for (TVelDesignWindow* window : designWindows())
+            if (window->document() == root)
+                return window->undoStack();
+        auto* dataModule = qobject_cast<TVelDataModule*>(root);
+        return dataModule ? dataModule->undoStack() : nullptr;
+    });
     m_dbManager = new TfrmDbManager(this);
     connect(m_dbManager, &TfrmDbManager::dataModuleClosed, this, [this](const QString& fileName) {
         recentfiles::remember(m_recentFiles.dataModules, fileName);

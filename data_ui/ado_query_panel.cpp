@@ -5,6 +5,7 @@
 #include "data/odbc/ado_dataset.h"
 #include "data/odbc/parameters.h"
 #include "data/params.h"
+#include "data_ui/dataset_panel_actions.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,10 @@ TADOQueryPanel::TADOQueryPanel(QWidget* parent)
 {
     edConnectionString = control<QLineEdit>("edConnectionString");
     btnParams = control<QPushButton>("btnParams");
+    connect(btnParams, &QPushButton::clicked, this, [this] {
+        if (auto* shown = qobject_cast<TADOQuery*>(dataSet()))
+            datasetpanelactions::editParameters(*shown, shown->parameters(), this);
+    });
     setUpSqlEditor();
     watchText(edConnectionString, m_connection);
     connect(control<QPushButton>("btnConnection"), &QPushButton::clicked, this,

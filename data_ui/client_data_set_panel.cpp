@@ -5,6 +5,7 @@
 #include "data/client/dataset_provider.h"
 #include "data/client/dcom_connection.h"
 #include "data/params.h"
+#include "data_ui/dataset_panel_actions.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +20,10 @@ TClientDataSetPanel::TClientDataSetPanel(QWidget* parent)
     cbServerName = control<QComboBox>("cbServerName");
     cbProviderName = control<QComboBox>("cbProviderName");
     btnParams = control<QPushButton>("btnParams");
+    connect(btnParams, &QPushButton::clicked, this, [this] {
+        if (auto* shown = qobject_cast<TClientDataSet*>(dataSet()))
+            datasetpanelactions::editParameters(*shown, shown->params(), this);
+    });
     setUpSqlEditor();
     // A client dataset reads from a provider of its document; there is no connection to test.
     btnTest->hide();

@@ -7,6 +7,7 @@
 #include "data/firebird/ib_dataset.h"
 #include "data/params.h"
 #include "data_ui/ib_alias_window.h"
+#include "data_ui/dataset_panel_actions.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -15,6 +16,10 @@ TIBQueryPanel::TIBQueryPanel(QWidget* parent) : TDataSetEditPanel(QStringLiteral
 {
     cbDataBases = control<QComboBox>("cbDataBases");
     btnParams = control<QPushButton>("btnParams");
+    connect(btnParams, &QPushButton::clicked, this, [this] {
+        if (auto* shown = qobject_cast<TIBQuery*>(dataSet()))
+            datasetpanelactions::editParameters(*shown, shown->params(), this);
+    });
     setUpSqlEditor();
     onEnter(cbDataBases, [this] {
         if (!isLoading())

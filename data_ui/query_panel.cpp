@@ -4,6 +4,7 @@
 #include "data/local/local_database.h"
 #include "data/local/query.h"
 #include "data/params.h"
+#include "data_ui/dataset_panel_actions.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -12,6 +13,10 @@ TQueryPanel::TQueryPanel(QWidget* parent) : TDataSetEditPanel(QStringLiteral("TQ
 {
     cbDataBase = control<QComboBox>("cbDataBase");
     btnParams = control<QPushButton>("btnParams");
+    connect(btnParams, &QPushButton::clicked, this, [this] {
+        if (auto* shown = qobject_cast<TQuery*>(dataSet()))
+            datasetpanelactions::editParameters(*shown, shown->params(), this);
+    });
     setUpSqlEditor();
     watchCombo(cbDataBase, m_database);
 }

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "data/local/local_database.h"
 #include "data/local/table.h"
+#include "data_ui/dataset_panel_actions.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +15,10 @@ TTablePanel::TTablePanel(QWidget* parent) : TDataSetEditPanel(QStringLiteral("TT
     cbTableName = control<QComboBox>("cbTableName");
     cbIndex = control<QComboBox>("cbIndex");
     btnMasterDetail = control<QPushButton>("btnMasterDetail");
+    connect(btnMasterDetail, &QPushButton::clicked, this, [this] {
+        if (auto* table = qobject_cast<TTable*>(dataSet()))
+            datasetpanelactions::editMasterDetail(*table, this);
+    });
     watchCombo(cbDataBase, m_database, [this] {
         m_tablesLoaded = m_indexesLoaded = false;
         cbTableName->setEditText(QString());

@@ -1,9 +1,11 @@
 // The small dialogs of the data side, driven as a person does: linking a detail table to
 // its master, the lookup field's name, type and size, and a report's datamodule links.
+#include "data_ui/dataset_panel_actions.h"
 #include "data_ui/datamodule_link_window.h"
 #include "data_ui/lookup_field_window.h"
 #include "data_ui/master_detail_window.h"
 #include "data/data_notices.h"
+#include "data/data_source.h"
 #include "data/dataset.h"
 #include "core/strings.h"
 #include "data/local/query.h"
@@ -14,6 +16,7 @@
 #include "document/vel_data_module_link.h"
 #include "document/vel_design.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +26,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +120,37 @@ TEST_F(MasterDetailTest, FieldsArePairedAddedAndTakenBackWithTheButtons)
     EXPECT_EQ(texts(window.detailList()), (QStringList{"Y", "X"}));
     EXPECT_EQ(texts(window.masterList()), (QStringList{"A", "NAME", "B"}));
     EXPECT_FALSE(window.clearButton()->isEnabled());
+}
+
+TEST_F(MasterDetailTest, TheTablePanelsLinkIsOneEditThatUndoTakesBack)
+{
+    TComponent document;
+    auto* owned = new TTable(&document);
+    owned->setNameUnchecked(QStringLiteral("Lines"));
+    owned->setDatabaseName(database);
+    owned->setTableName(QStringLiteral("DETAIL"));
+    owned->setIndexName(QStringLiteral("IDX_XY"));
+    auto* source = new TDataSource(&document);
+    source->setDataSet(&master);
+    owned->setMasterSource(source);
+    QUndoStack stack;
+    datasetpanelactions::setUndoStackFinder([&](TComponent* root) { return root == &document ? &stack : nullptr; });
+    // The dialog is answered as a person would: the first detail field paired with A, OK.
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TfrmMasterDetail*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        select(window->detailList(), QStringLiteral("X"));
+        select(window->masterList(), QStringLiteral("A"));
+        QTest::mouseClick(window->addButton(), Qt::LeftButton);
+        window->accept();
+    });
+    datasetpanelactions::editMasterDetail(*owned, nullptr);
+    datasetpanelactions::setUndoStackFinder({});
+    EXPECT_EQ(owned->masterFields(), QStringLiteral("A"));
+    EXPECT_EQ(owned->indexName(), QStringLiteral("IDX_XY"));
+    ASSERT_EQ(stack.count(), 1);
+    stack.undo();
+    EXPECT_TRUE(owned->masterFields().isEmpty());
 }
 
 TEST(MasterDetailMissing, WithoutAMasterTheDialogSaysSoAndDoesNotOpen)
