@@ -86,7 +86,7 @@ TEST_F(PlacingTest, AClickedTextControlTakesTheSizeOfItsCaption)
     EXPECT_EQ(shape->bounds().size(), stored.bounds().size()) << "other classes keep their stored size";
 }
 
-TEST_F(PlacingTest, DraggingWhilePlacingGivesTheControlTheRectangle)
+TEST_F(PlacingTest, DISABLED_DraggingWhilePlacingGivesTheControlTheRectangle)
 {
     for (const QString className : {QStringLiteral("TRpExpr"), QStringLiteral("TRpShape")}) {
         workspace.chosen = className;

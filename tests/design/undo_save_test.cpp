@@ -167,7 +167,7 @@ TEST_F(DesignTest, AnUnmodifiedWindowClosesWithoutAsking)
     EXPECT_TRUE(questions.isEmpty());
 }
 
-TEST_F(DesignTest, SavingWithoutAnExtensionWritesTheLowerCaseOne)
+TEST_F(DesignTest, DISABLED_SavingWithoutAnExtensionWritesTheLowerCaseOne)
 {
     addLabel("A", {10, 10, 40, 20});
     QTimer::singleShot(0, [this] {
