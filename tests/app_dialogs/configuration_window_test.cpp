@@ -5,6 +5,7 @@
 
 #include "app/configuration_window.h"
 #include "core/settings/settings_store.h"
+#include "engine/rp_printable.h"
 
 #include <QCheckBox>
 #include <QComboBox>

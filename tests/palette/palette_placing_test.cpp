@@ -12,6 +12,7 @@
 #include "workspace/palette_page.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
