@@ -5,6 +5,8 @@
 #include "app/main_window.h"
 #include "app/window_list_window.h"
 #include "design/design_window.h"
+#include "design/report_manager.h"
+#include "properties/param_set_window.h"
 #include "properties/report_setup_window.h"
 #include "wizard/report_wizard.h"
 #include "workspace/component_palette.h"
@@ -60,6 +62,8 @@ const QList<Topic>& topics()
         {TfrmReportSetUp::kHelpContext, "report_setup.html", "Report setup"},
         {TfrmReportWizard::kHelpContext, "report_wizard.html", "The report wizard"},
         {kFormExportContext, "form_export.html", "Saving a report as a form"},
+        {TfrmParamSet::kHelpContext, "parameter_prompt.html", "Parameter initialization"},
+        {TfrmReportManager::kHelpContext, "report_inspector.html", "The report inspector"},
     };
     return list;
 }

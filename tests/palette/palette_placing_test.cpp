@@ -281,6 +281,11 @@ TEST_F(PalettePlacing, AReportBuiltFromPaletteAndStripSurvivesSavingAsTextAndBin
     ASSERT_NE(pageHeader, nullptr);
     choose(QStringLiteral("TRpLabel"));
     QTest::mouseClick(design->surface(), Qt::LeftButton, {}, designgeometry::offsetInReport(pageHeader) + QPoint(20, 5));
+    // A clicked label takes the size of its caption.
+    auto* placed = qobject_cast<TControl*>(design->document()->findComponent(u"RpLabel"));
+    ASSERT_NE(placed, nullptr);
+    const QSize placedSize = placed->bounds().size();
+    EXPECT_GT(placedSize.width(), TRpPrintable::kNewSizePixels);
     QTest::keyClicks(design->surface(), QStringLiteral("Orders"));
     QTest::keyClick(design->surface(), Qt::Key_Right, Qt::ShiftModifier);
     choose(QStringLiteral("TRpHeader"));
@@ -303,7 +308,7 @@ TEST_F(PalettePlacing, AReportBuiltFromPaletteAndStripSurvivesSavingAsTextAndBin
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->caption(), QStringLiteral("Orders"));
         EXPECT_EQ(label->parentControl(), band);
-        EXPECT_EQ(label->bounds(), QRect(20, 5, TRpPrintable::kNewSizePixels + 1, TRpPrintable::kNewSizePixels));
+        EXPECT_EQ(label->bounds(), QRect(QPoint(20, 5), placedSize + QSize(1, 0)));
         auto* header = qobject_cast<TRpPrintable*>(document->findComponent(u"RpHeader"));
         ASSERT_NE(header, nullptr);
         auto* detailBand = qobject_cast<TRpCustomBand*>(header->parentControl());
