@@ -116,13 +116,17 @@ TfrmReportWizard::TfrmReportWizard(std::function<TVelDesignWindow*()> newReport,
     m_prev->setToolTip(text(kPrevHint));
     m_next = new QPushButton(text(kNext), this);
     m_next->setToolTip(text(kNextHint));
-    m_next->setDefault(true);
+    // Enter finishes the typing of a database or table name; it does not move on.
+    for (QPushButton* button : {m_prev, m_next})
+        button->setAutoDefault(false);
     auto* help = new QPushButton(text(33268), this);
     auto* cancel = new QPushButton(text(33266), this);
     connect(m_prev, &QPushButton::clicked, this, &TfrmReportWizard::goPrev);
     connect(m_next, &QPushButton::clicked, this, &TfrmReportWizard::goNext);
     connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpContext); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    help->setAutoDefault(false);
+    cancel->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -44,6 +44,17 @@ TEST_P(TextValue, IsWrittenAsGivenAndReadBackToTheSameValue)
     EXPECT_EQ(back.properties[0].second, c.value);
 }
 
+// A character the code page has no byte for, and no code above 255 to mark the string as
+// wide, is written as its code; the text form then reads that code in the code page, as
+// every 8-bit string's codes are read. The binary form keeps such a string as it is.
+TEST(TextValueCodePage, ACodeOfAnEightBitStringIsReadInTheCodePage)
+{
+    EXPECT_EQ(propertyText(TStreamValue::string(QString(QChar(0x80)))), QByteArray("#128"));
+    const TStreamObject back = textstream::read(QByteArray("object Thing1: TThing\r\n  P = 'Price '#128' 5'\r\nend\r\n"));
+    ASSERT_EQ(back.properties.size(), 1);
+    EXPECT_EQ(back.properties[0].second, TStreamValue::string(QString::fromUtf16(u"Price \u20AC 5")));
+}
+
 QString seventy()
 {
     QString text;
@@ -68,7 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"wide", TStreamValue::string(QString::fromUtf16(u"a\u03A9b")), "'a'#937'b'"},
         TextCase{"euroAndQuotesAreEightBit", TStreamValue::string(QString::fromUtf16(u"\u20AC \u201Cq\u201D")),
                  "'\x80 \x93q\x94'"},
-        TextCase{"controlCharacterOfTheEuroCode", TStreamValue::string(QString(QChar(0x80))), "#128"},
         TextCase{"latin1", TStreamValue::string(QString::fromLatin1("caf\xe9")), "'caf\xe9'"},
         TextCase{"ident", TStreamValue::identifier(QStringLiteral("DM.Customers")), "DM.Customers"},
         TextCase{"true", TStreamValue::boolean(true), "True"},
