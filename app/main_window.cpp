@@ -286,6 +286,7 @@ void TfrmVelmor::createToolWindows()
             if (window->report() == report) {
                 TVelEtikRepository repository(TVelEtikRepository::defaultPath());
                 etikapplycommand::chooseAndApply(*window, repository);
+                return;
             }
         }
     });

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/strings.h"
 #include "core/strings/ui_strings.h"
+#include "data/dataset.h"
 #include "data/local/local_database.h"
 #include "data/local/query.h"
 #include "data/local/table.h"
@@ -77,8 +78,7 @@ double numberOf(const QLineEdit* edit)
     return ok ? value : 0.0;
 }
 
-template <class Guarded>
-bool tryOpen(Guarded& dataSet)
+bool tryOpen(TDataSet& dataSet)
 {
     try {
         dataSet.open();

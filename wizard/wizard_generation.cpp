@@ -60,9 +60,7 @@ public:
 
     TRpBand* band(TRpBandType type)
     {
-        TReport* report = m_document.report();
-        auto* band = rpNewBand(&m_document, report, names::defaultName(&m_document, u"TRpBand"), type, 0);
-        return band;
+        return rpNewBand(&m_document, m_document.report(), names::defaultName(&m_document, u"TRpBand"), type, 0);
     }
 
     template <class Label>
