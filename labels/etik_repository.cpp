@@ -186,6 +186,20 @@ bool TVelEtikRepository::deleteGroup(const QString& name)
     return write(sections);
 }
 
+bool TVelEtikRepository::renameGroup(const QString& name, const QString& newName)
+{
+    const QString wanted = newName.trimmed();
+    if (wanted.isEmpty() || !findGroup(name) || (findGroup(wanted) && !sameName(name, wanted)))
+        return false;
+    QList<Section> sections = m_sections;
+    for (Section& s : sections)
+        if (sameName(s.name, kGroups))
+            for (auto& entry : s.entries)
+                if (sameName(entry.first, name))
+                    entry.first = wanted;
+    return write(sections);
+}
+
 bool TVelEtikRepository::putDefinition(const QUuid& group, const TVelEtikInfo& info)
 {
     QList<Section> sections = m_sections;

@@ -40,6 +40,8 @@ public:
     // Each answers whether the change reached the file.
     bool addGroup(const QString& name, QUuid* id = nullptr);
     bool deleteGroup(const QString& name);
+    // Gives a group a name no other group has; its id and definitions stay.
+    bool renameGroup(const QString& name, const QString& newName);
     // Adds the definition to the group or replaces the one with its id.
     bool putDefinition(const QUuid& group, const TVelEtikInfo& info);
     bool removeDefinition(const QUuid& group, const QUuid& id);

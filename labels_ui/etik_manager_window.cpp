@@ -67,6 +67,7 @@ TfrmVelEtikManager::TfrmVelEtikManager(TVelEtikRepository& repository, QWidget* 
     auto* infoBox = new QGroupBox(LoadMessageString(33443) + QStringLiteral(" : "), this);
     m_information = new QLabel(infoBox);
     m_information->setTextFormat(Qt::PlainText);
+    m_information->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     (new QVBoxLayout(infoBox))->addWidget(m_information);
 
     auto* menus = new QMenuBar(this);
@@ -116,6 +117,7 @@ TfrmVelEtikManager::TfrmVelEtikManager(TVelEtikRepository& repository, QWidget* 
     connect(m_groupName, &QLineEdit::textChanged, this, &TfrmVelEtikManager::groupNameTyped);
     connect(m_addGroup, &QPushButton::clicked, this, &TfrmVelEtikManager::addGroup);
     connect(m_deleteGroup, &QPushButton::clicked, this, &TfrmVelEtikManager::deleteGroup);
+    connect(m_renameGroup, &QPushButton::clicked, this, &TfrmVelEtikManager::renameGroup);
     connect(m_definitions, &QListWidget::currentRowChanged, this, &TfrmVelEtikManager::showInformation);
     connect(m_definitions, &QListWidget::itemDoubleClicked, this, &TfrmVelEtikManager::editDefinition);
     connect(m_addDefinition, &QPushButton::clicked, this, &TfrmVelEtikManager::addDefinition);
@@ -185,6 +187,16 @@ void TfrmVelEtikManager::addGroup()
     }
     fillGroups(name);
     m_groupName->clear();
+}
+
+void TfrmVelEtikManager::renameGroup()
+{
+    const QString name = m_groupName->text().trimmed();
+    if (!m_repository.renameGroup(m_groups->currentText(), name)) {
+        showProblem();
+        return;
+    }
+    fillGroups(name);
 }
 
 void TfrmVelEtikManager::deleteGroup()

@@ -49,6 +49,7 @@ private:
     void groupNameTyped();
     void addGroup();
     void deleteGroup();
+    void renameGroup();
     void fillDefinitions(const QUuid& select = {});
     void showInformation();
     void addDefinition();

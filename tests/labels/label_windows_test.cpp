@@ -231,8 +231,17 @@ TEST_F(LabelManagerTest, AGroupAndADefinitionAreAddedCopiedEditedAndDeletedThrou
     EXPECT_EQ(manager.definitionList()->count(), 1);
     EXPECT_EQ(TVelEtikRepository(file()).definitions(repository.findGroup(QStringLiteral("Office"))->id).size(), 1);
 
+    // Renaming keeps the group's definitions.
+    manager.groupNameEdit()->clear();
+    QTest::keyClicks(manager.groupNameEdit(), QStringLiteral("Office 2"));
+    ASSERT_TRUE(manager.renameGroupButton()->isEnabled());
+    QTest::mouseClick(manager.renameGroupButton(), Qt::LeftButton);
+    EXPECT_EQ(manager.groupList()->currentText(), QStringLiteral("Office 2"));
+    EXPECT_EQ(manager.definitionList()->count(), 1);
+    EXPECT_FALSE(TVelEtikRepository(file()).findGroup(QStringLiteral("Office")));
+
     QTest::mouseClick(manager.deleteGroupButton(), Qt::LeftButton);
-    EXPECT_EQ(questions.last(), QStringLiteral("Delete the etikgroup Office"));
+    EXPECT_EQ(questions.last(), QStringLiteral("Delete the etikgroup Office 2"));
     EXPECT_TRUE(TVelEtikRepository(file()).groups().isEmpty());
 }
 
