@@ -21,6 +21,7 @@ namespace {
 constexpr int kSheetWidth = 320;
 constexpr int kSheetHeight = 240;
 constexpr int kNarrowestWindow = 235;
+constexpr int kSmallestCell = 4;
 
 } // namespace
 
@@ -100,7 +101,9 @@ void TfrmEtiket::layOutShapes(const TReport& report)
     const labelsheet::Layout sheet = labelsheet::layout(report);
     const int cellWidth = (m_sheet->width() - 2) / sheet.columns;
     const int cellHeight = (m_sheet->height() - 2) / sheet.rows;
-    if (cellHeight < 1 || cellWidth < 1)
+    // A sheet of labels too small to tell apart (a report asking for thousands of columns
+    // or rows) shows no shapes rather than tens of thousands of them.
+    if (cellHeight < kSmallestCell || cellWidth < kSmallestCell)
         return;
     for (int c = 0; c < sheet.columns; ++c) {
         for (int r = 0; r < sheet.rows; ++r) {
