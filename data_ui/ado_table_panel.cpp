@@ -4,6 +4,7 @@
 #include "data/engine_connections.h"
 #include "data/local/local_database.h"
 #include "data/odbc/ado_dataset.h"
+#include "data_ui/dataset_panel_actions.h"
 #include "data_ui/table_panel.h"
 
 #include <QComboBox>
@@ -23,6 +24,10 @@ TADOTablePanel::TADOTablePanel(QWidget* parent)
     onEnter(cbIndex, [this] { fillIndexNames(); });
     connect(control<QPushButton>("btnConnection"), &QPushButton::clicked, this,
             [this] { chooseConnectionString(edConnectionStr); });
+    connect(btnMasterDetail, &QPushButton::clicked, this, [this] {
+        if (auto* table = qobject_cast<TADOTable*>(dataSet()))
+            datasetpanelactions::editMasterDetail(*table, this);
+    });
     connect(cbMaster, &QComboBox::currentIndexChanged, this,
             [this](int index) { btnMasterDetail->setEnabled(index > 0); });
 }

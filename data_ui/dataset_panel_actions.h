@@ -11,6 +11,7 @@ class QWidget;
 class TCollection;
 class TComponent;
 class TDataSet;
+class TADOTable;
 class TTable;
 
 namespace datasetpanelactions {
@@ -22,5 +23,7 @@ void editParameters(TDataSet& dataSet, TCollection* parameters, QWidget* parent)
 // The master-detail dialog over the table and the dataset of its master source; OK
 // writes the table's MasterFields and index as one undoable edit.
 void editMasterDetail(TTable& table, QWidget* parent);
+// The same for a table reached through ODBC; its indexes are read over its connection.
+void editMasterDetail(TADOTable& table, QWidget* parent);
 
 } // namespace datasetpanelactions

@@ -32,8 +32,24 @@ QString TfrmMasterDetail::joined(const QString& detailField, const QString& mast
     return detailField + kArrow + masterField;
 }
 
+TMasterDetailTable TMasterDetailTable::of(TTable& table)
+{
+    TMasterDetailTable described{{}, {table.masterFields(), table.indexName()}};
+    try {
+        described.indexes = table.indexDefs();
+    } catch (const std::exception&) {
+        // Only the primary entry is offered.
+    }
+    return described;
+}
+
 TfrmMasterDetail::TfrmMasterDetail(TDataSet& master, TTable& detail, QWidget* parent)
-    : QDialog(parent), m_masterDataSet(master), m_table(detail), m_masterWasActive(master.active())
+    : TfrmMasterDetail(master, TMasterDetailTable::of(detail), parent)
+{
+}
+
+TfrmMasterDetail::TfrmMasterDetail(TDataSet& master, TMasterDetailTable detail, QWidget* parent)
+    : QDialog(parent), m_masterDataSet(master), m_table(std::move(detail)), m_masterWasActive(master.active())
 {
     setObjectName(QStringLiteral("frmMasterDetail"));
     setWindowTitle(tr("Master Detail chane"));
@@ -108,7 +124,7 @@ void TfrmMasterDetail::fillIndexes()
     const QSignalBlocker block(m_indexes);
     m_indexes->clear();
     m_indexFields.clear();
-    const QList<TIndexDef> defs = m_table.indexDefs();
+    const QList<TIndexDef>& defs = m_table.indexes;
     m_indexes->addItem(LoadUiString(33029));
     m_indexFields.append(QStringList());
     for (const TIndexDef& def : defs) {
@@ -121,8 +137,9 @@ void TfrmMasterDetail::fillIndexes()
         m_indexes->addItem(def.name);
         m_indexFields.append(def.fields);
     }
-    const int current = m_indexes->findText(m_table.indexName());
-    m_indexes->setCurrentIndex(m_table.indexName().isEmpty() || current < 0 ? 0 : current);
+    const QString& indexName = m_table.current.indexName;
+    const int current = m_indexes->findText(indexName);
+    m_indexes->setCurrentIndex(indexName.isEmpty() || current < 0 ? 0 : current);
 }
 
 void TfrmMasterDetail::fillFields()
@@ -138,7 +155,7 @@ void TfrmMasterDetail::fillFields()
 // field left, as the index pairs them.
 void TfrmMasterDetail::joinExisting()
 {
-    for (const QString& masterField : m_table.masterFields().split(u';', Qt::SkipEmptyParts)) {
+    for (const QString& masterField : m_table.current.masterFields.split(u';', Qt::SkipEmptyParts)) {
         const QList<QListWidgetItem*> found = m_master->findItems(masterField.trimmed(), Qt::MatchFixedString);
         if (found.isEmpty() || m_detail->count() == 0)
             continue;
@@ -197,6 +214,13 @@ TMasterDetailLink TfrmMasterDetail::link() const
 }
 
 std::optional<TMasterDetailLink> editMasterDetail(TDataSet* master, TTable* detail, QWidget* parent)
+{
+    const std::optional<TMasterDetailTable> described =
+        master && detail ? std::optional(TMasterDetailTable::of(*detail)) : std::nullopt;
+    return editMasterDetail(master, described ? &*described : nullptr, parent);
+}
+
+std::optional<TMasterDetailLink> editMasterDetail(TDataSet* master, const TMasterDetailTable* detail, QWidget* parent)
 {
     if (!master || !detail) {
         datanotices::showMessage(QObject::tr("Master not assigned"));

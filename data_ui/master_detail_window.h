@@ -4,6 +4,8 @@
 // as one undoable edit.
 #pragma once
 
+#include "data/local/local_database.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -19,9 +21,20 @@ struct TMasterDetailLink {
     QString indexName;   // empty: the primary index
 };
 
+// What the dialog shows of the detail table: its indexes (the primary one marked) and
+// the link it has now. Tables of every engine are described this way.
+struct TMasterDetailTable {
+    QList<TIndexDef> indexes;
+    TMasterDetailLink current;
+
+    // A local table's indexes; none when its database cannot be read.
+    static TMasterDetailTable of(TTable& table);
+};
+
 class TfrmMasterDetail : public QDialog {
     Q_OBJECT
 public:
+    TfrmMasterDetail(TDataSet& master, TMasterDetailTable detail, QWidget* parent = nullptr);
     TfrmMasterDetail(TDataSet& master, TTable& detail, QWidget* parent = nullptr);
     ~TfrmMasterDetail() override;
 
@@ -48,7 +61,7 @@ private:
     void enableButtons();
 
     TDataSet& m_masterDataSet;
-    TTable& m_table;
+    const TMasterDetailTable m_table;
     bool m_masterWasActive = false;
     QList<QStringList> m_indexFields;   // per entry of the index list
     QComboBox* m_indexes = nullptr;
@@ -63,3 +76,6 @@ private:
 // "Master not assigned" without both datasets; otherwise the dialog, answering the link
 // chosen with OK.
 std::optional<TMasterDetailLink> editMasterDetail(TDataSet* master, TTable* detail, QWidget* parent = nullptr);
+// The same over a table of any engine, described by the caller; `detail` null: none.
+std::optional<TMasterDetailLink> editMasterDetail(TDataSet* master, const TMasterDetailTable* detail,
+                                                  QWidget* parent = nullptr);

@@ -10,6 +10,7 @@
 #include "core/strings.h"
 #include "data/local/query.h"
 #include "data/local/table.h"
+#include "data/odbc/ado_dataset.h"
 #include "document/class_registration.h"
 #include "document/vel_application.h"
 #include "document/vel_data_module.h"
@@ -151,6 +152,44 @@ TEST_F(MasterDetailTest, TheTablePanelsLinkIsOneEditThatUndoTakesBack)
     ASSERT_EQ(stack.count(), 1);
     stack.undo();
     EXPECT_TRUE(owned->masterFields().isEmpty());
+}
+
+// The ODBC table's button lists the indexes read over its connection string and writes
+// the link the same way.
+TEST_F(MasterDetailTest, TheOdbcTablesLinkListsItsIndexesAndIsOneEdit)
+{
+    TComponent document;
+    auto* owned = new TADOTable(&document);
+    owned->setNameUnchecked(QStringLiteral("Lines"));
+    owned->setConnectionString(QStringLiteral("DRIVER={SQLite3};Database=") + database);
+    owned->setTableName(QStringLiteral("DETAIL"));
+    auto* source = new TDataSource(&document);
+    source->setDataSet(&master);
+    owned->setMasterSource(source);
+    QUndoStack stack;
+    datasetpanelactions::setUndoStackFinder([&](TComponent* root) { return root == &document ? &stack : nullptr; });
+    QStringList indexes;
+    QTimer::singleShot(0, [&indexes] {
+        auto* window = qobject_cast<TfrmMasterDetail*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        for (int i = 0; i < window->indexList()->count(); ++i)
+            indexes << window->indexList()->itemText(i);
+        window->indexList()->setCurrentIndex(window->indexList()->findText(QStringLiteral("IDX_V")));
+        select(window->detailList(), QStringLiteral("V"));
+        select(window->masterList(), QStringLiteral("NAME"));
+        QTest::mouseClick(window->addButton(), Qt::LeftButton);
+        window->accept();
+    });
+    datasetpanelactions::editMasterDetail(*owned, nullptr);
+    datasetpanelactions::setUndoStackFinder({});
+    EXPECT_TRUE(indexes.contains(QStringLiteral("IDX_XY")));
+    EXPECT_TRUE(indexes.contains(QStringLiteral("IDX_V")));
+    EXPECT_EQ(owned->masterFields(), QStringLiteral("NAME"));
+    EXPECT_EQ(owned->indexName(), QStringLiteral("IDX_V"));
+    ASSERT_EQ(stack.count(), 1);
+    stack.undo();
+    EXPECT_TRUE(owned->masterFields().isEmpty());
+    EXPECT_TRUE(owned->indexName().isEmpty());
 }
 
 TEST(MasterDetailMissing, WithoutAMasterTheDialogSaysSoAndDoesNotOpen)
