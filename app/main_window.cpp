@@ -18,6 +18,7 @@
 #include "core/settings/settings_store.h"
 #include "core/strings/language.h"
 #include "core/strings/program_texts.h"
+#include "data_ui/data_browser_window.h"
 #include "data_ui/db_manager.h"
 #include "data_ui/login_window.h"
 #include "design/alignment_palette.h"
@@ -299,6 +300,9 @@ void TfrmVelmor::createToolWindows()
                 return window->undoStack();
         auto* dataModule = qobject_cast<TVelDataModule*>(root);
         return dataModule ? dataModule->undoStack() : nullptr;
+    });
+    rpruncommand::setDataViewer([](TDataSet& primary, QWidget* parent) {
+        return showDataBrowser(parent, &primary, false, false);
     });
     m_dbManager = new TfrmDbManager(this);
     connect(m_dbManager, &TfrmDbManager::dataModuleClosed, this, [this](const QString& fileName) {

@@ -10,6 +10,7 @@
 #include "data/local/table.h"
 #include "data_ui/commands/component_edit_command.h"
 #include "data_ui/commands/dataset_delete_command.h"
+#include "data_ui/data_browser_window.h"
 #include "design/commands/component_records.h"
 #include "design/commands/insert_command.h"
 #include "design/design_window.h"
@@ -149,8 +150,8 @@ void TfrmDbManager::createToolBar(QWidget* bar)
                       QStyle::SP_TrashIcon);
     m_showData = button("sbShowData", tr("&ShowData"), tr("Show data in browser"), "x-office-spreadsheet",
                         QStyle::SP_FileDialogDetailedView);
-    // The data browser comes with the master-detail windows; until then there is nothing to show.
     m_showData->setEnabled(false);
+    connect(m_showData, &QToolButton::clicked, this, [this] { showSelectedData(); });
     connect(m_add, &QToolButton::clicked, this,
             [this] { m_addMenu->popup(m_add->mapToGlobal(QPoint(0, m_add->height()))); });
     connect(m_delete, &QToolButton::clicked, this, [this] { deleteSelectedDataSet(); });
@@ -382,9 +383,12 @@ void TfrmDbManager::takeTarget(TVelDesignWindow* window, TVelDataModule* dataMod
     if (m_watchedStack) {
         connect(m_watchedStack, &QUndoStack::indexChanged, this, &TfrmDbManager::refreshAfterUndo);
         connect(m_watchedStack, &QUndoStack::cleanChanged, this, &TfrmDbManager::refreshCaption);
+        if (m_dataModule)
+            connect(m_watchedStack, &QUndoStack::indexChanged, this, &TfrmDbManager::markLinkingReports);
     }
     m_add->setEnabled(targetRoot() != nullptr);
     m_delete->setEnabled(false);
+    m_showData->setEnabled(false);
     m_pages->setTabVisible(m_pages->indexOf(m_reportPage), m_report != nullptr);
     m_pages->setTabVisible(m_pages->indexOf(m_dataModulePage), m_dataModule != nullptr);
     fillDataSets();
@@ -393,6 +397,34 @@ void TfrmDbManager::takeTarget(TVelDesignWindow* window, TVelDataModule* dataMod
     refreshCaption();
     refreshPages();
     emit editTargetChanged();
+}
+
+// The selected dataset's records in the data browser, opened for it and closed after.
+void TfrmDbManager::showSelectedData()
+{
+    TDataSet* dataSet = selectedDataSet();
+    if (!dataSet || !applyPanel())
+        return;
+    showDataBrowser(this, dataSet, true, true);
+}
+
+// A datamodule's datasets are part of every report that links it: each such report is
+// marked changed (its saved form names what it used of them) and reads its fields anew.
+void TfrmDbManager::markLinkingReports()
+{
+    if (!m_dataModule)
+        return;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<TVelDesignWindow*>(widget);
+        if (!window)
+            continue;
+        const QList<TVelDataModuleLink*> links = window->document()->dataModuleLinks();
+        if (std::none_of(links.begin(), links.end(),
+                         [this](const TVelDataModuleLink* link) { return link->dataModule() == m_dataModule; }))
+            continue;
+        window->document()->markModified();
+        window->invalidateFieldList();
+    }
 }
 
 void TfrmDbManager::releaseTarget()
@@ -413,6 +445,7 @@ void TfrmDbManager::releaseTarget()
     }
     m_add->setEnabled(false);
     m_delete->setEnabled(false);
+    m_showData->setEnabled(false);
     m_pages->setTabVisible(m_pages->indexOf(m_reportPage), false);
     m_pages->setTabVisible(m_pages->indexOf(m_dataModulePage), false);
     m_pages->setCurrentWidget(m_propertiesPage);
@@ -569,6 +602,7 @@ void TfrmDbManager::dataSetChosen()
 {
     TDataSet* dataSet = selectedDataSet();
     m_delete->setEnabled(dataSet != nullptr);
+    m_showData->setEnabled(dataSet != nullptr);
     TVelDsgnPanel* shown = connector();
     if (!dataSet) {
         hidePanel();

@@ -121,6 +121,8 @@ private:
 
     void takeTarget(TVelDesignWindow* window, TVelDataModule* dataModule);
     void releaseTarget();
+    void markLinkingReports();
+    void showSelectedData();
     void fillDataSets();
     void refreshAfterUndo();
     void refreshCaption();

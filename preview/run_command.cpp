@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/settings/preferences.h"
+#include "data/plugins/dataset_info.h"
 #include "document/document_messages.h"
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"
@@ -19,6 +20,21 @@
 namespace {
 
 bool g_running = false;
+
+rpruncommand::DataViewer& dataViewer()
+{
+    static rpruncommand::DataViewer viewer;
+    return viewer;
+}
+
+// The primary dataset shown first when it has a master; false when the person cancelled.
+bool chooseMasterRecord(TRpReportRun& run, QWidget* parent)
+{
+    TDataSet* primary = run.report().dataSet();
+    if (!primary || !dataViewer() || !dsinfo::masterOf(primary))
+        return true;
+    return dataViewer()(*primary, parent);
+}
 
 class RunningFlag {
 public:
@@ -121,6 +137,8 @@ void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool
         docmessages::show(error.message());
         return;
     }
+    if (!chooseMasterRecord(run, parent))
+        return;
     if (run.runLabels())
         return;
     if (run.mode() == TRpRunMode::Preview) {
@@ -163,6 +181,11 @@ bool run(TfrmVelDesign& document, TRpRunMode mode, QWidget* parent, const std::f
 bool isRunning()
 {
     return g_running;
+}
+
+void setDataViewer(DataViewer viewer)
+{
+    dataViewer() = std::move(viewer);
 }
 
 } // namespace rpruncommand

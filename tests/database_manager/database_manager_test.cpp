@@ -310,6 +310,15 @@ TEST_F(DatabaseManagerTest, ADataModuleIsMadeSavedOpenedAgainLinkedAndUsedByASub
     auto* band = qobject_cast<TRpSubDetail*>(reopened->document()->findComponent(QStringLiteral("SubDetail1")));
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->dataSet(), shared) << "the link and the reference come back with the report";
+
+    // An edit of the linked datamodule changes what the report runs over: the report is
+    // marked changed too, and a report that does not link it is not.
+    TVelDesignWindow* unrelated = newReportInManager();
+    EXPECT_FALSE(reopened->isModified());
+    manager()->setTarget(dataModule);
+    ASSERT_NE(manager()->addDataSet(TTable::staticMetaObject), nullptr);
+    EXPECT_TRUE(reopened->isModified());
+    EXPECT_FALSE(unrelated->isModified());
 }
 
 // Each edit of the manager changes the saved file; undo gives back the very same bytes,

@@ -5,7 +5,9 @@
 
 #include "core/settings/preferences.h"
 #include "core/strings.h"
+#include "data/data_source.h"
 #include "data/local/query.h"
+#include "data/plugins/dataset_info.h"
 #include "document/vel_memo.h"
 #include "preview/preview_window.h"
 #include "preview/run_command.h"
@@ -204,4 +206,51 @@ TEST_F(PreviewTest, TheReportScriptRunsAroundEveryDesignerRunAndCanCancelIt)
     EXPECT_TRUE(report->isDesigning());
     EXPECT_EQ(reportscript::runningScript(*report), nullptr) << "the script host goes with the run";
     EXPECT_FALSE(report->handlers().beforePrint) << "the report gets its own handlers back";
+}
+
+// A primary dataset with a master is shown in the data viewer once the datasets are open,
+// so the master record can be chosen; Cancel there ends the run without a preview.
+TEST_F(PreviewTest, APrimaryDatasetWithAMasterIsShownFirstAndCancelThereEndsTheRun)
+{
+    dsinfo::registerLocalEngine();
+    auto* master = new TQuery(document.get());
+    master->setNameUnchecked(QStringLiteral("Masters"));
+    master->setDatabaseName(databasePath);
+    master->sql()->setText(QStringLiteral("SELECT 1 AS ONE"));
+    auto* source = new TDataSource(document.get());
+    source->setNameUnchecked(QStringLiteral("MastersSource"));
+    source->setDataSet(master);
+    query->setDataSource(source);
+
+    QStringList shown;
+    bool confirm = false;
+    rpruncommand::setDataViewer([&](TDataSet& primary, QWidget*) {
+        shown << primary.name() + (primary.active() && master->active() ? QStringLiteral(" open") : QStringLiteral(" closed"));
+        return confirm;
+    });
+    struct ViewerReset {
+        ~ViewerReset() { rpruncommand::setDataViewer({}); }
+    } reset;
+    bool previewShown = false;
+    QTimer::singleShot(0, [&] { previewShown = visiblePreview() != nullptr; });
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, QStringList{query->name() + QStringLiteral(" open")});
+    EXPECT_FALSE(previewShown) << "Cancel in the data viewer ends the run";
+    EXPECT_FALSE(query->active());
+
+    confirm = true;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TfrmPreview* preview = visiblePreview();
+        if (!preview || !preview->action(QStringLiteral("Print"))->isEnabled())
+            return;
+        poll.stop();
+        previewShown = true;
+        press(*preview, Qt::Key_Escape);
+    });
+    poll.start(5);
+    EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+    EXPECT_TRUE(previewShown) << "OK in the data viewer goes on to the preview";
+    EXPECT_EQ(shown.size(), 2);
 }

@@ -1,0 +1,182 @@
+// The data browser as a person uses it: a dataset and its masters in stacked grids, rows
+// read as the grid needs them without the details following every record read, a click
+// on a master's row moving the master and its detail grid with it, and the chain cut at
+// the dataset and its four nearest masters.
+#include "data_ui/data_browser_window.h"
+#include "data_ui/dataset_table_model.h"
+#include "data/data_source.h"
+#include "data/dataset.h"
+#include "data/dataset_activation.h"
+#include "data/field.h"
+#include "data/local/query.h"
+#include "data/plugins/dataset_info.h"
+#include "core/strings.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataBrowserTest : public testing::Test {
+protected:
+    static constexpr int kCustomers = 600;
+
+    void SetUp() override
+    {
+        dsinfo::registerLocalEngine();
+        ASSERT_TRUE(folder.isValid());
+        database = folder.filePath(QStringLiteral("shop.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("browser"));
+            db.setDatabaseName(database);
+            ASSERT_TRUE(db.open());
+            QSqlQuery sql(db);
+            ASSERT_TRUE(sql.exec(QStringLiteral("CREATE TABLE CUSTOMERS (ID INTEGER, NAME VARCHAR(20))")));
+            ASSERT_TRUE(sql.exec(QStringLiteral("CREATE TABLE ORDERS (NO INTEGER, CUSTOMER INTEGER)")));
+            db.transaction();
+            for (int id = 1; id <= kCustomers; ++id) {
+                ASSERT_TRUE(sql.exec(QStringLiteral("INSERT INTO CUSTOMERS VALUES (%1, 'Customer %1')").arg(id)));
+                for (int order = 0; order < 3; ++order)
+                    ASSERT_TRUE(sql.exec(QStringLiteral("INSERT INTO ORDERS VALUES (%1, %2)").arg(id * 10 + order).arg(id)));
+            }
+            db.commit();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("browser"));
+        customers = query(QStringLiteral("Customers"), QStringLiteral("SELECT ID, NAME FROM CUSTOMERS ORDER BY ID"));
+        customersSource = sourceOf(customers);
+        orders = query(QStringLiteral("Orders"), QStringLiteral("SELECT NO, CUSTOMER FROM ORDERS WHERE CUSTOMER = :ID ORDER BY NO"));
+        orders->setDataSource(customersSource);
+        sourceOf(orders);
+    }
+
+    TQuery* query(const QString& name, const QString& sql)
+    {
+        auto* made = new TQuery(&document);
+        made->setNameUnchecked(name);
+        made->setDatabaseName(database);
+        made->sql()->setText(sql);
+        return made;
+    }
+
+    TDataSource* sourceOf(TDataSet* dataSet)
+    {
+        auto* source = new TDataSource(&document);
+        source->setNameUnchecked(QStringLiteral("Ds") + dataSet->name());
+        source->setDataSet(dataSet);
+        return source;
+    }
+
+    static auto* modelOf(QTableView* grid) { return qobject_cast<TDataSetTableModel*>(grid->model()); }
+
+    static QStringList column(QTableView* grid, int column)
+    {
+        QStringList texts;
+        QAbstractItemModel* model = grid->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, column).data().toString();
+        return texts;
+    }
+
+    QTemporaryDir folder;
+    QString database;
+    TComponent document;
+    TQuery* customers = nullptr;
+    TDataSource* customersSource = nullptr;
+    TQuery* orders = nullptr;
+};
+
+TEST_F(DataBrowserTest, RowsAreReadInBlocksWithoutMovingTheDatasetOrItsDetails)
+{
+    ASSERT_TRUE(datasetactivation::OpenDataSetChain(orders));
+    TfrmShowData window(*orders);
+    ASSERT_EQ(window.grids().size(), 2);
+    QTableView* master = window.grids()[0];
+    TDataSetTableModel* model = modelOf(master);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(master->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("NAME"));
+
+    int detailMoves = 0;
+    QObject::connect(orders, &TDataSet::afterScroll, [&] { ++detailMoves; });
+    while (model->canFetchMore())
+        model->fetchMore();
+    EXPECT_EQ(model->rowCount(), kCustomers);
+    EXPECT_EQ(model->index(kCustomers - 1, 1).data().toString(), QStringLiteral("Customer 600"));
+    EXPECT_EQ(customers->recNo(), 0) << "reading rows leaves the master on its record";
+    EXPECT_EQ(detailMoves, 0) << "the detail does not follow the records read";
+    EXPECT_EQ(column(window.grids()[1], 1), (QStringList{"1", "1", "1"}));
+}
+
+TEST_F(DataBrowserTest, ClickingAMastersRowMovesItAndTheDetailGridFollows)
+{
+    ASSERT_TRUE(datasetactivation::OpenDataSetChain(orders));
+    TfrmShowData window(*orders);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTableView* master = window.grids()[0];
+    QTableView* detail = window.grids()[1];
+    const QRect fifth = master->visualRect(master->model()->index(4, 0));
+    ASSERT_TRUE(fifth.isValid());
+    QTest::mouseClick(master->viewport(), Qt::LeftButton, Qt::NoModifier, fifth.center());
+    EXPECT_EQ(customers->recNo(), 4);
+    EXPECT_EQ(customers->fieldByName(u"ID")->asString(), QStringLiteral("5"));
+    EXPECT_EQ(column(detail, 0), (QStringList{"50", "51", "52"}));
+    EXPECT_EQ(column(detail, 1), (QStringList{"5", "5", "5"}));
+    EXPECT_EQ(master->currentIndex().row(), 4);
+
+    // Moved from outside, the grid follows the dataset.
+    customers->next();
+    EXPECT_EQ(master->currentIndex().row(), 5);
+    EXPECT_EQ(column(detail, 1), (QStringList{"6", "6", "6"}));
+}
+
+TEST_F(DataBrowserTest, TheChainStopsAtFourMastersAndADatasetWithoutSourceHasAnEmptyGrid)
+{
+    // Seven nested masters above the dataset.
+    TQuery* below = orders;
+    for (int level = 1; level <= 7; ++level) {
+        TQuery* above = query(QStringLiteral("Level%1").arg(level), QStringLiteral("SELECT ID FROM CUSTOMERS"));
+        below->setDataSource(sourceOf(above));
+        below = above;
+    }
+    const QList<TfrmShowData::ChainEntry> chain = TfrmShowData::chainOf(*orders);
+    QStringList names;
+    for (const TfrmShowData::ChainEntry& entry : chain)
+        names << entry.name;
+    EXPECT_EQ(names, (QStringList{"Orders", "Level1", "Level2", "Level3", "Level4"}));
+
+    TQuery* loose = query(QStringLiteral("Loose"), QStringLiteral("SELECT ID FROM CUSTOMERS"));
+    loose->setDataSource(customersSource);
+    TfrmShowData window(*loose);
+    ASSERT_EQ(window.grids().size(), 2);
+    EXPECT_NE(window.grids()[0]->model(), nullptr) << "the master has its data source";
+    EXPECT_EQ(window.grids()[1]->model(), nullptr) << "a dataset without a data source is bound to nothing";
+}
+
+TEST_F(DataBrowserTest, OpenedForTheBrowserAndClosedAfterItWithTheAnswerOfItsButtons)
+{
+    EXPECT_FALSE(showDataBrowser(nullptr, nullptr, true, true));
+    bool openWhileShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TfrmShowData*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("DataSet Visible"));
+        openWhileShown = orders->active() && customers->active();
+        window->accept();
+    });
+    EXPECT_TRUE(showDataBrowser(nullptr, orders, true, true));
+    EXPECT_TRUE(openWhileShown);
+    EXPECT_FALSE(orders->active());
+    EXPECT_FALSE(customers->active());
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(showDataBrowser(nullptr, orders, false, false)) << "closing the window is Cancel";
+}
+
+} // namespace
