@@ -29,6 +29,7 @@ class TVelDataModuleLink;
 class TVelDesignWindow;
 class TVelDsgnPanel;
 class TVelEditPanel;
+class TFieldsPage;
 
 class TfrmDbManager : public QWidget, public IVelDocumentListener {
     Q_OBJECT
@@ -82,6 +83,7 @@ public:
 
     // The panel shown for the selected dataset, or null.
     TVelEditPanel* currentPanel() const { return m_currentPanel; }
+    TFieldsPage* fieldsPage() const { return m_fieldsPage; }
     QString statusText() const;
 
 signals:
@@ -162,6 +164,7 @@ private:
     QWidget* m_reportPage = nullptr;
     QWidget* m_dataModulePage = nullptr;
     QWidget* m_propertiesPage = nullptr;
+    TFieldsPage* m_fieldsPage = nullptr;
     QLabel* m_noPanel = nullptr;
     QComboBox* m_primary = nullptr;
     QListWidget* m_links = nullptr;
