@@ -286,6 +286,11 @@ bool TFieldsPage::isDefaultMode() const
 
 void TFieldsPage::loadFields(TDataSet* dataSet)
 {
+    // Read again for the same dataset (after an edit, undo or redo), the same entry
+    // stays selected, else the one at the same place.
+    const bool same = dataSet && dataSet == m_dataSet;
+    const int row = same ? m_fields->currentRow() : 0;
+    const QString entry = same && m_fields->currentItem() ? m_fields->currentItem()->text() : QString();
     {
         Lock lock(m_lock);
         m_fields->clear();
@@ -313,24 +318,20 @@ void TFieldsPage::loadFields(TDataSet* dataSet)
                 }
             }
         }
-        if (m_fields->count() > 0)
-            m_fields->setCurrentRow(0);
+        const QList<QListWidgetItem*> found =
+            entry.isEmpty() ? QList<QListWidgetItem*>() : m_fields->findItems(entry, Qt::MatchFixedString);
+        if (!found.isEmpty())
+            m_fields->setCurrentItem(found.first());
+        else if (m_fields->count() > 0)
+            m_fields->setCurrentRow(std::clamp(row, 0, m_fields->count() - 1));
         refreshAddField();
     }
     fieldSelected();
 }
 
-// After an edit the lists are read again; the same entry stays selected.
 void TFieldsPage::reload()
 {
-    const int row = m_fields->currentRow();
-    const QString entry = m_fields->currentItem() ? m_fields->currentItem()->text() : QString();
     loadFields(m_dataSet);
-    const QList<QListWidgetItem*> found = m_fields->findItems(entry, Qt::MatchFixedString);
-    if (!found.isEmpty())
-        m_fields->setCurrentItem(found.first());
-    else if (m_fields->count() > 0)
-        m_fields->setCurrentRow(std::clamp(row, 0, m_fields->count() - 1));
 }
 
 TField* TFieldsPage::fieldOfEntry(const QListWidgetItem* item) const
@@ -372,11 +373,9 @@ void TFieldsPage::fieldSelected()
     m_displayFormat->setText(hasFormat(field) ? field->displayFormat() : QString());
     m_precision->setValue(hasPrecision(field) ? field->precision() : 0);
     const bool lookup = field && field->isLookup();
-    m_settings->setTabVisible(m_settings->indexOf(m_linkPage), lookup);
+    showSubPage(m_linkPage, lookup);
     if (lookup)
         showLink();
-    if (!m_settings->isTabVisible(m_settings->currentIndex()))
-        m_settings->setCurrentWidget(m_settingsPage);
     refreshEnabled();
 }
 
@@ -397,10 +396,16 @@ void TFieldsPage::refreshEnabled()
 
 void TFieldsPage::refreshAddField()
 {
-    const bool any = m_hidden->count() > 0;
-    m_settings->setTabVisible(m_settings->indexOf(m_newFieldsPage), any);
-    if (!any && m_settings->currentWidget() == m_newFieldsPage)
+    showSubPage(m_newFieldsPage, m_hidden->count() > 0);
+}
+
+// A sub-page that disappears while shown leaves "Settings" shown (the tab bar itself
+// would move on to the next one).
+void TFieldsPage::showSubPage(QWidget* page, bool visible)
+{
+    if (!visible && m_settings->currentWidget() == page)
         m_settings->setCurrentWidget(m_settingsPage);
+    m_settings->setTabVisible(m_settings->indexOf(page), visible);
 }
 
 QList<std::pair<QString, TDataSet*>> TFieldsPage::lookupDataSets() const
@@ -512,7 +517,6 @@ void TFieldsPage::hideSelected()
     if (!m_dataSet || !item)
         return;
     TDataSet* dataSet = m_dataSet;
-    const int row = m_fields->currentRow();
     const QString entry = item->text();
     bool lookup = false;
     const bool done = edit(tr("Hide %1").arg(entry), [&] {
@@ -523,10 +527,9 @@ void TFieldsPage::hideSelected()
         lookup = field->isLookup();
         delete field;
     });
+    // The list was read again with the entry at the same place selected.
     if (!done)
         return;
-    if (m_fields->count() > 0)
-        m_fields->setCurrentRow(std::min(row, m_fields->count() - 1));
     if (!lookup && m_settings->isTabVisible(m_settings->indexOf(m_newFieldsPage)))
         m_settings->setCurrentWidget(m_newFieldsPage);
 }

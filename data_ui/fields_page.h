@@ -84,6 +84,7 @@ private:
     void showLink();
     void fillLookupFields(TDataSet* lookupDataSet, TField* field);
     void refreshAddField();
+    void showSubPage(QWidget* page, bool visible);
     void refreshEnabled();
     TField* fieldOfEntry(const QListWidgetItem* item) const;
     QList<std::pair<QString, TDataSet*>> lookupDataSets() const;
