@@ -143,6 +143,9 @@ TFieldsPage::TFieldsPage(QWidget* parent) : QWidget(parent)
 
     m_settings = new QTabWidget(this);
     m_settings->setObjectName(QStringLiteral("FieldSettings"));
+    // Four tabs in a narrow page: their texts shorten rather than scroll out of sight.
+    m_settings->setUsesScrollButtons(false);
+    m_settings->setElideMode(Qt::ElideRight);
     m_settingsPage = createSettingsPage();
     m_linkPage = createLinkPage();
     m_newFieldsPage = createNewFieldsPage();
@@ -240,6 +243,8 @@ QWidget* TFieldsPage::createNewFieldsPage()
     m_hidden->setObjectName(QStringLiteral("HiddenFields"));
     m_hidden->setSortingEnabled(true);
     m_hidden->setToolTip(tr("Double click on field to make visible"));
+    // The list fills what the other sub-pages need; it does not make the pages taller.
+    m_hidden->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     connect(m_hidden, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { addHiddenField(item->text()); });
     layout->addWidget(m_hidden);
@@ -253,14 +258,15 @@ QWidget* TFieldsPage::createDragDropPage()
     auto* layout = new QVBoxLayout(page);
     auto* group = new QGroupBox(tr("Drag && Drop"), page);
     group->setObjectName(QStringLiteral("rgDragType"));
-    auto* groupLayout = new QVBoxLayout(group);
+    // Two items a row, so the page is no taller than the settings.
+    auto* groupLayout = new QGridLayout(group);
     m_dragType = new QButtonGroup(group);
     const QStringList items{tr("No caption"), tr("Top band caption"), tr("Leftside caption "), tr("Top caption")};
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], group);
         button->setObjectName(QStringLiteral("rgDragType%1").arg(i));
         m_dragType->addButton(button, i);
-        groupLayout->addWidget(button);
+        groupLayout->addWidget(button, i / 2, i % 2);
     }
     m_dragType->button(0)->setChecked(true);
     auto* info = new QLabel(tr("Drag && drop fields to the report."), page);
