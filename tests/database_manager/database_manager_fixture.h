@@ -12,6 +12,8 @@
 #include "data/local/query.h"
 #include "data/local/table.h"
 #include "data_ui/db_manager.h"
+#include "design/dsgn_panel.h"
+#include "design/edit_panel.h"
 #include "document/report_file.h"
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"
@@ -58,20 +60,26 @@ inline QString makeExampleDatabase(const QString& path)
     return path;
 }
 
-inline QStringList customerNames(const QString& path)
+// The first column of every row a query gives.
+inline QStringList columnValues(const QString& path, const QString& sql)
 {
-    QStringList names;
+    QStringList values;
     const QString connection = QStringLiteral("example-reader");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         db.open();
-        QSqlQuery query(QStringLiteral("SELECT NAME FROM CUSTOMERS ORDER BY ID"), db);
+        QSqlQuery query(sql, db);
         while (query.next())
-            names.append(query.value(0).toString());
+            values.append(query.value(0).toString());
     }
     QSqlDatabase::removeDatabase(connection);
-    return names;
+    return values;
+}
+
+inline QStringList customerNames(const QString& path)
+{
+    return columnValues(path, QStringLiteral("SELECT NAME FROM CUSTOMERS ORDER BY ID"));
 }
 
 class DatabaseManagerTest : public MainWindowFixture {
@@ -140,6 +148,10 @@ protected:
         if (query) {
             query->setDatabaseName(database);
             query->sql()->setText(sql);
+            // The panel shows what the query now holds, so that applying it later (when
+            // another dataset is chosen) keeps the statement.
+            if (TVelDsgnPanel* panel = manager()->currentPanel() ? manager()->currentPanel()->findDsgnPanel() : nullptr)
+                panel->componentToPanel();
         }
         return query;
     }

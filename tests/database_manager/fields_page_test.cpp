@@ -70,15 +70,17 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
+    // Opens the list and clicks the item.
     void chooseInCombo(const char* name, const QString& text)
     {
         auto* combo = child<QComboBox>(name);
         const int index = combo->findText(text);
         ASSERT_GE(index, 0) << name << " offers no " << text.toStdString();
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        for (int i = 0; i < index; ++i)
-            QTest::keyClick(combo, Qt::Key_Down);
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        const QRect item = view->visualRect(view->model()->index(index, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        QCoreApplication::processEvents();
     }
 
     // "&Add Lookup", the dialog answered with the name, the first type ("String") and a size.
@@ -438,4 +440,56 @@ TEST_F(FieldsPageTest, DroppedFieldsPrintTheirValuesInVelmorRun)
     const QString cells = exportCsv(design, QStringLiteral("cities"));
     for (const char* city : {"Madrid", "Turin", "Porto", "Berlin", "Oslo"})
         EXPECT_TRUE(cells.contains(QLatin1String(city))) << city << " missing in\n" << cells.left(300).toStdString();
+}
+
+// A lookup field made with the dialog and linked on its page, each choice one step; the
+// runner prints the looked-up names in the detail band.
+TEST_F(FieldsPageTest, ALookupFieldLinkedOnItsPagePrintsTheValuesItLooksUp)
+{
+    TVelDesignWindow* design = newReportInManager();
+    TQuery* customers = addCustomersQuery(QStringLiteral("SELECT ID, NAME FROM CUSTOMERS ORDER BY ID"));
+    TQuery* orders = addCustomersQuery(QStringLiteral("SELECT ID, CUSTOMER_ID FROM ORDERS ORDER BY ID"));
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NE(orders, nullptr);
+    manager()->setPrimaryDataSet(orders);
+    clickEntry(child<QListWidget>("DataSets"), orders->name());
+    clickPage("pnlFields");
+    addLookupThroughDialog(QStringLiteral("CUSTOMER"), 40);
+    ASSERT_NE(page()->currentField(), nullptr);
+    EXPECT_EQ(page()->fieldEntries(), (QStringList{"ID", "CUSTOMER_ID", "CUSTOMER"}));
+    EXPECT_EQ(child<QTabWidget>("FieldSettings")->currentWidget(), child<QWidget>("Link"));
+
+    const struct {
+        const char* combo;
+        QString choice;
+    } links[] = {{"KeyFields", QStringLiteral("CUSTOMER_ID")},
+                 {"LookUpDataSets", customers->name()},
+                 {"LookUpKeys", QStringLiteral("ID")},
+                 {"ResultField", QStringLiteral("NAME")}};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.combo);
+        const QByteArray before = reportBytes(design);
+        const int steps = design->undoStack()->index();
+        chooseInCombo(link.combo, link.choice);
+        expectOneStep(design, before, steps);
+        EXPECT_EQ(child<QComboBox>(link.combo)->currentText(), link.choice) << "the page shows the link after redo";
+    }
+    TField* lookup = page()->currentField();
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->keyFields(), QStringLiteral("CUSTOMER_ID"));
+    EXPECT_EQ(lookup->lookupDataSet(), customers);
+    EXPECT_EQ(lookup->lookupKeyFields(), QStringLiteral("ID"));
+    EXPECT_EQ(lookup->lookupResultField(), QStringLiteral("NAME"));
+
+    ASSERT_TRUE(dropOnBand(design, detail, QPoint(10, 5), 0));
+    const QString cells = exportCsv(design, QStringLiteral("lookup"));
+    const QStringList names = columnValues(
+        database, QStringLiteral("SELECT C.NAME FROM ORDERS O JOIN CUSTOMERS C ON C.ID = O.CUSTOMER_ID ORDER BY O.ID"));
+    ASSERT_GE(names.size(), 3);
+    qsizetype at = 0;
+    for (const QString& name : names.mid(0, 5)) {
+        const qsizetype found = cells.indexOf(name, at);
+        ASSERT_GE(found, 0) << name.toStdString() << " missing or out of order in\n" << cells.left(400).toStdString();
+        at = found + 1;
+    }
 }
