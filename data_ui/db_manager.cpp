@@ -106,6 +106,7 @@ TfrmDbManager::TfrmDbManager(QWidget* parent) : QWidget(parent, Qt::Tool)
     m_pages->addTab(m_propertiesPage, tr("&Properties"));
     m_fieldsPage = new TFieldsPage;
     m_fieldsPage->setPush([this](QUndoCommand* command) { pushEdit(command); });
+    m_fieldsPage->setConfirm([this](const QString& question) { return confirm(question); });
     m_pages->addTab(m_fieldsPage, tr("&Fields"));
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { refreshPages(); });
     splitter->setStretchFactor(0, 0);

@@ -8,6 +8,8 @@
 #include "data/persistent_fields.h"
 #include "data_ui/commands/field_set_command.h"
 #include "data_ui/lookup_field_window.h"
+#include "design/commands/composite_command.h"
+#include "design/commands/property_command.h"
 #include "design/design_window.h"
 #include "design/designer.h"
 #include "design/drag_hooks.h"
@@ -15,7 +17,9 @@
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"
 #include "document/vel_design.h"
+#include "engine/rp_printable.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +33,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -100,6 +106,16 @@ void fillCombo(QComboBox* combo, const QStringList& items, const QString& chosen
     if (index < 0)
         combo->addItem(chosen);
     combo->setCurrentIndex(index < 0 ? combo->count() - 1 : index);
+}
+
+// Repaints the design window of the document after an undo or redo changed its controls.
+void refreshDesignOf(const TComponent* root)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<TVelDesignWindow*>(widget);
+        if (window && window->document() == root)
+            window->refreshView();
+    }
 }
 
 } // namespace
@@ -465,31 +481,51 @@ void TFieldsPage::fillLookupFields(TDataSet* lookupDataSet, TField* field)
 
 // ---------------------------------------------------------------- edits
 
-bool TFieldsPage::edit(const QString& text, const std::function<void()>& change, const QString& mergeKey)
+bool TFieldsPage::edit(const QString& text, const std::function<void()>& change, const QString& mergeKey,
+                       const QList<TRpDBText*>& clearedUsers)
 {
     if (!m_dataSet || !m_push)
         return false;
     TDataSet* dataSet = m_dataSet;
-    TFieldSetCommand* command = nullptr;
+    TComponent* root = dataSet->owner();
+    // Text controls that print a field about to go lose their data field in the same step.
+    std::unique_ptr<TPropertyCommand> cleared;
+    if (!clearedUsers.isEmpty()) {
+        const QList<TComponent*> users(clearedUsers.begin(), clearedUsers.end());
+        cleared = std::make_unique<TPropertyCommand>(text, root, users, [&clearedUsers] {
+            for (TRpDBText* user : clearedUsers)
+                user->setDataField(QString());
+        }, QStringList{QStringLiteral("DataField")});
+        cleared->setRefresh([root] { refreshDesignOf(root); });
+    }
+    std::unique_ptr<TFieldSetCommand> command;
     try {
-        command = new TFieldSetCommand(text, dataSet, [&] {
+        command = std::make_unique<TFieldSetCommand>(text, dataSet, [&] {
             change();
             // Fields made here are edited at design time like the rest of their document.
             for (TField* field : dataSet->fields())
                 field->setDesigning(dataSet->isDesigning());
         });
     } catch (const EVelError& error) {
+        if (cleared)
+            cleared->undo();
         docmessages::show(error.message());
         reload();
         return false;
     }
-    if (command->isEmpty()) {
-        delete command;
+    if (command->isEmpty() && !cleared) {
         reload();
         return false;
     }
     command->setMergeKey(mergeKey);
-    m_push(command);
+    if (cleared) {
+        auto* step = new TCompositeCommand(text);
+        step->append(cleared.release());
+        step->append(command.release());
+        m_push(step);
+    } else {
+        m_push(command.release());
+    }
     reload();
     return true;
 }
@@ -517,13 +553,35 @@ void TFieldsPage::setDefaultFields(bool useDefault)
              [dataSet, entries = fieldEntries()] { persistentfields::makePersistent(dataSet, entries); });
 }
 
+// The text controls of the dataset's document that print the field.
+static QList<TRpDBText*> printersOf(TDataSet* dataSet, const QString& fieldName)
+{
+    QList<TRpDBText*> users;
+    for (TComponent* component : dataSet->owner()->components()) {
+        auto* text = qobject_cast<TRpDBText*>(component);
+        if (text && text->dataSet() == dataSet && text->dataField().compare(fieldName, Qt::CaseInsensitive) == 0)
+            users.append(text);
+    }
+    return users;
+}
+
 void TFieldsPage::hideSelected()
 {
     QListWidgetItem* item = m_fields->currentItem();
-    if (!m_dataSet || !item)
+    if (!m_dataSet || !item || !m_dataSet->owner())
         return;
     TDataSet* dataSet = m_dataSet;
     const QString entry = item->text();
+    const QList<TRpDBText*> users = printersOf(dataSet, entry);
+    if (!users.isEmpty()) {
+        QStringList names;
+        for (const TRpDBText* user : users)
+            names.append(user->name());
+        const QString question = tr("%1 is printed by %2.\nHide it and clear these references?")
+                                     .arg(entry, names.join(QStringLiteral(", ")));
+        if (!m_confirm || !m_confirm(question))
+            return;
+    }
     bool lookup = false;
     const bool done = edit(tr("Hide %1").arg(entry), [&] {
         persistentfields::makePersistent(dataSet, fieldEntries());
@@ -532,7 +590,7 @@ void TFieldsPage::hideSelected()
             throw EVelError(tr("%1: Field '%2' not found").arg(dataSet->name(), entry));
         lookup = field->isLookup();
         delete field;
-    });
+    }, QString(), users);
     // The list was read again with the entry at the same place selected.
     if (!done)
         return;
@@ -626,39 +684,37 @@ void TFieldsPage::setPrecision(int precision)
 }
 
 // The link settings of the selected lookup field.
-void TFieldsPage::setKeyFields(const QString& fields)
+void TFieldsPage::editLink(const QString& text, const std::function<void(TField* field)>& set)
 {
     TField* field = currentField();
     if (field && field->isLookup())
-        edit(tr("Key fields"), [field, fields] { field->setKeyFields(fields); });
+        edit(text, [field, &set] { set(field); });
+}
+
+void TFieldsPage::setKeyFields(const QString& fields)
+{
+    editLink(tr("Key fields"), [&fields](TField* field) { field->setKeyFields(fields); });
 }
 
 void TFieldsPage::setLookupDataSet(const QString& path)
 {
-    TField* field = currentField();
-    if (!field || !field->isLookup())
-        return;
     TDataSet* chosen = nullptr;
     for (const auto& [name, dataSet] : lookupDataSets())
         if (name.compare(path, Qt::CaseInsensitive) == 0)
             chosen = dataSet;
-    edit(tr("Lookup dataset"), [field, chosen] { field->setLookupDataSet(chosen); });
+    editLink(tr("Lookup dataset"), [chosen](TField* field) { field->setLookupDataSet(chosen); });
     m_settings->setCurrentWidget(m_linkPage);
     showLink();
 }
 
 void TFieldsPage::setLookupKeyFields(const QString& fields)
 {
-    TField* field = currentField();
-    if (field && field->isLookup())
-        edit(tr("Lookup keys"), [field, fields] { field->setLookupKeyFields(fields); });
+    editLink(tr("Lookup keys"), [&fields](TField* field) { field->setLookupKeyFields(fields); });
 }
 
 void TFieldsPage::setLookupResultField(const QString& resultField)
 {
-    TField* field = currentField();
-    if (field && field->isLookup())
-        edit(tr("Result field"), [field, resultField] { field->setLookupResultField(resultField); });
+    editLink(tr("Result field"), [&resultField](TField* field) { field->setLookupResultField(resultField); });
 }
 
 // ---------------------------------------------------------------- dragging

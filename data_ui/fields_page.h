@@ -29,6 +29,7 @@ class QUndoCommand;
 class TComponent;
 class TDataSet;
 class TField;
+class TRpDBText;
 
 class TFieldsPage : public QWidget {
     Q_OBJECT
@@ -38,6 +39,9 @@ public:
     // Takes each edit to the target's undo stack.
     using Push = std::function<void(QUndoCommand* command)>;
     void setPush(Push push) { m_push = std::move(push); }
+    // Asks the page's yes/no questions (hiding a field that controls print).
+    using Confirm = std::function<bool(const QString& question)>;
+    void setConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
 
     // Lists the dataset's fields (none: an empty page). Errors reading the dataset's
     // columns are shown; the lists keep what could be filled.
@@ -78,8 +82,11 @@ private:
     QWidget* createNewFieldsPage();
     QWidget* createDragDropPage();
     // Runs `change` on the dataset's fields as one step; the page is read again after.
-    bool edit(const QString& text, const std::function<void()>& change, const QString& mergeKey = {});
+    // Text controls in `clearedUsers` lose their data field in the same step.
+    bool edit(const QString& text, const std::function<void()>& change, const QString& mergeKey = {},
+              const QList<TRpDBText*>& clearedUsers = {});
     void reload();
+    void editLink(const QString& text, const std::function<void(TField* field)>& set);
     void fieldSelected();
     void showLink();
     void fillLookupFields(TDataSet* lookupDataSet, TField* field);
@@ -93,6 +100,7 @@ private:
 
     QPointer<TDataSet> m_dataSet;
     Push m_push;
+    Confirm m_confirm;
     int m_lock = 0;
 
     QCheckBox* m_default = nullptr;

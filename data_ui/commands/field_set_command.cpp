@@ -2,11 +2,11 @@
 
 #include "data/dataset.h"
 #include "data/field.h"
+#include "data_ui/commands/component_order.h"
 
 namespace {
 
 // Puts the named components first, in the order given; the others follow in their order.
-// Only the components from the first one out of place on are taken out and in again.
 void restoreOrder(TComponent* root, const QStringList& names)
 {
     QList<TComponent*> order;
@@ -18,14 +18,7 @@ void restoreOrder(TComponent* root, const QStringList& names)
         if (!order.contains(component))
             order.append(component);
     }
-    const QList<TComponent*> now = root->components();
-    qsizetype first = 0;
-    while (first < order.size() && first < now.size() && order[first] == now[first])
-        ++first;
-    for (qsizetype i = first; i < order.size(); ++i) {
-        root->removeComponent(order[i]);
-        root->insertComponent(order[i]);
-    }
+    componentorder::apply(root, order);
 }
 
 bool sameRecords(const componentrecords::Set& a, const componentrecords::Set& b)
@@ -43,7 +36,8 @@ bool sameRecords(const componentrecords::Set& a, const componentrecords::Set& b)
 
 bool TFieldSetCommand::State::operator==(const State& other) const
 {
-    return fieldOrder == other.fieldOrder && ownerOrder == other.ownerOrder && sameRecords(fields, other.fields);
+    return fieldOrder == other.fieldOrder && ownerOrder == other.ownerOrder && active == other.active
+           && sameRecords(fields, other.fields);
 }
 
 TFieldSetCommand::TFieldSetCommand(const QString& text, TDataSet* dataSet, const std::function<void()>& change)
@@ -80,6 +74,7 @@ TFieldSetCommand::State TFieldSetCommand::capture() const
     state.fields = componentrecords::capture(m_root, fields, componentrecords::ReferenceScope::Recorded);
     for (TComponent* component : m_root->components())
         state.ownerOrder.append(component->name());
+    state.active = fieldsOf->active();
     return state;
 }
 
@@ -100,6 +95,13 @@ void TFieldSetCommand::apply(const State& state)
             field->setIndex(i);
     }
     restoreOrder(m_root, state.ownerOrder);
+    if (state.active) {
+        try {
+            fieldsOf->open();
+        } catch (const std::exception&) {
+            // The database went away since: the dataset stays closed, as on a failed open.
+        }
+    }
     if (m_refresh)
         m_refresh();
 }

@@ -42,6 +42,8 @@ private:
         componentrecords::Set fields;
         QStringList fieldOrder;
         QStringList ownerOrder;
+        // Fields change on a closed dataset; an open one is opened again on undo.
+        bool active = false;
         bool operator==(const State& other) const;
     };
     State capture() const;

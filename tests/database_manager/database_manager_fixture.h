@@ -189,6 +189,19 @@ protected:
         return reportfile::encodeReport(*design->document(), true);
     }
 
+    // The edit just made is one undo step from `before`, the file when the stack stood at
+    // `steps`; undo and redo give back each file exactly, and the edit stays done.
+    void expectOneStep(TVelDesignWindow* design, const QByteArray& before, int steps)
+    {
+        const QByteArray after = reportBytes(design);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(design->undoStack()->index(), steps + 1) << "one undo step";
+        window->commandAction(TVelCommand::Undo)->trigger();
+        EXPECT_EQ(reportBytes(design), before);
+        window->commandAction(TVelCommand::Redo)->trigger();
+        EXPECT_EQ(reportBytes(design), after);
+    }
+
     QString database;
     QStringList questions;
     bool confirmAnswer = true;

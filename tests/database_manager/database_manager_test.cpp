@@ -181,13 +181,7 @@ TEST_F(DatabaseManagerTest, UndoOfEveryManagerEditGivesBackTheSameFile)
         const int steps = design->undoStack()->index();
         c.run();
         QCoreApplication::processEvents();
-        const QByteArray after = reportBytes(design);
-        EXPECT_NE(after, before);
-        EXPECT_EQ(design->undoStack()->index(), steps + 1) << "one undo step";
-        window->commandAction(TVelCommand::Undo)->trigger();
-        EXPECT_EQ(reportBytes(design), before);
-        window->commandAction(TVelCommand::Redo)->trigger();
-        EXPECT_EQ(reportBytes(design), after);
+        expectOneStep(design, before, steps);
         window->commandAction(TVelCommand::Undo)->trigger();
         query = qobject_cast<TQuery*>(design->document()->findComponent(queryName));
         ASSERT_NE(query, nullptr);

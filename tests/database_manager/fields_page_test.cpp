@@ -33,6 +33,15 @@ protected:
         return query;
     }
 
+    // The same with the query as the report's primary dataset.
+    TQuery* primaryFieldsOf(const QString& sql)
+    {
+        TQuery* query = addCustomersQuery(sql);
+        choosePrimary(1);
+        clickPage("pnlFields");
+        return query;
+    }
+
     static QStringList persistentFields(const TDataSet* dataSet)
     {
         QStringList names;
@@ -94,19 +103,6 @@ protected:
             QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
         });
         QTest::mouseClick(child<QToolButton>("btnLookUp"), Qt::LeftButton);
-    }
-
-    // The edit just made is one undo step between `before` and the file now; undo and
-    // redo give back each file exactly, and the edit stays done.
-    void expectOneStep(TVelDesignWindow* design, const QByteArray& before, int steps)
-    {
-        const QByteArray after = reportBytes(design);
-        EXPECT_NE(after, before);
-        EXPECT_EQ(design->undoStack()->index(), steps + 1) << "one undo step";
-        window->commandAction(TVelCommand::Undo)->trigger();
-        EXPECT_EQ(reportBytes(design), before);
-        window->commandAction(TVelCommand::Redo)->trigger();
-        EXPECT_EQ(reportBytes(design), after);
     }
 
     // The drag of the selected entry, as the Fields list makes it, moved onto the band at
@@ -247,10 +243,8 @@ TEST_F(FieldsPageTest, AHiddenDataFieldCanBeAddedBackWhileAHiddenLookupFieldIsGo
 TEST_F(FieldsPageTest, DisplaySettingsAreEditsThatVelmorRunPrints)
 {
     TVelDesignWindow* design = newReportInManager();
-    TQuery* orders = fieldsOf(QStringLiteral("SELECT ID, AMOUNT FROM ORDERS ORDER BY ID"));
+    TQuery* orders = primaryFieldsOf(QStringLiteral("SELECT ID, AMOUNT FROM ORDERS ORDER BY ID"));
     ASSERT_NE(orders, nullptr);
-    choosePrimary(1);
-    clickPage("pnlFields");
     QTest::mouseClick(child<QCheckBox>("cbDefaultFields"), Qt::LeftButton, {},
                       QPoint(6, child<QCheckBox>("cbDefaultFields")->height() / 2));
     clickEntry(fieldList(), QStringLiteral("AMOUNT"));
@@ -311,10 +305,8 @@ TEST_F(FieldsPageTest, AFieldDroppedOnABandBecomesATextControlWithTheCaptionChos
     header->setDesigning(true);
     design->refreshView();
     design->undoStack()->setClean();
-    TQuery* query = fieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID"));
+    TQuery* query = primaryFieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID"));
     ASSERT_NE(query, nullptr);
-    choosePrimary(1);
-    clickPage("pnlFields");
     ASSERT_EQ(header->top() + header->height(), detail->top()) << "the header lies directly above";
     clickEntry(fieldList(), QStringLiteral("NAME"));
     // The first text control shown in the control editors has the window open the
@@ -383,10 +375,8 @@ TEST_F(FieldsPageTest, AFieldDroppedOnABandBecomesATextControlWithTheCaptionChos
 TEST_F(FieldsPageTest, TopCaptionGrowsABandTooLowAndTopBandCaptionWithoutABandAboveMakesOnlyTheText)
 {
     TVelDesignWindow* design = newReportInManager();
-    TQuery* query = fieldsOf(QStringLiteral("SELECT NAME FROM CUSTOMERS ORDER BY ID"));
+    TQuery* query = primaryFieldsOf(QStringLiteral("SELECT NAME FROM CUSTOMERS ORDER BY ID"));
     ASSERT_NE(query, nullptr);
-    choosePrimary(1);
-    clickPage("pnlFields");
     clickEntry(fieldList(), QStringLiteral("NAME"));
     TRpCustomBand* above = nullptr;
     for (TControl* control : design->report()->controls())
@@ -432,9 +422,7 @@ TEST_F(FieldsPageTest, ADropOutsideABandOrOfAnotherDragDoesNothing)
 TEST_F(FieldsPageTest, DroppedFieldsPrintTheirValuesInVelmorRun)
 {
     TVelDesignWindow* design = newReportInManager();
-    ASSERT_NE(fieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID")), nullptr);
-    choosePrimary(1);
-    clickPage("pnlFields");
+    ASSERT_NE(primaryFieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID")), nullptr);
     clickEntry(fieldList(), QStringLiteral("CITY"));
     ASSERT_TRUE(dropOnBand(design, detail, QPoint(10, 5), 0));
     const QString cells = exportCsv(design, QStringLiteral("cities"));
@@ -492,4 +480,35 @@ TEST_F(FieldsPageTest, ALookupFieldLinkedOnItsPagePrintsTheValuesItLooksUp)
         ASSERT_GE(found, 0) << name.toStdString() << " missing or out of order in\n" << cells.left(400).toStdString();
         at = found + 1;
     }
+}
+
+TEST_F(FieldsPageTest, HidingAFieldAControlPrintsAsksFirstAndClearsTheControlInTheSameStep)
+{
+    TVelDesignWindow* design = newReportInManager();
+    ASSERT_NE(primaryFieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID")), nullptr);
+    clickEntry(fieldList(), QStringLiteral("CITY"));
+    ASSERT_TRUE(dropOnBand(design, detail, QPoint(10, 5), 0));
+    clickEntry(fieldList(), QStringLiteral("CITY"));
+    const QByteArray before = reportBytes(design);
+    const int steps = design->undoStack()->index();
+
+    confirmAnswer = false;
+    QTest::mouseClick(child<QToolButton>("btnHide"), Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("dbCITY"))) << questions[0].toStdString();
+    EXPECT_EQ(page()->fieldEntries(), (QStringList{"NAME", "CITY"}));
+    EXPECT_EQ(reportBytes(design), before);
+    EXPECT_EQ(design->undoStack()->index(), steps);
+
+    confirmAnswer = true;
+    QTest::mouseClick(child<QToolButton>("btnHide"), Qt::LeftButton);
+    auto* text = qobject_cast<TRpDBText*>(design->document()->findComponent(QStringLiteral("dbCITY")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->dataField().isEmpty());
+    EXPECT_EQ(page()->hiddenFields(), QStringList{"CITY"});
+    expectOneStep(design, before, steps);
+    window->commandAction(TVelCommand::Undo)->trigger();
+    text = qobject_cast<TRpDBText*>(design->document()->findComponent(QStringLiteral("dbCITY")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->dataField(), QStringLiteral("CITY"));
 }
