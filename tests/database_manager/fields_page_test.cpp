@@ -512,3 +512,54 @@ TEST_F(FieldsPageTest, HidingAFieldAControlPrintsAsksFirstAndClearsTheControlInT
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->dataField(), QStringLiteral("CITY"));
 }
+
+// Fields of a datamodule's dataset: owned by the datamodule, undone on its stack, and
+// dropped onto the reports that link it, not onto others.
+TEST_F(FieldsPageTest, ADataModulesFieldsAreItsOwnAndDropOnlyOntoReportsThatLinkIt)
+{
+    window->commandAction(TVelCommand::NewDataModule)->trigger();
+    TVelDataModule* dataModule = manager()->dataModuleTarget();
+    ASSERT_NE(dataModule, nullptr);
+    TQuery* query = fieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID"));
+    ASSERT_NE(query, nullptr);
+    const auto bytes = [dataModule] { return textstream::write(componentstream::rootRecord(dataModule)); };
+    const QByteArray before = bytes();
+    clickEntry(fieldList(), QStringLiteral("NAME"));
+    QTest::mouseClick(child<QCheckBox>("cbDefaultFields"), Qt::LeftButton, {},
+                      QPoint(6, child<QCheckBox>("cbDefaultFields")->height() / 2));
+    typeInto("edDisplayLabel", QStringLiteral("Customer"));
+    EXPECT_EQ(persistentFields(query), (QStringList{"StringField", "StringField0"}));
+    for (const TField* field : query->fields())
+        EXPECT_EQ(field->owner(), dataModule);
+    ASSERT_EQ(dataModule->undoStack()->index(), 3) << "the query, the fields, the label";
+    const QByteArray after = bytes();
+    dataModule->undoStack()->setIndex(1);
+    EXPECT_EQ(bytes(), before);
+    dataModule->undoStack()->setIndex(3);
+    EXPECT_EQ(bytes(), after);
+
+    TVelDesignWindow* unlinked = window->newReport();
+    TVelDesignWindow* design = newReportInManager();
+    ASSERT_TRUE(manager()->linkDataModule(dataModule));
+    manager()->setTarget(dataModule);
+    manager()->selectDataSet(query);
+    clickPage("pnlFields");
+    clickEntry(fieldList(), QStringLiteral("NAME"));
+    TRpBand* linkedDetail = detail;
+    auto* otherDetail = rpNewBand(unlinked->document(), unlinked->report(), QStringLiteral("Detail"),
+                                  TRpBandType::rbDetail, 100);
+    otherDetail->setDesigning(true);
+    unlinked->refreshView();
+    EXPECT_FALSE(dropOnBand(unlinked, otherDetail, QPoint(10, 5), 2)) << "that report does not link the datamodule";
+
+    const int steps = design->undoStack()->index();
+    ASSERT_TRUE(dropOnBand(design, linkedDetail, QPoint(10, 5), 2));
+    auto* text = qobject_cast<TRpDBText*>(design->document()->findComponent(QStringLiteral("dbNAME")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->dataSet(), query);
+    auto* label = qobject_cast<TRpLabel*>(design->document()->findComponent(QStringLiteral("lbNAME")));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->caption(), QStringLiteral("Customer : "));
+    EXPECT_EQ(design->undoStack()->index(), steps + 1);
+    EXPECT_EQ(bytes(), after) << "the drop changes the report only";
+}
