@@ -24,12 +24,12 @@ class QUndoCommand;
 class QUndoStack;
 class TComponent;
 class TDataSet;
+class TFieldsPage;
 class TVelDataModule;
 class TVelDataModuleLink;
 class TVelDesignWindow;
 class TVelDsgnPanel;
 class TVelEditPanel;
-class TFieldsPage;
 
 class TfrmDbManager : public QWidget, public IVelDocumentListener {
     Q_OBJECT

@@ -407,8 +407,8 @@ void TFieldsPage::refreshEnabled()
     const bool dragging = m_settings->currentWidget() == m_dragDropPage;
     TField* field = currentField();
     m_default->setEnabled(m_dataSet != nullptr);
-    m_hide->setEnabled(m_dataSet && m_fields->currentItem() && !dragging);
-    m_lookUp->setEnabled(m_dataSet && !dragging);
+    m_hide->setEnabled(persistent && m_fields->currentItem() && !dragging);
+    m_lookUp->setEnabled(persistent && !dragging);
     m_settingsPage->setEnabled(persistent);
     m_displayFormat->setEnabled(hasFormat(field));
     m_precision->setEnabled(hasPrecision(field));

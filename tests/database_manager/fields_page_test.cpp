@@ -42,6 +42,12 @@ protected:
         return query;
     }
 
+    void clickDefaultFields()
+    {
+        auto* check = child<QCheckBox>("cbDefaultFields");
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    }
+
     static QStringList persistentFields(const TDataSet* dataSet)
     {
         QStringList names;
@@ -156,7 +162,7 @@ TEST_F(FieldsPageTest, UntickingDefaultFieldsMakesPersistentFieldsNamedByTheirCl
 
     const QByteArray before = reportBytes(design);
     const int steps = design->undoStack()->index();
-    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    clickDefaultFields();
     EXPECT_FALSE(check->isChecked());
     EXPECT_EQ(persistentFields(query), (QStringList{"StringField", "StringField0", "IntegerField"}));
     for (const TField* field : query->fields())
@@ -167,7 +173,7 @@ TEST_F(FieldsPageTest, UntickingDefaultFieldsMakesPersistentFieldsNamedByTheirCl
     EXPECT_FALSE(check->isChecked()) << "the page follows undo and redo";
 
     const QByteArray persistent = reportBytes(design);
-    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    clickDefaultFields();
     EXPECT_TRUE(check->isChecked());
     EXPECT_TRUE(persistentFields(query).isEmpty());
     EXPECT_EQ(reportBytes(design), before) << "default fields again: the file is as it was";
@@ -194,7 +200,10 @@ TEST_F(FieldsPageTest, AHiddenDataFieldCanBeAddedBackWhileAHiddenLookupFieldIsGo
     auto* tabs = child<QTabWidget>("FieldSettings");
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(child<QWidget>("NewFields")))) << "nothing hidden yet";
 
-    // Hiding makes the fields persistent in the same step.
+    EXPECT_FALSE(child<QToolButton>("btnHide")->isEnabled()) << "default fields cannot be hidden";
+    EXPECT_FALSE(child<QToolButton>("btnLookUp")->isEnabled());
+    clickDefaultFields();
+
     QByteArray before = reportBytes(design);
     int steps = design->undoStack()->index();
     clickEntry(fieldList(), QStringLiteral("CITY"));
@@ -245,8 +254,7 @@ TEST_F(FieldsPageTest, DisplaySettingsAreEditsThatVelmorRunPrints)
     TVelDesignWindow* design = newReportInManager();
     TQuery* orders = primaryFieldsOf(QStringLiteral("SELECT ID, AMOUNT FROM ORDERS ORDER BY ID"));
     ASSERT_NE(orders, nullptr);
-    QTest::mouseClick(child<QCheckBox>("cbDefaultFields"), Qt::LeftButton, {},
-                      QPoint(6, child<QCheckBox>("cbDefaultFields")->height() / 2));
+    clickDefaultFields();
     clickEntry(fieldList(), QStringLiteral("AMOUNT"));
     TField* amount = page()->currentField();
     ASSERT_NE(amount, nullptr);
@@ -442,6 +450,7 @@ TEST_F(FieldsPageTest, ALookupFieldLinkedOnItsPagePrintsTheValuesItLooksUp)
     manager()->setPrimaryDataSet(orders);
     clickEntry(child<QListWidget>("DataSets"), orders->name());
     clickPage("pnlFields");
+    clickDefaultFields();
     addLookupThroughDialog(QStringLiteral("CUSTOMER"), 40);
     ASSERT_NE(page()->currentField(), nullptr);
     EXPECT_EQ(page()->fieldEntries(), (QStringList{"ID", "CUSTOMER_ID", "CUSTOMER"}));
@@ -486,6 +495,7 @@ TEST_F(FieldsPageTest, HidingAFieldAControlPrintsAsksFirstAndClearsTheControlInT
 {
     TVelDesignWindow* design = newReportInManager();
     ASSERT_NE(primaryFieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID")), nullptr);
+    clickDefaultFields();
     clickEntry(fieldList(), QStringLiteral("CITY"));
     ASSERT_TRUE(dropOnBand(design, detail, QPoint(10, 5), 0));
     clickEntry(fieldList(), QStringLiteral("CITY"));
@@ -525,8 +535,7 @@ TEST_F(FieldsPageTest, ADataModulesFieldsAreItsOwnAndDropOnlyOntoReportsThatLink
     const auto bytes = [dataModule] { return textstream::write(componentstream::rootRecord(dataModule)); };
     const QByteArray before = bytes();
     clickEntry(fieldList(), QStringLiteral("NAME"));
-    QTest::mouseClick(child<QCheckBox>("cbDefaultFields"), Qt::LeftButton, {},
-                      QPoint(6, child<QCheckBox>("cbDefaultFields")->height() / 2));
+    clickDefaultFields();
     typeInto("edDisplayLabel", QStringLiteral("Customer"));
     EXPECT_EQ(persistentFields(query), (QStringList{"StringField", "StringField0"}));
     for (const TField* field : query->fields())
