@@ -11,10 +11,12 @@
 #include "data_ui/commands/component_edit_command.h"
 #include "data_ui/commands/dataset_delete_command.h"
 #include "data_ui/data_browser_window.h"
+#include "data_ui/fields_page.h"
 #include "design/commands/component_records.h"
 #include "design/commands/insert_command.h"
 #include "design/design_window.h"
 #include "design/designer.h"
+#include "design/drag_hooks.h"
 #include "design/dsgn_panel.h"
 #include "design/edit_manager.h"
 #include "design/edit_panel.h"
@@ -103,6 +105,10 @@ TfrmDbManager::TfrmDbManager(QWidget* parent) : QWidget(parent, Qt::Tool)
     m_pages->addTab(m_reportPage, tr("&Report"));
     m_pages->addTab(m_dataModulePage, tr("&Datamodule"));
     m_pages->addTab(m_propertiesPage, tr("&Properties"));
+    m_fieldsPage = new TFieldsPage;
+    m_fieldsPage->setPush([this](QUndoCommand* command) { pushEdit(command); });
+    m_fieldsPage->setConfirm([this](const QString& question) { return confirm(question); });
+    m_pages->addTab(m_fieldsPage, tr("&Fields"));
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { refreshPages(); });
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
@@ -127,6 +133,7 @@ TfrmDbManager::TfrmDbManager(QWidget* parent) : QWidget(parent, Qt::Tool)
 
 TfrmDbManager::~TfrmDbManager()
 {
+    draghooks::clear();
     saveSettings();
     hidePanel();
 }
@@ -1074,6 +1081,8 @@ void TfrmDbManager::refreshPages()
     }
     if (m_pages->currentWidget() == m_reportPage)
         fillReportPage();
+    if (m_pages->currentWidget() == m_fieldsPage)
+        m_fieldsPage->loadFields(selectedDataSet());
 }
 
 void TfrmDbManager::refreshCaption()
@@ -1103,8 +1112,14 @@ void TfrmDbManager::changeEvent(QEvent* event)
     if (!active && m_pending)
         applyPanel();
     refreshCaption();
-    if (active)
+    // While the window is active, fields dragged from its Fields page can be dropped
+    // on the bands of design windows.
+    if (active) {
+        m_fieldsPage->installDragHooks([this] { return static_cast<const TComponent*>(targetRoot()); });
         emit activated();
+    } else {
+        draghooks::clear();
+    }
     emit editTargetChanged();
 }
 

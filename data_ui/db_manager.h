@@ -24,6 +24,7 @@ class QUndoCommand;
 class QUndoStack;
 class TComponent;
 class TDataSet;
+class TFieldsPage;
 class TVelDataModule;
 class TVelDataModuleLink;
 class TVelDesignWindow;
@@ -82,6 +83,7 @@ public:
 
     // The panel shown for the selected dataset, or null.
     TVelEditPanel* currentPanel() const { return m_currentPanel; }
+    TFieldsPage* fieldsPage() const { return m_fieldsPage; }
     QString statusText() const;
 
 signals:
@@ -164,6 +166,7 @@ private:
     QWidget* m_reportPage = nullptr;
     QWidget* m_dataModulePage = nullptr;
     QWidget* m_propertiesPage = nullptr;
+    TFieldsPage* m_fieldsPage = nullptr;
     QLabel* m_noPanel = nullptr;
     QComboBox* m_primary = nullptr;
     QListWidget* m_links = nullptr;

@@ -1,11 +1,14 @@
 #include "design/design_surface.h"
 
+#include "design/design_geometry.h"
 #include "design/design_window.h"
 #include "design/designer.h"
+#include "design/drag_hooks.h"
 #include "design/selection_list.h"
 #include "engine/design/design_paint.h"
 #include "engine/rp_report.h"
 
+#include <QDropEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +20,7 @@ TDesignSurface::TDesignSurface(TVelDesignWindow* window) : QWidget(nullptr), m_w
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("PositionHint"));
     m_hint->setMaximumWidth(200);
@@ -204,4 +208,46 @@ void TDesignSurface::contextMenuEvent(QContextMenuEvent* event)
 {
     // The designer opens the control menu on the right button press.
     event->accept();
+}
+
+// The object under the mouse and the point in its own coordinates, as the hooks take them.
+static std::pair<TControl*, QPoint> dropPlace(TVelDesignWindow* window, QPoint point)
+{
+    TControl* target = designgeometry::objectAt(window->report(), point);
+    return {target, target ? point - designgeometry::offsetInReport(target) : point};
+}
+
+bool TDesignSurface::acceptsDrag(const QDropEvent* event) const
+{
+    const auto [target, at] = dropPlace(m_window, event->position().toPoint());
+    return draghooks::dragOver(m_window, target, event->mimeData(), at);
+}
+
+void TDesignSurface::dragEnterEvent(QDragEnterEvent* event)
+{
+    // The drag may enter beside a band and move onto one: the enter is accepted for
+    // every drag the hooks take at all, each move decides.
+    if (draghooks::dragOver(m_window, nullptr, event->mimeData(), QPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TDesignSurface::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (acceptsDrag(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TDesignSurface::dropEvent(QDropEvent* event)
+{
+    if (!acceptsDrag(event)) {
+        event->ignore();
+        return;
+    }
+    const auto [target, at] = dropPlace(m_window, event->position().toPoint());
+    event->acceptProposedAction();
+    draghooks::drop(m_window, target, event->mimeData(), at);
 }

@@ -1,7 +1,8 @@
 // TDesignSurface: the widget inside a design window's scrolling area that shows the
 // report. It draws the report (kept as an image until the model changes), the grab
 // handles of the selection and the dotted outlines of a move, a resize or a rubber
-// band, and hands its mouse input to the designer.
+// band, and hands its mouse input to the designer. Drags from other windows are offered
+// to the drag hooks with the object under the mouse.
 #pragma once
 
 #include <QImage>
@@ -43,6 +44,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void renderReport();
@@ -50,6 +54,8 @@ private:
     void paintHandles(QPainter& painter, const QRect& exposed);
     void paintOutlines(QPainter& painter);
     void updateCursor(QPoint point);
+    // Asks the drag-over hook about the object under the event's position.
+    bool acceptsDrag(const QDropEvent* event) const;
 
     TVelDesignWindow* m_window;
     QImage m_picture;

@@ -9,6 +9,7 @@
 #include "core/strings/ui_strings.h"
 #include "design/alignment.h"
 #include "design/clipboard_text.h"
+#include "design/commands/composite_command.h"
 #include "design/commands/geometry_command.h"
 #include "design/commands/restack_command.h"
 #include "design/commands/table_followers.h"
@@ -749,6 +750,13 @@ void TVelDesignWindow::pushComponents(TComponentSetCommand* command, QStringList
         documentChanged();
         return;
     }
+    attachView(command, std::move(withComponents), std::move(withoutComponents));
+    pushCommand(command);
+}
+
+void TVelDesignWindow::attachView(TComponentSetCommand* command, QStringList withComponents,
+                                  QStringList withoutComponents)
+{
     // Controls on bands that come and go change only their own part of the picture.
     command->setView({[this](const QStringList& names) {
                           m_selection->clear();
@@ -763,7 +771,6 @@ void TVelDesignWindow::pushComponents(TComponentSetCommand* command, QStringList
                           withChangedArea(area, [&] { selectByName(selected, bandsChanged); });
                       }});
     command->setSelections(std::move(withComponents), std::move(withoutComponents));
-    pushCommand(command);
 }
 
 void TVelDesignWindow::deleteSelection()
@@ -925,6 +932,45 @@ TComponent* TVelDesignWindow::placeObject(const QString& className, TControl* pa
     if (IVelWorkspace* workspace = velWorkspace())
         workspace->showControlEditors(this);
     return component;
+}
+
+QSize TVelDesignWindow::captionSizeOf(const TRpCustomLabel& label) const
+{
+    return captionSize(label, zoom());
+}
+
+void TVelDesignWindow::insertControls(const QString& text, const QList<TControl*>& added,
+                                      const QList<TControl*>& resized, const std::function<void()>& grow)
+{
+    if (added.isEmpty())
+        return;
+    const QStringList selectedBefore = selectedNames();
+    m_document->completeAfterLoad();
+    m_document->documentReady();
+    auto* step = new TCompositeCommand(text);
+    if (grow) {
+        auto* geometry = new TGeometryCommand(text, m_document.get(), resized, grow);
+        geometry->setRefresh([this] { refreshView(); });
+        if (geometry->isEmpty())
+            delete geometry;
+        else
+            step->append(geometry);
+    }
+    const QList<TComponent*> components(added.begin(), added.end());
+    auto* insert = new TInsertCommand(text, m_document.get(), components);
+    IVelWorkspace* workspace = velWorkspace();
+    m_selection->clear();
+    for (TControl* control : added) {
+        if (workspace)
+            workspace->notify(control, 0, control->name());
+        m_selection->add(control);
+    }
+    m_selection->show();
+    attachView(insert, selectedNames(), selectedBefore);
+    step->append(insert);
+    pushCommand(step);
+    if (workspace)
+        workspace->showControlEditors(this);
 }
 
 // ---- keyboard -------------------------------------------------------------------------

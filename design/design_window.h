@@ -23,6 +23,7 @@ class TComponent;
 class TControl;
 class TDesignSurface;
 class TReport;
+class TRpCustomLabel;
 class TVelSelList;
 class TfrmVelDesign;
 
@@ -81,6 +82,14 @@ public:
     // its own stored size.
     TComponent* placeObject(const QString& className, TControl* parent, QPoint position,
                             std::optional<QSize> size = std::nullopt);
+    // Adds printable controls made elsewhere (fields dropped from the database manager)
+    // as one step: `added` are on their bands already, owned by the document; `grow`
+    // then changes the size of the `resized` bands to hold them. The controls end up
+    // selected.
+    void insertControls(const QString& text, const QList<TControl*>& added, const QList<TControl*>& resized = {},
+                        const std::function<void()>& grow = {});
+    // The size a text control needs to show its caption at the window's zoom.
+    QSize captionSizeOf(const TRpCustomLabel& label) const;
     void resizeSelectionBy(int dx, int dy);
     void deleteSelection();
     // Alignment palette operations 0 to 11 (10 send to back, 11 bring to front).
@@ -167,6 +176,8 @@ private:
     // Pushes an edit that adds or removes components, with the selection to show while
     // they are in the document and while they are not.
     void pushComponents(TComponentSetCommand* command, QStringList withComponents, QStringList withoutComponents);
+    // Gives the command the view's detach and attach steps and the selections.
+    void attachView(TComponentSetCommand* command, QStringList withComponents, QStringList withoutComponents);
     void selectByName(const QStringList& names, bool bandsChanged);
     // The part of the picture the named printable controls cover (empty for components
     // that do not show); none when one of them is another kind of control (a band moves

@@ -1,6 +1,7 @@
 #include "data_ui/commands/dataset_delete_command.h"
 
 #include "core/component.h"
+#include "data_ui/commands/component_order.h"
 
 #include <algorithm>
 
@@ -14,8 +15,7 @@ TDataSetDeleteCommand::TDataSetDeleteCommand(const QString& text, TComponent* ro
 }
 
 // Components read back are appended to their owner; the ones that stood before others
-// go back to their places by taking the components after them out and in again, which
-// appends them in order (the document root has no interest in such moves).
+// go back to their places (the document root has no interest in such moves).
 void TDataSetDeleteCommand::undo()
 {
     TDeleteCommand::undo();
@@ -28,12 +28,5 @@ void TDataSetDeleteCommand::undo()
     }
     for (const auto& [component, index] : std::as_const(restored))
         order.insert(std::min<qsizetype>(index, order.size()), component);
-    const QList<TComponent*>& now = m_root->components();
-    qsizetype first = 0;
-    while (first < order.size() && first < now.size() && order[first] == now[first])
-        ++first;
-    for (qsizetype i = first; i < order.size(); ++i) {
-        m_root->removeComponent(order[i]);
-        m_root->insertComponent(order[i]);
-    }
+    componentorder::apply(m_root, order);
 }
