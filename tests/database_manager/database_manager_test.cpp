@@ -4,6 +4,10 @@
 // the same file; names that are taken or no identifiers refused with the reason.
 #include "database_manager_fixture.h"
 
+#include "data/plugins/field_description.h"
+
+#include <algorithm>
+
 TEST_F(DatabaseManagerTest, AQueryAddedThroughTheManagerDrivesTheReportThatVelmorRunExports)
 {
     TVelDesignWindow* design = newReportInManager();
@@ -380,4 +384,23 @@ TEST_F(DatabaseManagerTest, EveryListenerHearsOfDocumentsAndOfTheManagersEdits)
     EXPECT_TRUE(listener.has(TVelNotice::ActiveChanged, second->document()));
     EXPECT_EQ(manager()->reportTarget(), second) << "the manager follows the active report";
     window->removeDocumentListener(&listener);
+}
+
+// The field lists of the control editors open datasets only to read their fields: the
+// saved report does not change by looking at them.
+TEST_F(DatabaseManagerTest, ListingFieldsLeavesTheDatasetsAndTheSavedFileAsTheyWere)
+{
+    TVelDesignWindow* design = newReportInManager();
+    TQuery* query = addCustomersQuery();
+    ASSERT_NE(query, nullptr);
+    const QString path = dir.filePath(QStringLiteral("fields.vtx"));
+    ASSERT_TRUE(design->saveToFile(path));
+    const QByteArray before = testsupport::readFile(path);
+    design->invalidateFieldList();
+    const QList<TFieldDescEntry>& fields = design->fieldList();
+    EXPECT_TRUE(std::any_of(fields.begin(), fields.end(),
+                            [](const TFieldDescEntry& entry) { return entry.value().endsWith(QLatin1String(".CITY")); }));
+    EXPECT_FALSE(query->active());
+    ASSERT_TRUE(design->saveToFile(path));
+    EXPECT_EQ(testsupport::readFile(path), before);
 }
