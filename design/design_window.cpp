@@ -217,10 +217,16 @@ bool TVelDesignWindow::save()
 bool TVelDesignWindow::saveAs()
 {
     const QString filter = QStringLiteral("Velmor report as Text (*.VTX *.vtx);;Velmor report as binary (*.VRP *.vrp)");
-    QString selected;
-    QString name = QFileDialog::getSaveFileName(this, QString(), fileName(), filter, &selected);
-    if (name.isEmpty())
+    // The dialog is Qt's own, the same on every desktop and drivable where no desktop
+    // dialog exists.
+    QFileDialog dialog(this, QString(), fileName(), filter);
+    dialog.setObjectName(QStringLiteral("SaveReportDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
+    QString name = dialog.selectedFiles().constFirst();
+    const QString selected = dialog.selectedNameFilter();
     // Linux programs write lower-case extensions; files with either case open alike.
     if (QFileInfo(name).suffix().isEmpty())
         name += selected.contains(QLatin1String("VTX")) ? QStringLiteral(".vtx") : QStringLiteral(".vrp");

@@ -86,7 +86,9 @@ TEST_F(PlacingTest, AClickedTextControlTakesTheSizeOfItsCaption)
     EXPECT_EQ(shape->bounds().size(), stored.bounds().size()) << "other classes keep their stored size";
 }
 
-TEST_F(PlacingTest, DISABLED_DraggingWhilePlacingGivesTheControlTheRectangle)
+// The drags run from the bottom-right corner up to the top-left one; the second begins on
+// the grab handle of the first control, which is still selected, and places all the same.
+TEST_F(PlacingTest, DraggingWhilePlacingGivesTheControlTheRectangle)
 {
     for (const QString className : {QStringLiteral("TRpExpr"), QStringLiteral("TRpShape")}) {
         workspace.chosen = className;
