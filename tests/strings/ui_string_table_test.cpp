@@ -28,6 +28,8 @@ const BuiltInCase kBuiltInCases[] = {
     {33089, "&Send to back"},
     {33134, "&Select a language for Velmor"},
     {33415, "Call printer setupdialog before preview"},
+    {33419, "Frames"},
+    {33431, "Default for new reports setup"},
     {33632, "Strings band"},
     {33637, "Query parameter"},
     {33631, ""},  // present in the id space, no text known
