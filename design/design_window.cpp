@@ -876,13 +876,17 @@ bool TVelDesignWindow::paste()
     return !pasted.isEmpty();
 }
 
-// The size a text control needs to show its caption in its font at the zoom.
+// The size a text control needs to show its caption in its font at the zoom. A control
+// that has no text yet (a memo without lines, a field or parameter not chosen) is
+// sized for its name, so that it can be seen and taken hold of.
 static QSize captionSize(const TRpCustomLabel& label, int zoom)
 {
     QFont font = label.font()->toQFont();
     font.setPointSizeF(font.pointSizeF() * zoom / 100.0);
     const QFontMetricsF metrics(font);
-    const QString caption = rpdesign::designCaption(label);
+    QString caption = rpdesign::designCaption(label);
+    if (caption.trimmed().isEmpty())
+        caption = label.name();
     return {int(std::ceil(metrics.horizontalAdvance(caption))) + 4, int(std::ceil(metrics.height())) + 1};
 }
 

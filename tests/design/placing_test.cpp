@@ -101,6 +101,24 @@ TEST_F(PlacingTest, DraggingWhilePlacingGivesTheControlTheRectangle)
     }
 }
 
+// A memo without lines, a field text without a field and a parameter text without a
+// parameter show nothing yet; a click sizes them for their names so they can be seen.
+TEST_F(PlacingTest, AClickedTextControlWithoutTextTakesTheSizeOfItsName)
+{
+    int x = 10;
+    for (const QString className : {QStringLiteral("TRpMemo"), QStringLiteral("TRpDBText"), QStringLiteral("TVelRpParam")}) {
+        SCOPED_TRACE(className.toStdString());
+        workspace.chosen = className;
+        click(at(detail, {x, 20}));
+        auto* placed = qobject_cast<TRpCustomLabel*>(window->document()->findComponent(className.mid(1)));
+        ASSERT_NE(placed, nullptr);
+        const QFontMetrics metrics(placed->font()->toQFont());
+        EXPECT_GE(placed->width(), metrics.horizontalAdvance(placed->name()));
+        EXPECT_GE(placed->height(), metrics.height());
+        x += 150;
+    }
+}
+
 TEST_F(PlacingTest, AClassThatIsNotRegisteredCreatesNothing)
 {
     workspace.chosen = QStringLiteral("TNoSuchControl");
