@@ -52,6 +52,17 @@ protected:
     }
 
     TDropDown* params() { return widget<TDropDown>("propParam", "Params"); }
+
+    // A parameter text bound to the REGION parameter of an Orders query, selected.
+    TVelRpParam* boundToOrders(TQuery*& orders)
+    {
+        orders = addQuery(QStringLiteral("Orders"), QStringLiteral("SELECT * FROM ORDERS WHERE REGION = :REGION"));
+        auto* param = add<TVelRpParam>(QStringLiteral("Param1"), {10, 10, 80, 20});
+        param->setQuery(orders);
+        param->setParamName(QStringLiteral("REGION"));
+        click(param);
+        return param;
+    }
 };
 
 TEST_F(QueryParamEditorTest, ChoosingAParameterBindsTheControlToItsQueryAndName)
@@ -95,11 +106,8 @@ TEST_F(QueryParamEditorTest, ChoosingAParameterBindsTheControlToItsQueryAndName)
 TEST_F(QueryParamEditorTest, AChoiceIsUndoneInOneStep)
 {
     TQuery* cities = addQuery(QStringLiteral("Cities"), QStringLiteral("SELECT * FROM CITY WHERE COUNTRY = :COUNTRY"));
-    TQuery* orders = addQuery(QStringLiteral("Orders"), QStringLiteral("SELECT * FROM ORDERS WHERE REGION = :REGION"));
-    auto* param = add<TVelRpParam>(QStringLiteral("Param1"), {10, 10, 80, 20});
-    param->setQuery(orders);
-    param->setParamName(QStringLiteral("REGION"));
-    click(param);
+    TQuery* orders = nullptr;
+    TVelRpParam* param = boundToOrders(orders);
     ASSERT_TRUE(params());
     EXPECT_EQ(params()->text(), QStringLiteral("Orders.REGION"));
     clickItem(params(), QStringLiteral("Cities.COUNTRY"));
@@ -115,11 +123,8 @@ TEST_F(QueryParamEditorTest, AChoiceIsUndoneInOneStep)
 // Typing a name that is no item lets go of the binding, as choosing "None" does.
 TEST_F(QueryParamEditorTest, TypingAnUnknownNameLetsGoOfTheQuery)
 {
-    TQuery* orders = addQuery(QStringLiteral("Orders"), QStringLiteral("SELECT * FROM ORDERS WHERE REGION = :REGION"));
-    auto* param = add<TVelRpParam>(QStringLiteral("Param1"), {10, 10, 80, 20});
-    param->setQuery(orders);
-    param->setParamName(QStringLiteral("REGION"));
-    click(param);
+    TQuery* orders = nullptr;
+    TVelRpParam* param = boundToOrders(orders);
     ASSERT_TRUE(params());
     typeInto(params()->editBox(), QStringLiteral("orders.region"));
     EXPECT_EQ(params()->itemIndex(), 1) << "a typed display text chooses its item, whatever its case";
