@@ -218,10 +218,16 @@ bool TVelDesignWindow::save()
 bool TVelDesignWindow::saveAs()
 {
     const QString filter = QStringLiteral("Velmor report as Text (*.VTX *.vtx);;Velmor report as binary (*.VRP *.vrp)");
-    QString selected;
-    QString name = QFileDialog::getSaveFileName(this, QString(), fileName(), filter, &selected);
-    if (name.isEmpty())
+    // The dialog is Qt's own, the same on every desktop and drivable where no desktop
+    // dialog exists.
+    QFileDialog dialog(this, QString(), fileName(), filter);
+    dialog.setObjectName(QStringLiteral("SaveReportDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
+    QString name = dialog.selectedFiles().constFirst();
+    const QString selected = dialog.selectedNameFilter();
     // Linux programs write lower-case extensions; files with either case open alike.
     if (QFileInfo(name).suffix().isEmpty())
         name += selected.contains(QLatin1String("VTX")) ? QStringLiteral(".vtx") : QStringLiteral(".vrp");
@@ -885,13 +891,17 @@ bool TVelDesignWindow::paste()
     return !pasted.isEmpty();
 }
 
-// The size a text control needs to show its caption in its font at the zoom.
+// The size a text control needs to show its caption in its font at the zoom. A control
+// that has no text yet (a memo without lines, a field or parameter not chosen) is
+// sized for its name, so that it can be seen and taken hold of.
 static QSize captionSize(const TRpCustomLabel& label, int zoom)
 {
     QFont font = label.font()->toQFont();
     font.setPointSizeF(font.pointSizeF() * zoom / 100.0);
     const QFontMetricsF metrics(font);
-    const QString caption = rpdesign::designCaption(label);
+    QString caption = rpdesign::designCaption(label);
+    if (caption.trimmed().isEmpty())
+        caption = label.name();
     return {int(std::ceil(metrics.horizontalAdvance(caption))) + 4, int(std::ceil(metrics.height())) + 1};
 }
 

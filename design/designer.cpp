@@ -116,7 +116,12 @@ void TVelDesigner::mousePress(TVelDesignWindow* window, QPoint point, Qt::MouseB
         return;
     m_downPoint = point;
     m_lastOffset = QPoint();
-    if (const TGrabHandle* handle = handleAt(window, point)) {
+    IVelWorkspace* workspace = velWorkspace();
+    const bool placing = workspace && !workspace->chosenPaletteClass().isEmpty();
+    // While a class is chosen a press always places; the handles of the control placed
+    // last stay on the surface but do not resize it.
+    const TGrabHandle* handle = placing ? nullptr : handleAt(window, point);
+    if (handle) {
         TControl* control = window->selection().control(0);
         if (control && !qobject_cast<TReport*>(control)) {
             m_mode = Mode::Resizing;
@@ -133,8 +138,6 @@ void TVelDesigner::mousePress(TVelDesignWindow* window, QPoint point, Qt::MouseB
     TControl* control = designgeometry::objectAt(window->report(), point);
     if (control)
         window->describeInStatus(control);
-    IVelWorkspace* workspace = velWorkspace();
-    const bool placing = workspace && !workspace->chosenPaletteClass().isEmpty();
     m_rubberRequested = (modifiers & Qt::ControlModifier) && !placing;
     m_mode = placing ? Mode::Placing : Mode::Pressed;
     if (window->selection().count() < 2)

@@ -90,13 +90,17 @@ struct Caption {
     int stringId;
 };
 
+// Every button has hint words of its own: the strings and loop bands, the expression
+// memo and the system's own image, database text and parameter controls take texts
+// added after the last window text, so that language files keep their line numbers.
 const Caption kCaptions[] = {
-    {"TRpSubDetail", 33490}, {"TRpBand", 33491},        {"TRpStringsBand", 33491}, {"TRpLoopBand", 33491},
-    {"TRpChildBand", 33492}, {"TRpGroup", 33493},       {"TRpLabel", 33494},       {"TRpExpr", 33495},
-    {"TRpSysData", 33496},   {"TRpMemo", 33497},        {"TRpRichText", 33498},    {"TVelRpRichText", 33499},
-    {"TRpShape", 33500},     {"TRpImage", 33501},       {"TRpDBText", 33502},      {"TVelRpDbText", 33502},
-    {"TRpDBRichText", 33503}, {"TRpDBImage", 33504},    {"TRpHeader", 33505},      {"TRpLine", 33506},
-    {"TRpFooter", 33507},    {"TRpBarcode", 33593},     {"TRpRLabel", 33596},
+    {"TRpSubDetail", 33490},   {"TRpBand", 33491},       {"TRpStringsBand", 33632}, {"TRpLoopBand", 33633},
+    {"TRpChildBand", 33492},   {"TRpGroup", 33493},      {"TRpLabel", 33494},       {"TRpExpr", 33495},
+    {"TRpSysData", 33496},     {"TRpMemo", 33497},       {"TRpRichText", 33498},    {"TVelRpRichText", 33499},
+    {"TRpShape", 33500},       {"TRpImage", 33501},      {"TRpDBText", 33502},      {"TVelRpDbText", 33636},
+    {"TRpDBRichText", 33503},  {"TRpDBImage", 33504},    {"TRpHeader", 33505},      {"TRpLine", 33506},
+    {"TRpFooter", 33507},      {"TRpBarcode", 33593},    {"TRpRLabel", 33596},      {"TRpExprMemo", 33634},
+    {"TVelRpImage", 33635},    {"TVelRpParam", 33637},
 };
 
 } // namespace

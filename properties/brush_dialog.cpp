@@ -1,5 +1,6 @@
 #include "properties/brush_dialog.h"
 
+#include "core/strings/ui_strings.h"
 #include "core/vcl_types.h"
 #include "properties/frame_dialog.h"
 #include "properties/glyph_icons.h"
@@ -12,16 +13,23 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace {
+
+// The dialog's texts in the string table.
+enum TextId { kCaption = 33188, kStyle = 33211, kColorHint = 33212, kOk = 33264 };
+
+} // namespace
+
 TfrmBrush::TfrmBrush(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmBrush"));
-    setWindowTitle(QStringLiteral("Brush"));
+    setWindowTitle(LoadMessageString(kCaption));
     setFixedSize(171, 82);
-    auto* label = new QLabel(QStringLiteral("Brush style"), this);
+    auto* label = new QLabel(LoadUiString(kStyle), this);
     label->setGeometry(4, 4, 80, 16);
     m_style = new QComboBox(this);
     m_style->setObjectName(QStringLiteral("cbStyle"));
-    m_style->setToolTip(QStringLiteral("Brush style"));
+    m_style->setToolTip(LoadUiString(kStyle));
     m_style->setGeometry(4, 22, 119, 22);
     const QMetaEnum styles = QMetaEnum::fromType<Vcl::TBrushStyle>();
     for (int i = 0; i < styles.keyCount(); ++i)
@@ -32,7 +40,7 @@ TfrmBrush::TfrmBrush(QWidget* parent) : QDialog(parent, Qt::Tool)
     });
     auto* color = m_color = new QToolButton(this);
     color->setObjectName(QStringLiteral("sbColor"));
-    color->setToolTip(QStringLiteral("Brushcolor"));
+    color->setToolTip(LoadUiString(kColorHint));
     color->setIcon(glyphs::icon(QStringLiteral("color")));
     color->setGeometry(128, 22, 23, 23);
     connect(color, &QToolButton::clicked, this, [this, color] {
@@ -43,7 +51,7 @@ TfrmBrush::TfrmBrush(QWidget* parent) : QDialog(parent, Qt::Tool)
     });
     m_preview = new QLabel(this);
     m_preview->setGeometry(4, 50, 119, 27);
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    auto* ok = new QPushButton(LoadUiString(kOk), this);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setGeometry(128, 52, 39, 25);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

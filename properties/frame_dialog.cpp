@@ -1,5 +1,6 @@
 #include "properties/frame_dialog.h"
 
+#include "core/strings/ui_strings.h"
 #include "properties/glyph_icons.h"
 
 #include <QGuiApplication>
@@ -7,20 +8,27 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+namespace {
+
+// The dialog's texts in the string table.
+enum TextId { kCaption = 33419, kAllSidesHint, kTopHint, kBottomHint, kLeftHint, kRightHint, kNone };
+
+} // namespace
+
 TfrmFrame::TfrmFrame(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmFrame"));
-    setWindowTitle(QStringLiteral("Frames"));
+    setWindowTitle(LoadMessageString(kCaption));
     setFixedSize(135, 76);
-    addSideButton(QStringLiteral("sbAll"), QStringLiteral("frame"), TFrameSides::kAll, QStringLiteral("All sides"), 4);
-    addSideButton(QStringLiteral("sbTop"), QStringLiteral("frametop"), TFrameSides::kTop, QStringLiteral("Top"), 29);
-    addSideButton(QStringLiteral("sbBottom"), QStringLiteral("framebottom"), TFrameSides::kBottom, QStringLiteral("Bottom"), 54);
-    addSideButton(QStringLiteral("sbLeft"), QStringLiteral("frameleft"), TFrameSides::kLeft, QStringLiteral("Left"), 79);
-    addSideButton(QStringLiteral("sbRight"), QStringLiteral("frameright"), TFrameSides::kRight, QStringLiteral("Right"), 104);
+    addSideButton(QStringLiteral("sbAll"), QStringLiteral("frame"), TFrameSides::kAll, kAllSidesHint, 4);
+    addSideButton(QStringLiteral("sbTop"), QStringLiteral("frametop"), TFrameSides::kTop, kTopHint, 29);
+    addSideButton(QStringLiteral("sbBottom"), QStringLiteral("framebottom"), TFrameSides::kBottom, kBottomHint, 54);
+    addSideButton(QStringLiteral("sbLeft"), QStringLiteral("frameleft"), TFrameSides::kLeft, kLeftHint, 79);
+    addSideButton(QStringLiteral("sbRight"), QStringLiteral("frameright"), TFrameSides::kRight, kRightHint, 104);
     auto* none = new QToolButton(this);
     none->setObjectName(QStringLiteral("sbNone"));
-    none->setText(QStringLiteral("None"));
-    none->setToolTip(QStringLiteral("None"));
+    none->setText(LoadUiString(kNone));
+    none->setToolTip(LoadUiString(kNone));
     none->setGeometry(4, 40, 50, 23);
     connect(none, &QToolButton::clicked, this, [this] {
         m_sides = 0;
@@ -33,12 +41,12 @@ TfrmFrame::TfrmFrame(QWidget* parent) : QDialog(parent, Qt::Tool)
     connect(m_width, &QSpinBox::valueChanged, this, [this] { m_widthChanged = true; });
 }
 
-QToolButton* TfrmFrame::addSideButton(const QString& name, const QString& glyph, int bits, const QString& hint, int x)
+QToolButton* TfrmFrame::addSideButton(const QString& name, const QString& glyph, int bits, int hintId, int x)
 {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setIcon(glyphs::icon(glyph));
-    button->setToolTip(hint);
+    button->setToolTip(LoadUiString(hintId));
     button->setCheckable(true);
     button->setGeometry(x, 8, 23, 23);
     connect(button, &QToolButton::clicked, this, [this, bits] {

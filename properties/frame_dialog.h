@@ -35,7 +35,7 @@ public:
     static void placeUnder(QWidget* window, QWidget* caller);
 
 private:
-    QToolButton* addSideButton(const QString& name, const QString& glyph, int bits, const QString& hint, int x);
+    QToolButton* addSideButton(const QString& name, const QString& glyph, int bits, int hintId, int x);
     void refreshButtons();
 
     int m_sides = 0;

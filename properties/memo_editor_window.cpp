@@ -3,6 +3,7 @@
 #include "core/component.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/window_settings.h"
+#include "core/strings/ui_strings.h"
 #include "design/text_editor_interface.h"
 #include "editor/text_editor_class.h"
 #include "properties/value_choosers.h"
@@ -14,6 +15,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The window's texts in the string table.
+enum TextId { kCaption = 33158, kExpression = 33207, kOk = 33264, kCancel = 33266 };
 
 int mainWindowHeight()
 {
@@ -30,19 +34,19 @@ TfrmVelMemo::TfrmVelMemo(TComponent* owner, QWidget* parent)
     : QDialog(parent), m_owner(owner), m_placementKey(kMemoEditorSection)
 {
     setObjectName(QStringLiteral("frmVelMemo"));
-    setWindowTitle(QStringLiteral("Memo editor"));
+    setWindowTitle(LoadMessageString(kCaption));
     setSizeGripEnabled(true);
     const texteditors::Created created = texteditors::createTextEditor(this);
     m_box = created.widget;
     m_editor = created.editor;
     m_box->setObjectName(QStringLiteral("Memo"));
-    m_expression = new QPushButton(QStringLiteral("Expression"), this);
+    m_expression = new QPushButton(LoadUiString(kExpression), this);
     m_expression->setObjectName(QStringLiteral("btnExpression"));
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    auto* ok = new QPushButton(LoadUiString(kOk), this);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(false);
     ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(LoadUiString(kCancel), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

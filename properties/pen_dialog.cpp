@@ -1,5 +1,6 @@
 #include "properties/pen_dialog.h"
 
+#include "core/strings/ui_strings.h"
 #include "core/vcl_types.h"
 #include "properties/frame_dialog.h"
 #include "properties/glyph_icons.h"
@@ -15,11 +16,14 @@
 
 namespace {
 
+// The dialog's texts in the string table.
+enum TextId { kCaption = 33189, kMode = 33213, kStyle, kColorHint, kOk = 33264 };
+
 QComboBox* enumList(QWidget* parent, const QString& name, const QMetaEnum& values, QRect bounds)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    box->setToolTip(QStringLiteral("Penstyle"));
+    box->setToolTip(LoadUiString(kStyle));
     box->setGeometry(bounds);
     for (int i = 0; i < values.keyCount(); ++i)
         box->addItem(QString::fromLatin1(values.key(i)));
@@ -31,12 +35,12 @@ QComboBox* enumList(QWidget* parent, const QString& name, const QMetaEnum& value
 TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmPen"));
-    setWindowTitle(QStringLiteral("Pen"));
+    setWindowTitle(LoadMessageString(kCaption));
     setFixedSize(159, 124);
-    auto* modeLabel = new QLabel(QStringLiteral("Penmode"), this);
+    auto* modeLabel = new QLabel(LoadUiString(kMode), this);
     modeLabel->setGeometry(4, 2, 70, 14);
     m_mode = enumList(this, QStringLiteral("cbMode"), QMetaEnum::fromType<Vcl::TPenMode>(), {4, 16, 110, 22});
-    auto* styleLabel = new QLabel(QStringLiteral("Penstyle"), this);
+    auto* styleLabel = new QLabel(LoadUiString(kStyle), this);
     styleLabel->setGeometry(4, 40, 70, 14);
     m_style = enumList(this, QStringLiteral("cbStyle"), QMetaEnum::fromType<Vcl::TPenStyle>(), {4, 54, 110, 22});
     connect(m_mode, &QComboBox::activated, this, [this](int index) {
@@ -49,7 +53,7 @@ TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent, Qt::Tool)
     });
     auto* color = m_color = new QToolButton(this);
     color->setObjectName(QStringLiteral("sbColor"));
-    color->setToolTip(QStringLiteral("Color of the pen"));
+    color->setToolTip(LoadUiString(kColorHint));
     color->setIcon(glyphs::icon(QStringLiteral("color")));
     color->setGeometry(120, 16, 23, 23);
     connect(color, &QToolButton::clicked, this, [this, color] {
@@ -68,7 +72,7 @@ TfrmPen::TfrmPen(QWidget* parent) : QDialog(parent, Qt::Tool)
     });
     m_preview = new QLabel(this);
     m_preview->setGeometry(4, 86, 60, 27);
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    auto* ok = new QPushButton(LoadUiString(kOk), this);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setGeometry(100, 88, 50, 25);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -78,24 +78,6 @@ QString afterLastDot(const QString& text)
     return text.mid(text.lastIndexOf(QLatin1Char('.')) + 1);
 }
 
-// A list that edits the first selected control only, holding its items' components.
-QComboBox* makeBindingList(QWidget* holder, const Spec& spec, const QString& boxName, TVelPropEditor*& editor)
-{
-    QComboBox* box = makeList(holder, spec, boxName, editor);
-    editor->setMultiEdit(false);
-    return box;
-}
-
-// Writes the chosen item's component as `reference` and the text after its last "." as
-// `name`; an item without a component ("None") empties both.
-void storeBinding(const QComboBox* box, TComponent& component, const QString& reference, const QString& name,
-                  TVelPropWrites& writes)
-{
-    auto* target = qobject_cast<TComponent*>(box->currentData().value<QObject*>());
-    writes.setText(&component, reference, target ? props::referenceName(target, &component) : QString());
-    writes.setText(&component, name, target ? afterLastDot(box->currentText()) : QString());
-}
-
 } // namespace
 
 TVelPropEditor* enumeration(QWidget* holder, const Spec& spec, const QString& boxName, const QList<EnumItem>& items)
@@ -234,37 +216,51 @@ TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
     return editor;
 }
 
+// Every parameter of every query the report reaches, as "query path.parameter"; the
+// query and parameter name of each item are kept by position ("None" has none).
 TVelPropEditor* queryParam(QWidget* holder, const Spec& spec, const QString& boxName)
 {
     TVelPropEditor* editor = nullptr;
-    QComboBox* box = makeBindingList(holder, spec, boxName, editor);
-    editor->setOnCompToEd([box](TVelPropEditor&, TComponent& component, const QString&) {
-        box->clear();
-        box->addItem(kNone);
-        IVelDesigner* designer = velDesignerOf(&component);
-        if (!designer)
-            return;
-        const QObject* query = referencedObject(component, QStringLiteral("Query"));
-        const QString paramName = props::getText(&component, QStringLiteral("ParamName"));
-        const QString own = designer->getComponentPath(&component);
+    TDropDown* box = makeDropDown(holder, spec, boxName, editor);
+    editor->setMultiEdit(false);
+    box->setLines(true);
+    struct Binding {
+        QPointer<TQuery> query;
+        QString paramName;
+    };
+    auto bindings = std::make_shared<QList<Binding>>();
+    editor->setOnCompToEd([box, bindings](TVelPropEditor&, TComponent& component, const QString&) {
+        QStringList items{kNone};
+        bindings->clear();
+        bindings->append(Binding{});
         int selected = 0;
-        for (const QString& path : designer->getComponentNames(TQuery::staticMetaObject)) {
-            auto* candidate = qobject_cast<TQuery*>(props::findReference(path, &component));
-            if (!candidate || path.compare(own, Qt::CaseInsensitive) == 0)
-                continue;
-            const TParams& params = *candidate->params();
-            for (int index = 0; index < params.count(); ++index) {
-                const QString name = params.param(index)->name();
-                box->addItem(path + QLatin1Char('.') + name, QVariant::fromValue(static_cast<QObject*>(candidate)));
-                if (candidate == query && name == paramName)
-                    selected = box->count() - 1;
+        if (IVelDesigner* designer = velDesignerOf(&component)) {
+            const QObject* query = referencedObject(component, QStringLiteral("Query"));
+            const QString paramName = props::getText(&component, QStringLiteral("ParamName"));
+            const QString own = designer->getComponentPath(&component);
+            for (const QString& path : designer->getComponentNames(TQuery::staticMetaObject)) {
+                auto* candidate = qobject_cast<TQuery*>(props::findReference(path, &component));
+                if (!candidate || path.compare(own, Qt::CaseInsensitive) == 0)
+                    continue;
+                const TParams& params = *candidate->params();
+                for (int index = 0; index < params.count(); ++index) {
+                    const QString name = params.param(index)->name();
+                    items.append(path + QLatin1Char('.') + name);
+                    bindings->append(Binding{candidate, name});
+                    if (candidate == query && name == paramName)
+                        selected = int(items.size()) - 1;
+                }
             }
         }
-        box->setCurrentIndex(selected);
+        box->setItems(items);
+        showItem(box, selected);
     });
     // "None" lets go of the query and empties the name.
-    editor->setOnEdToComp([box](TVelPropEditor&, TComponent& component, const QString&, TVelPropWrites& writes) {
-        storeBinding(box, component, QStringLiteral("Query"), QStringLiteral("ParamName"), writes);
+    editor->setOnEdToComp([box, bindings](TVelPropEditor&, TComponent& component, const QString&, TVelPropWrites& writes) {
+        const Binding chosen = bindings->value(box->itemIndex());
+        TQuery* target = chosen.query.data();
+        writes.setText(&component, QStringLiteral("Query"), target ? props::referenceName(target, &component) : QString());
+        writes.setText(&component, QStringLiteral("ParamName"), target ? chosen.paramName : QString());
     });
     return editor;
 }

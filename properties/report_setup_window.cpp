@@ -3,6 +3,7 @@
 #include "core/ident_maps.h"
 #include "core/property_access.h"
 #include "core/settings/preferences.h"
+#include "core/strings/ui_strings.h"
 #include "engine/rp_report.h"
 #include "engine/rp_types.h"
 #include "properties/dialog_button.h"
@@ -17,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMetaEnum>
@@ -27,6 +29,59 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The window's texts in the string table.
+enum TextId {
+    kFontNameHint = 33161,
+    kFontSizeHint = 33162,
+    kOk = 33264,
+    kOkHint,
+    kCancel,
+    kCancelHint,
+    kHelp,
+    kHelpHint,
+    kCharsetHint = 33410,
+    kTopSide = 33421,
+    kBottomSide,
+    kLeftSide,
+    kRightSide,
+    kReportSetup = 33430,
+    kDefaultsSetup,
+    kPaperSize,
+    kOrientationHint,
+    kWidth,
+    kLength,
+    kPaperWidthHint,
+    kPaperLengthHint,
+    kUnits,
+    kUnitsHint,
+    kFont,
+    kMargins = 33453,
+    kTop,
+    kBottom,
+    kLeft,
+    kRight,
+    kTopMarginHint,
+    kBottomMarginHint,
+    kLeftMarginHint,
+    kRightMarginHint,
+    kColumnsGroup,
+    kColumns,
+    kSpace,
+    kSpaceHint,
+    kOther,
+    kFirstHeader,
+    kLastFooter,
+    kStartingLabel,
+    kFirstHeaderHint,
+    kLastFooterHint,
+    kStartingLabelHint,
+    kPageFrame,
+    kColor,
+    kFrameColorHint,
+    kFrameWidthHint,
+    kSize,
+};
 
 constexpr int kStartingLabelTag = 8;
 constexpr double kMillimetresPerInch = 25.4;
@@ -58,13 +113,27 @@ QString text(TReport& report, const char* path)
     return props::getText(&report, QString::fromLatin1(path));
 }
 
-QGroupBox* group(const QString& caption, QWidget* parent)
+} // namespace
+
+QGroupBox* TfrmReportSetUp::group(int captionId)
 {
-    auto* box = new QGroupBox(QString(caption).remove(u'&'), parent);
+    auto* box = new QGroupBox(this);
+    m_texts.caption(box, captionId);
     return box;
 }
 
-} // namespace
+QLabel* TfrmReportSetUp::rowLabel(int captionId, QWidget* field)
+{
+    auto* label = new QLabel(this);
+    label->setBuddy(field);
+    m_texts.caption(label, captionId);
+    return label;
+}
+
+void TfrmReportSetUp::languageChanged()
+{
+    m_texts.apply();
+}
 
 const QStringList& TfrmReportSetUp::paperSizeNames()
 {
@@ -104,13 +173,16 @@ const QStringList& TfrmReportSetUp::paperSizeNames()
 TfrmReportSetUp::TfrmReportSetUp(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmReportSetUp"));
-    setWindowTitle(QStringLiteral("Report setup"));
-    QPushButton* ok = dialogButton(QStringLiteral("&Ok"), QStringLiteral("btnOk"), this);
-    ok->setToolTip(QStringLiteral("Accept these settings"));
-    m_cancel = dialogButton(QStringLiteral("&Cancel"), QStringLiteral("btnCancel"), this);
-    m_cancel->setToolTip(QStringLiteral("Cancel the settings"));
-    m_help = dialogButton(QStringLiteral("&Help"), QStringLiteral("btnHelp"), this);
-    m_help->setToolTip(QStringLiteral("Help about this screen"));
+    m_texts.caption(this, kReportSetup);
+    QPushButton* ok = dialogButton(QString(), QStringLiteral("btnOk"), this);
+    m_texts.caption(ok, kOk);
+    m_texts.hint(ok, kOkHint);
+    m_cancel = dialogButton(QString(), QStringLiteral("btnCancel"), this);
+    m_texts.caption(m_cancel, kCancel);
+    m_texts.hint(m_cancel, kCancelHint);
+    m_help = dialogButton(QString(), QStringLiteral("btnHelp"), this);
+    m_texts.caption(m_help, kHelp);
+    m_texts.hint(m_help, kHelpHint);
     m_help->hide();
     // The focus moves to the button first, so that a box being edited is tidied.
     connect(ok, &QPushButton::clicked, this, [this, ok] {
@@ -140,11 +212,11 @@ TfrmReportSetUp::TfrmReportSetUp(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-QLineEdit* TfrmReportSetUp::numberBox(const QString& name, const QString& hint)
+QLineEdit* TfrmReportSetUp::numberBox(const QString& name, int hintId)
 {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
-    box->setToolTip(hint);
+    m_texts.hint(box, hintId);
     box->setMaximumWidth(80);
     const QString separator = QRegularExpression::escape(QLocale().decimalPoint());
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*(%1[0-9]*)?").arg(separator)), box));
@@ -157,30 +229,31 @@ QLineEdit* TfrmReportSetUp::numberBox(const QString& name, const QString& hint)
 
 QWidget* TfrmReportSetUp::buildPaperGroup()
 {
-    QGroupBox* box = group(QStringLiteral("Papersize"), this);
+    QGroupBox* box = group(kPaperSize);
     m_paperSize = new QComboBox(box);
     m_paperSize->setObjectName(QStringLiteral("cbPaperSize"));
-    m_paperSize->setToolTip(QStringLiteral("Papersize"));
+    m_texts.hint(m_paperSize, kPaperSize);
     QStringList sorted = paperSizeNames();
     sorted.sort(Qt::CaseInsensitive);
     for (const QString& name : sorted)
         m_paperSize->addItem(name, int(paperSizeNames().indexOf(name)));
-    m_width = numberBox(QStringLiteral("edWidth"), QStringLiteral("Width of paper"));
-    m_length = numberBox(QStringLiteral("edLength"), QStringLiteral("Length of paper"));
+    m_width = numberBox(QStringLiteral("edWidth"), kPaperWidthHint);
+    m_length = numberBox(QStringLiteral("edLength"), kPaperLengthHint);
     m_orientation = new QComboBox(box);
     m_orientation->setObjectName(QStringLiteral("cbOrientation"));
-    m_orientation->setToolTip(QStringLiteral("Orientation"));
+    m_texts.hint(m_orientation, kOrientationHint);
+    // The orientation names are values, kept in the defaults for new reports as they are.
     m_orientation->addItems({QStringLiteral("Landscape"), QStringLiteral("Portrait")});
     m_units = new QComboBox(box);
     m_units->setObjectName(QStringLiteral("cbUnits"));
-    m_units->setToolTip(QStringLiteral("Units"));
+    m_texts.hint(m_units, kUnitsHint);
     const QMetaEnum units = QMetaEnum::fromType<TRpUnit>();
     for (int i = 0; i < units.keyCount(); ++i)
         m_units->addItem(QString::fromLatin1(units.key(i)));
     connect(m_units, &QComboBox::currentTextChanged, this, &TfrmReportSetUp::unitsChanged);
     m_charset = new QComboBox(box);
     m_charset->setObjectName(QStringLiteral("cbCharset"));
-    m_charset->setToolTip(QStringLiteral("Default Characterset to use for new reports"));
+    m_texts.hint(m_charset, kCharsetHint);
     for (int value = 0; value < 256; ++value) {
         if (const std::optional<QString> name = idents::toIdent(u"TFontCharset", value))
             m_charset->addItem(*name);
@@ -188,20 +261,20 @@ QWidget* TfrmReportSetUp::buildPaperGroup()
     connect(m_charset, &QComboBox::textActivated, this, &TfrmReportSetUp::charsetChosen);
     auto* form = new QFormLayout(box);
     form->addRow(m_paperSize);
-    form->addRow(QStringLiteral("&Width"), m_width);
-    form->addRow(QStringLiteral("&Length"), m_length);
+    form->addRow(rowLabel(kWidth, m_width), m_width);
+    form->addRow(rowLabel(kLength, m_length), m_length);
     form->addRow(m_orientation);
-    form->addRow(QStringLiteral("&Units"), m_units);
+    form->addRow(rowLabel(kUnits, m_units), m_units);
     form->addRow(m_charset);
     return box;
 }
 
 QWidget* TfrmReportSetUp::buildFontGroup()
 {
-    QGroupBox* box = group(QStringLiteral("Font"), this);
+    QGroupBox* box = group(kFont);
     m_fontName = new QComboBox(box);
     m_fontName->setObjectName(QStringLiteral("cbFontName"));
-    m_fontName->setToolTip(QStringLiteral("Name of the font to use"));
+    m_texts.hint(m_fontName, kFontNameHint);
     m_fontName->addItems(QFontDatabase::families());
     // A report may name a font this system lacks; it stays as it is unless changed.
     m_fontName->setEditable(true);
@@ -209,62 +282,63 @@ QWidget* TfrmReportSetUp::buildFontGroup()
     m_fontName->setMaximumWidth(200);
     m_fontSize = new QComboBox(box);
     m_fontSize->setObjectName(QStringLiteral("cbFontSize"));
-    m_fontSize->setToolTip(QStringLiteral("The font size"));
+    m_texts.hint(m_fontSize, kFontSizeHint);
     m_fontSize->setEditable(true);
     QStringList sizes = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
     sizes.sort();
     m_fontSize->addItems(sizes);
     auto* form = new QFormLayout(box);
     form->addRow(m_fontName);
-    form->addRow(QStringLiteral("Size"), m_fontSize);
+    form->addRow(rowLabel(kSize, m_fontSize), m_fontSize);
     return box;
 }
 
 QWidget* TfrmReportSetUp::buildMarginsGroup()
 {
-    QGroupBox* box = group(QStringLiteral("Margins"), this);
-    m_top = numberBox(QStringLiteral("edTopMargin"), QStringLiteral("Top marge"));
-    m_bottom = numberBox(QStringLiteral("edBottomMargin"), QStringLiteral("Bottom marge"));
-    m_left = numberBox(QStringLiteral("edLeftMargin"), QStringLiteral("Left marge"));
-    m_right = numberBox(QStringLiteral("edRightMargin"), QStringLiteral("Right marge"));
+    QGroupBox* box = group(kMargins);
+    m_top = numberBox(QStringLiteral("edTopMargin"), kTopMarginHint);
+    m_bottom = numberBox(QStringLiteral("edBottomMargin"), kBottomMarginHint);
+    m_left = numberBox(QStringLiteral("edLeftMargin"), kLeftMarginHint);
+    m_right = numberBox(QStringLiteral("edRightMargin"), kRightMarginHint);
     auto* form = new QFormLayout(box);
-    form->addRow(QStringLiteral("&Top"), m_top);
-    form->addRow(QStringLiteral("&Bottom"), m_bottom);
-    form->addRow(QStringLiteral("&Left"), m_left);
-    form->addRow(QStringLiteral("&Right"), m_right);
+    form->addRow(rowLabel(kTop, m_top), m_top);
+    form->addRow(rowLabel(kBottom, m_bottom), m_bottom);
+    form->addRow(rowLabel(kLeft, m_left), m_left);
+    form->addRow(rowLabel(kRight, m_right), m_right);
     return box;
 }
 
 QWidget* TfrmReportSetUp::buildColumnsGroup()
 {
-    QGroupBox* box = group(QStringLiteral("Columns"), this);
+    QGroupBox* box = group(kColumnsGroup);
     m_columns = new QSpinBox(box);
     m_columns->setObjectName(QStringLiteral("seColumns"));
-    m_columns->setToolTip(QStringLiteral("Columns"));
+    m_texts.hint(m_columns, kColumnsGroup);
     m_columns->setRange(0, 999);
-    m_space = numberBox(QStringLiteral("edColumnSpace"), QStringLiteral("Space between two columns"));
+    m_space = numberBox(QStringLiteral("edColumnSpace"), kSpaceHint);
     auto* form = new QFormLayout(box);
-    form->addRow(QStringLiteral("&Columns"), m_columns);
-    form->addRow(QStringLiteral("&Space"), m_space);
+    form->addRow(rowLabel(kColumns, m_columns), m_columns);
+    form->addRow(rowLabel(kSpace, m_space), m_space);
     return box;
 }
 
 QWidget* TfrmReportSetUp::buildFrameGroup()
 {
-    QGroupBox* box = group(QStringLiteral("&Pageframe"), this);
-    const auto side = [box](const char* name, const char* hint) {
-        auto* check = new QCheckBox(QString::fromLatin1(hint), box);
+    QGroupBox* box = group(kPageFrame);
+    const auto side = [this, box](const char* name, int id) {
+        auto* check = new QCheckBox(box);
         check->setObjectName(QString::fromLatin1(name));
-        check->setToolTip(QString::fromLatin1(hint));
+        m_texts.caption(check, id);
+        m_texts.hint(check, id);
         return check;
     };
-    m_frameTop = side("cbFrameTop", "Top");
-    m_frameBottom = side("cbFrameBottom", "Bottom");
-    m_frameLeft = side("cbFrameLeft", "Left");
-    m_frameRight = side("cbFrameRight", "Right");
+    m_frameTop = side("cbFrameTop", kTopSide);
+    m_frameBottom = side("cbFrameBottom", kBottomSide);
+    m_frameLeft = side("cbFrameLeft", kLeftSide);
+    m_frameRight = side("cbFrameRight", kRightSide);
     m_frameColor = new QToolButton(box);
     m_frameColor->setObjectName(QStringLiteral("btnFrameColor"));
-    m_frameColor->setToolTip(QStringLiteral("Color of frame"));
+    m_texts.hint(m_frameColor, kFrameColorHint);
     connect(m_frameColor, &QToolButton::clicked, this, [this] {
         if (const std::optional<QColor> chosen = choosers::colorChooser()(m_color.toQColor(), m_frameColor)) {
             m_color = TColor::fromQColor(*chosen);
@@ -273,7 +347,7 @@ QWidget* TfrmReportSetUp::buildFrameGroup()
     });
     m_frameWidth = new QSpinBox(box);
     m_frameWidth->setObjectName(QStringLiteral("seFrameWidth"));
-    m_frameWidth->setToolTip(QStringLiteral("Width of frame line"));
+    m_texts.hint(m_frameWidth, kFrameWidthHint);
     m_frameWidth->setRange(0, 999);
     auto* sides = new QGridLayout;
     sides->addWidget(m_frameTop, 0, 0);
@@ -281,8 +355,8 @@ QWidget* TfrmReportSetUp::buildFrameGroup()
     sides->addWidget(m_frameLeft, 1, 0);
     sides->addWidget(m_frameRight, 1, 1);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Color"), m_frameColor);
-    form->addRow(QStringLiteral("&Width"), m_frameWidth);
+    form->addRow(rowLabel(kColor, m_frameColor), m_frameColor);
+    form->addRow(rowLabel(kWidth, m_frameWidth), m_frameWidth);
     auto* layout = new QVBoxLayout(box);
     layout->addLayout(sides);
     layout->addLayout(form);
@@ -291,16 +365,17 @@ QWidget* TfrmReportSetUp::buildFrameGroup()
 
 QWidget* TfrmReportSetUp::buildOtherGroup()
 {
-    QGroupBox* box = group(QStringLiteral("&Other"), this);
-    m_firstHeader = new QCheckBox(QStringLiteral("Print first header"), box);
-    m_firstHeader->setObjectName(QStringLiteral("cbFirstHeader"));
-    m_firstHeader->setToolTip(QStringLiteral("Print a pageheader on page 1"));
-    m_lastFooter = new QCheckBox(QStringLiteral("Print last footer"), box);
-    m_lastFooter->setObjectName(QStringLiteral("cbLastFooter"));
-    m_lastFooter->setToolTip(QStringLiteral("Print the pagefooter on the lastpage"));
-    m_startingLabel = new QCheckBox(QStringLiteral("Starting etiket"), box);
-    m_startingLabel->setObjectName(QStringLiteral("cbStartingEtiket"));
-    m_startingLabel->setToolTip(QStringLiteral("Ask wich etiket to start with before printing."));
+    QGroupBox* box = group(kOther);
+    const auto option = [this, box](const char* name, int caption, int hint) {
+        auto* check = new QCheckBox(box);
+        check->setObjectName(QString::fromLatin1(name));
+        m_texts.caption(check, caption);
+        m_texts.hint(check, hint);
+        return check;
+    };
+    m_firstHeader = option("cbFirstHeader", kFirstHeader, kFirstHeaderHint);
+    m_lastFooter = option("cbLastFooter", kLastFooter, kLastFooterHint);
+    m_startingLabel = option("cbStartingEtiket", kStartingLabel, kStartingLabelHint);
     auto* layout = new QHBoxLayout(box);
     layout->addWidget(m_firstHeader);
     layout->addWidget(m_lastFooter);
@@ -414,7 +489,7 @@ bool TfrmReportSetUp::editReport(TReport& report, QWidget* caller)
         return false;
     TVelPropWrites writes;
     window.applyToReport(report, writes);
-    choosers::documentEdit()(QStringLiteral("Report setup"), writes);
+    choosers::documentEdit()(LoadMessageString(kReportSetup), writes);
     return true;
 }
 
@@ -435,7 +510,7 @@ void TfrmReportSetUp::charsetChosen(const QString& identifier)
 void TfrmReportSetUp::useForNewReportDefaults()
 {
     m_forDefaults = true;
-    setWindowTitle(QStringLiteral("Default for new reports setup"));
+    m_texts.caption(this, kDefaultsSetup);
     m_cancel->hide();
     m_help->show();
 }

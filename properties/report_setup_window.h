@@ -11,11 +11,15 @@
 
 #include "core/color.h"
 #include "core/settings/default_report_settings.h"
+#include "core/strings/language.h"
+#include "properties/window_texts.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -23,7 +27,7 @@ class QToolButton;
 class TReport;
 class TVelPropWrites;
 
-class TfrmReportSetUp : public QDialog {
+class TfrmReportSetUp : public QDialog, public LiveLanguageComponent {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 1032;
@@ -47,6 +51,9 @@ public:
     // The names of the paper sizes in paper-size order ("Default size" ... "Custom Size").
     static const QStringList& paperSizeNames();
 
+    // The defaults window lives for the whole run and relabels itself.
+    void languageChanged() override;
+
 signals:
     void helpRequested(int context);
 
@@ -57,7 +64,9 @@ private:
     QWidget* buildColumnsGroup();
     QWidget* buildFrameGroup();
     QWidget* buildOtherGroup();
-    QLineEdit* numberBox(const QString& name, const QString& hint);
+    QLineEdit* numberBox(const QString& name, int hintId);
+    QGroupBox* group(int captionId);
+    QLabel* rowLabel(int captionId, QWidget* field);
     void unitsChanged();
     void showFrameColor();
     void selectUnits(const QString& unit);
@@ -93,4 +102,5 @@ private:
     // A paper size text of the defaults that names no entry of the list; kept as it is.
     QString m_unlistedPaperSize;
     bool m_forDefaults = false;
+    TWindowTexts m_texts;
 };

@@ -86,7 +86,9 @@ TEST_F(PlacingTest, AClickedTextControlTakesTheSizeOfItsCaption)
     EXPECT_EQ(shape->bounds().size(), stored.bounds().size()) << "other classes keep their stored size";
 }
 
-TEST_F(PlacingTest, DISABLED_DraggingWhilePlacingGivesTheControlTheRectangle)
+// The drags run from the bottom-right corner up to the top-left one; the second begins on
+// the grab handle of the first control, which is still selected, and places all the same.
+TEST_F(PlacingTest, DraggingWhilePlacingGivesTheControlTheRectangle)
 {
     for (const QString className : {QStringLiteral("TRpExpr"), QStringLiteral("TRpShape")}) {
         workspace.chosen = className;
@@ -96,6 +98,24 @@ TEST_F(PlacingTest, DISABLED_DraggingWhilePlacingGivesTheControlTheRectangle)
         EXPECT_EQ(placed->parentControl(), detail);
         EXPECT_EQ(placed->bounds(), QRect(30, 20, 100, 40)) << className.toStdString();
         EXPECT_TRUE(window->surface()->outlines().isEmpty());
+    }
+}
+
+// A memo without lines, a field text without a field and a parameter text without a
+// parameter show nothing yet; a click sizes them for their names so they can be seen.
+TEST_F(PlacingTest, AClickedTextControlWithoutTextTakesTheSizeOfItsName)
+{
+    int x = 10;
+    for (const QString className : {QStringLiteral("TRpMemo"), QStringLiteral("TRpDBText"), QStringLiteral("TVelRpParam")}) {
+        SCOPED_TRACE(className.toStdString());
+        workspace.chosen = className;
+        click(at(detail, {x, 20}));
+        auto* placed = qobject_cast<TRpCustomLabel*>(window->document()->findComponent(className.mid(1)));
+        ASSERT_NE(placed, nullptr);
+        const QFontMetrics metrics(placed->font()->toQFont());
+        EXPECT_GE(placed->width(), metrics.horizontalAdvance(placed->name()));
+        EXPECT_GE(placed->height(), metrics.height());
+        x += 150;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -167,20 +168,27 @@ TEST_F(DesignTest, AnUnmodifiedWindowClosesWithoutAsking)
     EXPECT_TRUE(questions.isEmpty());
 }
 
-TEST_F(DesignTest, DISABLED_SavingWithoutAnExtensionWritesTheLowerCaseOne)
+TEST_F(DesignTest, SavingWithoutAnExtensionWritesTheLowerCaseOne)
 {
     addLabel("A", {10, 10, 40, 20});
     QTimer::singleShot(0, [this] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(name);
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            ADD_FAILURE() << "no save dialog with a name box";
+            if (modal)
+                modal->close();
+            return;
+        }
+        // In the report folder, as a person would open it first.
+        dialog->setDirectory(folder.path());
         name->clear();
-        QTest::keyClicks(name, path("orders"));
+        QTest::keyClicks(name, QStringLiteral("orders"));
         QTest::keyClick(name, Qt::Key_Return);
     });
     ASSERT_TRUE(window->saveAs());
-    EXPECT_TRUE(QFile::exists(path("orders.vtx")));
-    EXPECT_FALSE(QFile::exists(path("orders.VTX")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("orders.vtx")});
     EXPECT_EQ(window->fileName(), path("orders.vtx"));
+    EXPECT_TRUE(testsupport::readFile(path("orders.vtx")).contains("object"));
 }

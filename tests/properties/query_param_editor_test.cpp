@@ -7,6 +7,8 @@
 #include "data/params.h"
 #include "data/local/query.h"
 
+#include <QListWidget>
+
 namespace {
 
 class QueryParamEditorTest : public EditorTest {
@@ -19,12 +21,47 @@ protected:
         return query;
     }
 
-    QStringList items(QComboBox* box) const
+    // The texts the open list shows, read by opening it with Alt+Down.
+    static QStringList shownItems(TDropDown* box)
     {
         QStringList texts;
-        for (int index = 0; box && index < box->count(); ++index)
-            texts.append(box->itemText(index));
+        box->editBox()->setFocus();
+        QTest::keyClick(box->editBox(), Qt::Key_Down, Qt::AltModifier);
+        QListWidget* list = box->list();
+        for (int index = 0; list && index < list->count(); ++index)
+            texts.append(list->item(index)->text());
+        if (list)
+            QTest::keyClick(list, Qt::Key_Escape);
+        QCoreApplication::processEvents();
         return texts;
+    }
+
+    // Opens the list with a click on the drop button and clicks the row that shows `text`.
+    static void clickItem(TDropDown* box, const QString& text)
+    {
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - box->buttonWidth() / 2 - 1, box->height() / 2));
+        QCoreApplication::processEvents();
+        QListWidget* list = box->list();
+        ASSERT_TRUE(list) << "a click on the button opens the list";
+        const QList<QListWidgetItem*> rows = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << text.toStdString();
+        const QRect row = list->visualItemRect(rows.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QCoreApplication::processEvents();
+    }
+
+    TDropDown* params() { return widget<TDropDown>("propParam", "Params"); }
+
+    // A parameter text bound to the REGION parameter of an Orders query, selected.
+    TVelRpParam* boundToOrders(TQuery*& orders)
+    {
+        orders = addQuery(QStringLiteral("Orders"), QStringLiteral("SELECT * FROM ORDERS WHERE REGION = :REGION"));
+        auto* param = add<TVelRpParam>(QStringLiteral("Param1"), {10, 10, 80, 20});
+        param->setQuery(orders);
+        param->setParamName(QStringLiteral("REGION"));
+        click(param);
+        return param;
     }
 };
 
@@ -34,43 +71,46 @@ TEST_F(QueryParamEditorTest, ChoosingAParameterBindsTheControlToItsQueryAndName)
     TQuery* orders = addQuery(QStringLiteral("Orders"), QStringLiteral("SELECT * FROM ORDERS WHERE REGION = :REGION"));
     auto* param = add<TVelRpParam>(QStringLiteral("Param1"), {10, 10, 80, 20});
     click(param);
-    auto* list = widget<QComboBox>("propParam", "Params");
-    ASSERT_TRUE(list);
-    EXPECT_EQ(items(list), (QStringList{"None", "Cities.COUNTRY", "Cities.LEAST", "Orders.REGION"}));
-    EXPECT_EQ(list->currentText(), QStringLiteral("None"));
+    ASSERT_TRUE(params());
+    EXPECT_TRUE(params()->lines()) << "the parameter list is a drop-down with group headings";
+    EXPECT_EQ(shownItems(params()), (QStringList{"None", "Cities.COUNTRY", "Cities.LEAST", "Orders.REGION"}));
+    EXPECT_EQ(params()->text(), QStringLiteral("None"));
 
     struct Choice {
         const char* item;
         TQuery* query;
         const char* name;
+        bool byMouse;
     };
-    const Choice choices[] = {{"Cities.LEAST", cities, "LEAST"}, {"Orders.REGION", orders, "REGION"}, {"None", nullptr, ""}};
+    const Choice choices[] = {{"Cities.LEAST", cities, "LEAST", false},
+                              {"Orders.REGION", orders, "REGION", true},
+                              {"Cities.COUNTRY", cities, "COUNTRY", true},
+                              {"None", nullptr, "", false}};
     for (const Choice& choice : choices) {
         SCOPED_TRACE(choice.item);
-        auto* box = widget<QComboBox>("propParam", "Params");
-        chooseItem(box, box->findText(QString::fromLatin1(choice.item)));
+        const QString item = QString::fromLatin1(choice.item);
+        if (choice.byMouse)
+            clickItem(params(), item);
+        else
+            chooseItem(params(), int(params()->items().indexOf(item)));
         EXPECT_EQ(param->query(), choice.query);
         EXPECT_EQ(param->paramName(), QString::fromLatin1(choice.name));
         EXPECT_EQ(param->caption(), QString::fromLatin1(choice.name)) << "the design surface shows the parameter name";
         // Selecting the control afresh shows what it is bound to.
         click(detail, Qt::NoModifier, {300, 300});
         click(param);
-        EXPECT_EQ(widget<QComboBox>("propParam", "Params")->currentText(), QString::fromLatin1(choice.item));
+        EXPECT_EQ(params()->text(), item);
     }
 }
 
 TEST_F(QueryParamEditorTest, AChoiceIsUndoneInOneStep)
 {
     TQuery* cities = addQuery(QStringLiteral("Cities"), QStringLiteral("SELECT * FROM CITY WHERE COUNTRY = :COUNTRY"));
-    TQuery* orders = addQuery(QStringLiteral("Orders"), QStringLiteral("SELECT * FROM ORDERS WHERE REGION = :REGION"));
-    auto* param = add<TVelRpParam>(QStringLiteral("Param1"), {10, 10, 80, 20});
-    param->setQuery(orders);
-    param->setParamName(QStringLiteral("REGION"));
-    click(param);
-    auto* list = widget<QComboBox>("propParam", "Params");
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->currentText(), QStringLiteral("Orders.REGION"));
-    chooseItem(list, list->findText(QStringLiteral("Cities.COUNTRY")));
+    TQuery* orders = nullptr;
+    TVelRpParam* param = boundToOrders(orders);
+    ASSERT_TRUE(params());
+    EXPECT_EQ(params()->text(), QStringLiteral("Orders.REGION"));
+    clickItem(params(), QStringLiteral("Cities.COUNTRY"));
     ASSERT_EQ(param->query(), cities);
     window->undoStack()->undo();
     EXPECT_EQ(param->query(), orders);
@@ -78,6 +118,20 @@ TEST_F(QueryParamEditorTest, AChoiceIsUndoneInOneStep)
     window->undoStack()->redo();
     EXPECT_EQ(param->query(), cities);
     EXPECT_EQ(param->paramName(), QStringLiteral("COUNTRY"));
+}
+
+// Typing a name that is no item lets go of the binding, as choosing "None" does.
+TEST_F(QueryParamEditorTest, TypingAnUnknownNameLetsGoOfTheQuery)
+{
+    TQuery* orders = nullptr;
+    TVelRpParam* param = boundToOrders(orders);
+    ASSERT_TRUE(params());
+    typeInto(params()->editBox(), QStringLiteral("orders.region"));
+    EXPECT_EQ(params()->itemIndex(), 1) << "a typed display text chooses its item, whatever its case";
+    EXPECT_EQ(param->query(), orders);
+    typeInto(params()->editBox(), QStringLiteral("Orders.NOTHING"));
+    EXPECT_EQ(param->query(), nullptr);
+    EXPECT_TRUE(param->paramName().isEmpty());
 }
 
 } // namespace

@@ -28,6 +28,10 @@ const BuiltInCase kBuiltInCases[] = {
     {33089, "&Send to back"},
     {33134, "&Select a language for Velmor"},
     {33415, "Call printer setupdialog before preview"},
+    {33419, "Frames"},
+    {33431, "Default for new reports setup"},
+    {33632, "Strings band"},
+    {33637, "Query parameter"},
     {33631, ""},  // present in the id space, no text known
     {33003, ""},  // a gap
     {0, ""},
@@ -46,14 +50,17 @@ TEST_P(BuiltInText, AnswersTheTableTextOrEmpty)
 
 INSTANTIATE_TEST_SUITE_P(Table, BuiltInText, ::testing::ValuesIn(kBuiltInCases));
 
-TEST(BuiltInTable, HoldsOnlyIdsOfTheTwoRanges)
+TEST(BuiltInTable, HoldsOnlyIdsOfTheTwoRangesAndTheAddedPaletteHints)
 {
     const QList<int> ids = builtInUiStringIds();
     ASSERT_GT(ids.size(), 200);
     for (int id : ids) {
         const bool bandText = id >= 31001 && id <= 31011;
         const bool windowText = id >= 33000 && id <= 33631;
-        EXPECT_TRUE(bandText || windowText) << id;
+        // Palette hints of classes the window texts give no words of their own, after
+        // the last window text so that language files keep their line numbers.
+        const bool addedPaletteHint = id >= 33632 && id <= 33637;
+        EXPECT_TRUE(bandText || windowText || addedPaletteHint) << id;
         EXPECT_FALSE(builtInUiString(id).isEmpty()) << id;
     }
 }
