@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -429,16 +430,54 @@ int TfrmExprBuilder::currentPage() const
     return m_pages->currentIndex();
 }
 
+namespace {
+
+// The closed datasets an expression is tried over are open for the time of the try, as a
+// run opens them, and closed again after it.
+class OpenForTheTry {
+public:
+    explicit OpenForTheTry(const QList<TDataSet*>& dataSets)
+    {
+        for (TDataSet* dataSet : dataSets) {
+            if (dataSet->active())
+                continue;
+            try {
+                dataSet->open();
+                m_opened.append(dataSet);
+            } catch (const std::exception&) {
+                // The expression's error names what cannot be read.
+            }
+        }
+    }
+    ~OpenForTheTry()
+    {
+        for (const QPointer<TDataSet>& dataSet : std::as_const(m_opened)) {
+            if (dataSet)
+                dataSet->close();
+        }
+    }
+    OpenForTheTry(const OpenForTheTry&) = delete;
+    OpenForTheTry& operator=(const OpenForTheTry&) = delete;
+
+private:
+    QList<QPointer<TDataSet>> m_opened;
+};
+
+} // namespace
+
 QString TfrmExprBuilder::validate()
 {
     std::vector<std::unique_ptr<TEvDataSet>> adapters;
     QList<IRpEvDataSet*> dataSets;
+    QList<TDataSet*> offeredDataSets;
     for (const OfferedDataSet& offered : std::as_const(m_dataSets)) {
         if (!offered.dataSet)
             continue;
+        offeredDataSets.append(offered.dataSet);
         adapters.push_back(std::make_unique<TEvDataSet>(offered.dataSet));
         dataSets.append(adapters.back().get());
     }
+    const OpenForTheTry open(offeredDataSets);
     // Variables that name fields find them among the offered datasets, as they would in
     // the report; an environment that already has datasets keeps them.
     const bool lendDataSets = m_environment && !m_environment->isPrepared() && m_environment->dataSets().isEmpty();

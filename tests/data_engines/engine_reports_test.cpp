@@ -124,11 +124,21 @@ protected:
     RunResult run(const QStringList& arguments)
     {
         QProcess process;
+        if (runWithoutLeakCheck) {
+            // LeakSanitizer's exit-time scan stops the world; with the Firebird client's
+            // threads still parked in the library its tracer faults, which would be
+            // reported as the run failing. The run itself is still checked by ASan.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+            process.setProcessEnvironment(environment);
+        }
         process.start(kRunner, arguments);
         process.waitForFinished(120000);
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardError())};
     }
+
+    bool runWithoutLeakCheck = false;
 
     // The CSV cells of the report run by velmor-run.
     QString exportedCells(const QString& report, const QStringList& options = {})
@@ -276,6 +286,7 @@ TEST_P(EngineReports, AGroupByATextFieldBreaksAtEveryValueThroughEveryClass)
         if (!c.served)
             continue;
         SCOPED_TRACE(c.className);
+        runWithoutLeakCheck = QLatin1String(c.className) == QLatin1String("TIBQuery");
         TVelDataModule* dm = newDataModule();
         const QString report = saveReport(dm, c.make(), 0, {QStringLiteral("CITY"), cityFields, QStringLiteral("'Total '+Orders.CITY")});
         const QStringList lines = exportedCells(report).split(QLatin1Char('\n'));

@@ -152,10 +152,10 @@ TEST(OwnControlPalette, ExtraPageOffersTheOwnControlsInOrderWithCaptionsAndPictu
             onPage.append(registry.className(extra, index));
     }
     EXPECT_EQ(onPage, own);
-    const std::pair<const char*, const char*> captions[] = {{"TVelRpImage", "TVelRpImage"},
+    const std::pair<const char*, const char*> captions[] = {{"TVelRpImage", "Image EXTRA"},
                                                             {"TVelRpRichText", "RTF RichText EXTRA"},
-                                                            {"TVelRpDbText", "Db Text"},
-                                                            {"TVelRpParam", "TVelRpParam"}};
+                                                            {"TVelRpDbText", "Db Text EXTRA"},
+                                                            {"TVelRpParam", "Query parameter"}};
     for (const auto& [className, caption] : captions) {
         const TClassDescription description = registry.describe(QString::fromLatin1(className));
         EXPECT_TRUE(description.found) << className;
