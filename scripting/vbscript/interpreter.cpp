@@ -1100,11 +1100,12 @@ OperandPlace placeOf(const Expr& operand)
 }
 
 // The element of a one-dimensional array at an index; none when the index is out of range
-// or the array has other dimensions.
+// or the array has other dimensions. A one-dimensional array holds upper bound + 1
+// elements, so the index is checked against the element count, which is where it is read.
 template <typename Array>
 Q_ALWAYS_INLINE auto* elementAt(Array* data, qint32 index)
 {
-    const bool inRange = data && data->upperBounds.size() == 1 && index >= 0 && index <= data->upperBounds[0];
+    const bool inRange = data && data->upperBounds.size() == 1 && static_cast<quint32>(index) < data->elements.size();
     return inRange ? &data->elements[static_cast<size_t>(index)] : nullptr;
 }
 
@@ -1120,6 +1121,15 @@ bool isElement(const OperandPlace& place)
     return place.element != OperandPlace::NoElement;
 }
 
+// The array element a place names, read in place; none when it cannot be (the variable
+// holds no array, the index is out of range or not a whole number, the element is an object).
+Q_ALWAYS_INLINE const Variant* elementOperand(const OperandPlace& place, Frame& f, GlobalScope& globals)
+{
+    const Variant& array = place.element == OperandPlace::LocalArray ? *f.refs[place.slot] : globals.values[place.slot];
+    const Variant* slot = elementIn(array, *f.refs[place.indexSlot]);
+    return !slot || slot->isObject() ? nullptr : slot;
+}
+
 // A variable or literal that holds no object, read in place, and with Elements an array
 // element too; none for anything else (an object is copied: its default member may run
 // code that empties the variable).
@@ -1128,11 +1138,8 @@ Q_ALWAYS_INLINE const Variant* operandIn(const OperandPlace& place, Frame& f, Gl
 {
     const Variant* slot = nullptr;
     if constexpr (Elements) {
-        if (place.element != OperandPlace::NoElement) {
-            const Variant& array = place.element == OperandPlace::LocalArray ? *f.refs[place.slot] : globals.values[place.slot];
-            slot = elementIn(array, *f.refs[place.indexSlot]);
-            return !slot || slot->isObject() ? nullptr : slot;
-        }
+        if (place.element != OperandPlace::NoElement)
+            return elementOperand(place, f, globals);
     }
     switch (place.kind) {
     case OperandPlace::Literal: slot = place.literal; break;
@@ -1237,6 +1244,22 @@ Scalar Interpreter::evalProcedureScalarNode(Interpreter& self, const Expr& e, Fr
 {
     const auto& n = static_cast<const NameExpr&>(e);
     return self.scalarOf(self.callScript(*n.procedure, nullptr, n.args, f));
+}
+
+Scalar Interpreter::evalBuiltinScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    return self.scalarOf(self.callBuiltin(static_cast<const NameExpr&>(e), f));
+}
+
+// UBound(a) or LBound(a) of a plain local or module variable: the function looks at the
+// array where it is, as callBuiltin would let it.
+Scalar Interpreter::evalArrayBoundScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& n = static_cast<const NameExpr&>(e);
+    const Variant& variable = *self.variableSlot(static_cast<const NameExpr&>(*n.args[0]), f);
+    if (variable.isArray())
+        return self.scalarOf(n.builtin->function(self, &variable, 1));
+    return self.scalarOf(self.callBuiltin(n, f));
 }
 
 Scalar Interpreter::evalParenScalarNode(Interpreter& self, const Expr& e, Frame& f)
@@ -1347,6 +1370,43 @@ Scalar Interpreter::evalElementScalarNode(Interpreter& self, const Expr& e, Fram
     return evalValueScalarNode(self, e, f);
 }
 
+// An array element and a local variable or literal, each read where the routine was bound
+// to read it; anything else (an index out of range too) takes the operator's own routine.
+template <BinaryOp Op, bool ElementOnLeft, Interpreter::Reads Other>
+Scalar Interpreter::evalElementWithScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Variant* other = self.placedOperand<Other>(ElementOnLeft ? b.rightPlace : b.leftPlace, f);
+    const Variant* element = other ? elementOperand(ElementOnLeft ? b.leftPlace : b.rightPlace, f, self.globals) : nullptr;
+    if (!element)
+        return evalValueScalarNode(self, e, f);
+    const Scalar left = ElementOnLeft ? element->scalar() : other->scalar();
+    const Scalar right = ElementOnLeft ? other->scalar() : element->scalar();
+    if (Scalar result; numericResult<Op>(left, right, result))
+        return result;
+    return evalValueScalarNode(self, e, f);
+}
+
+// Mod or \ of a whole number by a whole-number literal, with the literal's factor; other
+// operands take the general rules.
+template <BinaryOp Op, Interpreter::Reads Left>
+Scalar Interpreter::evalDivisionByLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Scalar left = self.operandScalar<Left>(b.leftPlace, *b.leftOperand, f);
+    if (left.type == VarType::Integer || left.type == VarType::Long) {
+        const qint32 x = left.wholeValue();
+        const bool bothInteger = left.type == VarType::Integer && b.rightPlace.literal->type() == VarType::Integer;
+        return wholeScalar(Op == BinaryOp::Mod ? b.divisor.remainder(x) : b.divisor.quotient(x), bothInteger);
+    }
+    if (left.type == spilledType)
+        return computedScalarSlowPath<Op>(self, b, f, left, Scalar());
+    const Scalar right = b.rightPlace.literal->scalar();
+    if (Scalar result; numericResult<Op>(left, right, result))
+        return result;
+    return computedScalarSlowPath<Op>(self, b, f, left, right);
+}
+
 namespace {
 
 Interpreter::Reads readsOf(const OperandPlace& place)
@@ -1360,7 +1420,55 @@ Interpreter::Reads readsOf(const OperandPlace& place)
     return Interpreter::Reads::Any;
 }
 
+// UBound(a) or LBound(a) with one argument that is a plain local or module variable.
+bool boundOfArrayVariable(const NameExpr& n)
+{
+    if (!n.builtin->readsArrayBounds || n.args.size() != 1 || n.builtin->minArgs > 1)
+        return false;
+    const Expr& arg = *n.args[0];
+    if (arg.kind != ExprKind::Name)
+        return false;
+    const auto& variable = static_cast<const NameExpr&>(arg);
+    return variable.args.empty() && !variable.hasParens && isArrayVariableRef(variable.ref);
+}
+
 } // namespace
+
+// The routines for one operand an array element and the other a local variable or literal;
+// other pairs take the routine that looks where each operand is.
+template <BinaryOp Op>
+ScalarEvaluator Interpreter::elementScalarRoutine(const BinaryExpr& b)
+{
+    const bool leftElement = isElement(b.leftPlace);
+    if (leftElement == isElement(b.rightPlace))
+        return &evalElementScalarNode<Op>;
+    const Reads other = readsOf(leftElement ? b.rightPlace : b.leftPlace);
+    if (other == Reads::Local)
+        return leftElement ? &evalElementWithScalarNode<Op, true, Reads::Local> : &evalElementWithScalarNode<Op, false, Reads::Local>;
+    if (other == Reads::Literal)
+        return leftElement ? &evalElementWithScalarNode<Op, true, Reads::Literal> : &evalElementWithScalarNode<Op, false, Reads::Literal>;
+    return &evalElementScalarNode<Op>;
+}
+
+// Mod and \ by a whole-number literal other than 0, 1 and -1 take the routine that divides
+// with the literal's factor; none for other operators.
+ScalarEvaluator Interpreter::divisionByLiteralRoutine(const BinaryExpr& b)
+{
+    if ((b.op != BinaryOp::Mod && b.op != BinaryOp::IntDivide) || b.rightPlace.kind != OperandPlace::Literal
+        || !isWholeNumber(*b.rightPlace.literal))
+        return nullptr;
+    b.divisor = LiteralDivisor(b.rightPlace.literal->scalar().wholeValue());
+    if (!b.divisor.usable())
+        return nullptr;
+    const Reads left = readsOf(b.leftPlace);
+    if (b.op == BinaryOp::Mod)
+        return left == Reads::Computed ? &evalDivisionByLiteralScalarNode<BinaryOp::Mod, Reads::Computed>
+            : left == Reads::Local     ? &evalDivisionByLiteralScalarNode<BinaryOp::Mod, Reads::Local>
+                                       : &evalDivisionByLiteralScalarNode<BinaryOp::Mod, Reads::Any>;
+    return left == Reads::Computed ? &evalDivisionByLiteralScalarNode<BinaryOp::IntDivide, Reads::Computed>
+        : left == Reads::Local     ? &evalDivisionByLiteralScalarNode<BinaryOp::IntDivide, Reads::Local>
+                                   : &evalDivisionByLiteralScalarNode<BinaryOp::IntDivide, Reads::Any>;
+}
 
 // The routines of the common pairs of operand places read each operand without looking
 // where it is; other pairs take the routine that looks.
@@ -1396,11 +1504,11 @@ template <Interpreter::ScalarOperands Operands>
 ScalarEvaluator Interpreter::binaryScalarEvaluator(const BinaryExpr& b)
 {
     const Reads left = readsOf(b.leftPlace), right = readsOf(b.rightPlace);
-    auto routine = [left, right](auto op) -> ScalarEvaluator {
+    auto routine = [&b, left, right](auto op) -> ScalarEvaluator {
         if constexpr (Operands == ScalarOperands::Placed)
             return placedScalarRoutine<decltype(op)::value>(left, right);
         else if constexpr (Operands == ScalarOperands::Elements)
-            return &evalElementScalarNode<decltype(op)::value>;
+            return elementScalarRoutine<decltype(op)::value>(b);
         else if constexpr (Operands == ScalarOperands::LocalWholeLiteral)
             return &evalLocalWholeLiteralScalarNode<decltype(op)::value>;
         else
@@ -1436,10 +1544,14 @@ void Interpreter::bindScalarEvaluator(const Expr& e)
         evaluator = &evalParenScalarNode;
     } else if (e.evaluate == &evalProcedureNode) {
         evaluator = &evalProcedureScalarNode;
+    } else if (e.evaluate == &evalBuiltinNode) {
+        evaluator = boundOfArrayVariable(static_cast<const NameExpr&>(e)) ? &evalArrayBoundScalarNode : &evalBuiltinScalarNode;
     } else if (e.kind == ExprKind::Binary) {
         const auto& b = static_cast<const BinaryExpr&>(e);
         const bool wholeLiteralRight = b.rightPlace.kind == OperandPlace::Literal && isWholeNumber(*b.rightPlace.literal);
-        if (b.leftPlace.kind == OperandPlace::Local && wholeLiteralRight)
+        if (ScalarEvaluator division = divisionByLiteralRoutine(b))
+            evaluator = division;
+        else if (b.leftPlace.kind == OperandPlace::Local && wholeLiteralRight)
             evaluator = binaryScalarEvaluator<ScalarOperands::LocalWholeLiteral>(b);
         else if (isElement(b.leftPlace) || isElement(b.rightPlace))
             evaluator = binaryScalarEvaluator<ScalarOperands::Elements>(b);
@@ -1566,6 +1678,11 @@ Variant Interpreter::evalProcedureNode(Interpreter& self, const Expr& e, Frame& 
     return self.callScript(*n.procedure, nullptr, n.args, f);
 }
 
+Variant Interpreter::evalBuiltinNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    return self.callBuiltin(static_cast<const NameExpr&>(e), f);
+}
+
 void Interpreter::bindEvaluator(const Expr& e)
 {
     Evaluator evaluator = &evalNode;
@@ -1582,6 +1699,8 @@ void Interpreter::bindEvaluator(const Expr& e)
             evaluator = &evalFieldNode;
         else if (n.ref == NameRef::Procedure)
             evaluator = &evalProcedureNode;
+        else if (n.ref == NameRef::Builtin)
+            evaluator = &evalBuiltinNode;
         else if (n.args.size() == 1 && isArrayVariableRef(n.ref))
             evaluator = &evalElementNode;
         break;
