@@ -1065,6 +1065,30 @@ Q_ALWAYS_INLINE Variant binaryResult(const BinaryExpr& b, const Variant& left, c
     return applyBinary(Op, left, right, b.literals);
 }
 
+// A text just computed with the right operand's text appended: the text concat makes, but
+// grown where it is, so that s & "a" & b & "c" copies s once rather than at every step (the
+// text no other value holds has room to grow; a shared one is copied first).
+Q_NEVER_INLINE Variant appendedText(Variant left, const Variant& right)
+{
+    const QString tail = toConcatString(right);
+    if (static_cast<qint64>(left.stringValue().size()) + tail.size() > limits::maxStringLength)
+        raise(ErrOutOfStringSpace);
+    left.appendText(tail);
+    refuseOverBudget();
+    return left;
+}
+
+// The value of a binary operator whose left operand was computed into a value of its own.
+template <BinaryOp Op>
+Q_ALWAYS_INLINE Variant computedBinaryResult(const BinaryExpr& b, Variant&& left, const Variant& right)
+{
+    if constexpr (Op == BinaryOp::Concat) {
+        if (left.isString())
+            return appendedText(std::move(left), right);
+    }
+    return binaryResult<Op>(b, left, right);
+}
+
 // An operator's operand without the parentheses around it, which change nothing there.
 const Expr& withoutParens(const Expr& operand)
 {
@@ -1176,11 +1200,11 @@ Q_NEVER_INLINE Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr
             const Variant right = self.eval(*b.rightOperand, f);
             return binaryResult<Op>(b, *b.leftPlace.literal, right);
         }
-        const Variant left = self.eval(*b.leftOperand, f);
+        Variant left = self.eval(*b.leftOperand, f);
         if (rightSlot && (rightSlot = operandIn<elements>(b.rightPlace, f, self.globals)))
-            return binaryResult<Op>(b, left, *rightSlot);
+            return computedBinaryResult<Op>(b, std::move(left), *rightSlot);
         const Variant right = self.eval(*b.rightOperand, f);
-        return binaryResult<Op>(b, left, right);
+        return computedBinaryResult<Op>(b, std::move(left), right);
     }
 }
 

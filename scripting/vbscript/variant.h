@@ -170,6 +170,12 @@ public:
     }
     // The array for writing; copies it first when another variable shares it.
     ArrayData* mutableArray();
+    // Appends to the text of a String value, where it is when no other value shares it.
+    void appendText(const QString& tail)
+    {
+        str_.append(tail);
+        valueBudget::charge(2 * static_cast<qint64>(tail.size()));
+    }
     // The value of an integral type as a 32-bit integer (Byte, Integer, Long, Boolean).
     qint32 integralValue() const
     {
