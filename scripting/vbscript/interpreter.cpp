@@ -1474,15 +1474,17 @@ ScalarEvaluator Interpreter::elementScalarRoutine(const BinaryExpr& b)
     return &evalElementScalarNode<Op>;
 }
 
-// Mod and \ by a whole-number literal other than 0, 1 and -1 take the routine that divides
-// with the literal's factor; none for other operators.
+// Mod and \ by a whole-number literal other than 0, 1, -1 and the powers of two (which
+// numericResult shifts) take the routine that divides with the literal's factor; none for
+// other operators. The operator's places are set.
 ScalarEvaluator Interpreter::divisionByLiteralRoutine(const BinaryExpr& b)
 {
     if ((b.op != BinaryOp::Mod && b.op != BinaryOp::IntDivide) || b.rightPlace.kind != OperandPlace::Literal
         || !isWholeNumber(*b.rightPlace.literal))
         return nullptr;
-    b.divisor = LiteralDivisor(b.rightPlace.literal->scalar().wholeValue());
-    if (!b.divisor.usable())
+    const qint32 divisor = b.rightPlace.literal->scalar().wholeValue();
+    b.divisor = LiteralDivisor(divisor);
+    if (!b.divisor.usable() || isPowerOfTwo(divisor))
         return nullptr;
     const Reads left = readsOf(b.leftPlace);
     if (b.op == BinaryOp::Mod)
@@ -1702,6 +1704,14 @@ Variant Interpreter::evalProcedureNode(Interpreter& self, const Expr& e, Frame& 
     return self.callScript(*n.procedure, nullptr, n.args, f);
 }
 
+// Mod or \ by a literal wanted as a value (an argument, a Print item): its scalar routine,
+// which never comes back here.
+Variant Interpreter::evalDivisionByLiteralNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const Scalar value = self.evalScalar(e, f);
+    return value.type == spilledType ? self.takeSpill() : Variant::fromScalar(value);
+}
+
 Variant Interpreter::evalBuiltinNode(Interpreter& self, const Expr& e, Frame& f)
 {
     return self.callBuiltin(static_cast<const NameExpr&>(e), f);
@@ -1738,7 +1748,9 @@ void Interpreter::bindEvaluator(const Expr& e)
         b.rightOperand = &withoutParens(*b.right);
         // Array elements read in place take their own copy of the operator's routine, so
         // that the other operators do not pay for looking at them.
-        if (isElement(b.leftPlace) || isElement(b.rightPlace))
+        if (divisionByLiteralRoutine(b))
+            evaluator = &evalDivisionByLiteralNode;
+        else if (isElement(b.leftPlace) || isElement(b.rightPlace))
             evaluator = binaryEvaluator<OperandReading::Elements>(b.op);
         else if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed)
             evaluator = binaryEvaluator<OperandReading::Placed>(b.op);

@@ -152,6 +152,7 @@ private:
     static Scalar evalBuiltinScalarNode(Interpreter& self, const Expr& e, Frame& f);
     static Scalar evalArrayBoundScalarNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalBuiltinNode(Interpreter& self, const Expr& e, Frame& f);
+    static Variant evalDivisionByLiteralNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLiteralNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLocalNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalGlobalNode(Interpreter& self, const Expr& e, Frame& f);
