@@ -105,9 +105,6 @@ ArrayData* Variant::mutableArray()
 
 namespace {
 thread_local std::vector<Variant>* pendingReleases = nullptr;
-} // namespace
-
-namespace {
 
 // Moves the arrays and objects among the values into the queue; with destroy, destroys each
 // value too (the others' payloads, texts, are freed on the spot).
