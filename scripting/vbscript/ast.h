@@ -3,6 +3,7 @@
 
 #include "scripting/vbscript/case_table.h"
 #include "scripting/vbscript/frame.h"
+#include "scripting/vbscript/literal_divisor.h"
 #include "scripting/vbscript/operators.h"
 #include "scripting/vbscript/value_budget.h"
 #include "scripting/vbscript/variant.h"
@@ -144,6 +145,8 @@ struct BinaryExpr : Expr {
     mutable OperandPlace leftPlace, rightPlace;
     mutable const Expr* leftOperand = nullptr;
     mutable const Expr* rightOperand = nullptr;
+    // Mod and \ by a whole-number literal: the literal's factor, set with the scalar routine.
+    mutable LiteralDivisor divisor;
 };
 
 struct NewExpr : Expr {

@@ -1065,6 +1065,30 @@ Q_ALWAYS_INLINE Variant binaryResult(const BinaryExpr& b, const Variant& left, c
     return applyBinary(Op, left, right, b.literals);
 }
 
+// A text just computed with the right operand's text appended: the text concat makes, but
+// grown where it is, so that s & "a" & b & "c" copies s once rather than at every step (the
+// text no other value holds has room to grow; a shared one is copied first).
+Q_NEVER_INLINE Variant appendedText(Variant left, const Variant& right)
+{
+    const QString tail = toConcatString(right);
+    if (static_cast<qint64>(left.stringValue().size()) + tail.size() > limits::maxStringLength)
+        raise(ErrOutOfStringSpace);
+    left.appendText(tail);
+    refuseOverBudget();
+    return left;
+}
+
+// The value of a binary operator whose left operand was computed into a value of its own.
+template <BinaryOp Op>
+Q_ALWAYS_INLINE Variant computedBinaryResult(const BinaryExpr& b, Variant&& left, const Variant& right)
+{
+    if constexpr (Op == BinaryOp::Concat) {
+        if (left.isString())
+            return appendedText(std::move(left), right);
+    }
+    return binaryResult<Op>(b, left, right);
+}
+
 // An operator's operand without the parentheses around it, which change nothing there.
 const Expr& withoutParens(const Expr& operand)
 {
@@ -1100,11 +1124,12 @@ OperandPlace placeOf(const Expr& operand)
 }
 
 // The element of a one-dimensional array at an index; none when the index is out of range
-// or the array has other dimensions.
+// or the array has other dimensions. A one-dimensional array holds upper bound + 1
+// elements, so the index is checked against the element count, which is where it is read.
 template <typename Array>
 Q_ALWAYS_INLINE auto* elementAt(Array* data, qint32 index)
 {
-    const bool inRange = data && data->upperBounds.size() == 1 && index >= 0 && index <= data->upperBounds[0];
+    const bool inRange = data && data->upperBounds.size() == 1 && static_cast<quint32>(index) < data->elements.size();
     return inRange ? &data->elements[static_cast<size_t>(index)] : nullptr;
 }
 
@@ -1120,6 +1145,15 @@ bool isElement(const OperandPlace& place)
     return place.element != OperandPlace::NoElement;
 }
 
+// The array element a place names, read in place; none when it cannot be (the variable
+// holds no array, the index is out of range or not a whole number, the element is an object).
+Q_ALWAYS_INLINE const Variant* elementOperand(const OperandPlace& place, Frame& f, GlobalScope& globals)
+{
+    const Variant& array = place.element == OperandPlace::LocalArray ? *f.refs[place.slot] : globals.values[place.slot];
+    const Variant* slot = elementIn(array, *f.refs[place.indexSlot]);
+    return !slot || slot->isObject() ? nullptr : slot;
+}
+
 // A variable or literal that holds no object, read in place, and with Elements an array
 // element too; none for anything else (an object is copied: its default member may run
 // code that empties the variable).
@@ -1128,11 +1162,8 @@ Q_ALWAYS_INLINE const Variant* operandIn(const OperandPlace& place, Frame& f, Gl
 {
     const Variant* slot = nullptr;
     if constexpr (Elements) {
-        if (place.element != OperandPlace::NoElement) {
-            const Variant& array = place.element == OperandPlace::LocalArray ? *f.refs[place.slot] : globals.values[place.slot];
-            slot = elementIn(array, *f.refs[place.indexSlot]);
-            return !slot || slot->isObject() ? nullptr : slot;
-        }
+        if (place.element != OperandPlace::NoElement)
+            return elementOperand(place, f, globals);
     }
     switch (place.kind) {
     case OperandPlace::Literal: slot = place.literal; break;
@@ -1169,11 +1200,11 @@ Q_NEVER_INLINE Variant Interpreter::evalBinaryNode(Interpreter& self, const Expr
             const Variant right = self.eval(*b.rightOperand, f);
             return binaryResult<Op>(b, *b.leftPlace.literal, right);
         }
-        const Variant left = self.eval(*b.leftOperand, f);
+        Variant left = self.eval(*b.leftOperand, f);
         if (rightSlot && (rightSlot = operandIn<elements>(b.rightPlace, f, self.globals)))
-            return binaryResult<Op>(b, left, *rightSlot);
+            return computedBinaryResult<Op>(b, std::move(left), *rightSlot);
         const Variant right = self.eval(*b.rightOperand, f);
-        return binaryResult<Op>(b, left, right);
+        return computedBinaryResult<Op>(b, std::move(left), right);
     }
 }
 
@@ -1237,6 +1268,22 @@ Scalar Interpreter::evalProcedureScalarNode(Interpreter& self, const Expr& e, Fr
 {
     const auto& n = static_cast<const NameExpr&>(e);
     return self.scalarOf(self.callScript(*n.procedure, nullptr, n.args, f));
+}
+
+Scalar Interpreter::evalBuiltinScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    return self.scalarOf(self.callBuiltin(static_cast<const NameExpr&>(e), f));
+}
+
+// UBound(a) or LBound(a) of a plain local or module variable: the function looks at the
+// array where it is, as callBuiltin would let it.
+Scalar Interpreter::evalArrayBoundScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& n = static_cast<const NameExpr&>(e);
+    const Variant& variable = *self.variableSlot(static_cast<const NameExpr&>(*n.args[0]), f);
+    if (variable.isArray())
+        return self.scalarOf(n.builtin->function(self, &variable, 1));
+    return self.scalarOf(self.callBuiltin(n, f));
 }
 
 Scalar Interpreter::evalParenScalarNode(Interpreter& self, const Expr& e, Frame& f)
@@ -1347,6 +1394,43 @@ Scalar Interpreter::evalElementScalarNode(Interpreter& self, const Expr& e, Fram
     return evalValueScalarNode(self, e, f);
 }
 
+// An array element and a local variable or literal, each read where the routine was bound
+// to read it; anything else (an index out of range too) takes the operator's own routine.
+template <BinaryOp Op, bool ElementOnLeft, Interpreter::Reads Other>
+Scalar Interpreter::evalElementWithScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Variant* other = self.placedOperand<Other>(ElementOnLeft ? b.rightPlace : b.leftPlace, f);
+    const Variant* element = other ? elementOperand(ElementOnLeft ? b.leftPlace : b.rightPlace, f, self.globals) : nullptr;
+    if (!element)
+        return evalValueScalarNode(self, e, f);
+    const Scalar left = ElementOnLeft ? element->scalar() : other->scalar();
+    const Scalar right = ElementOnLeft ? other->scalar() : element->scalar();
+    if (Scalar result; numericResult<Op>(left, right, result))
+        return result;
+    return evalValueScalarNode(self, e, f);
+}
+
+// Mod or \ of a whole number by a whole-number literal, with the literal's factor; other
+// operands take the general rules.
+template <BinaryOp Op, Interpreter::Reads Left>
+Scalar Interpreter::evalDivisionByLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const auto& b = static_cast<const BinaryExpr&>(e);
+    const Scalar left = self.operandScalar<Left>(b.leftPlace, *b.leftOperand, f);
+    if (left.type == VarType::Integer || left.type == VarType::Long) {
+        const qint32 x = left.wholeValue();
+        const bool bothInteger = left.type == VarType::Integer && b.rightPlace.literal->type() == VarType::Integer;
+        return wholeScalar(Op == BinaryOp::Mod ? b.divisor.remainder(x) : b.divisor.quotient(x), bothInteger);
+    }
+    if (left.type == spilledType)
+        return computedScalarSlowPath<Op>(self, b, f, left, Scalar());
+    const Scalar right = b.rightPlace.literal->scalar();
+    if (Scalar result; numericResult<Op>(left, right, result))
+        return result;
+    return computedScalarSlowPath<Op>(self, b, f, left, right);
+}
+
 namespace {
 
 Interpreter::Reads readsOf(const OperandPlace& place)
@@ -1360,7 +1444,57 @@ Interpreter::Reads readsOf(const OperandPlace& place)
     return Interpreter::Reads::Any;
 }
 
+// UBound(a) or LBound(a) with one argument that is a plain local or module variable.
+bool boundOfArrayVariable(const NameExpr& n)
+{
+    if (!n.builtin->readsArrayBounds || n.args.size() != 1 || n.builtin->minArgs > 1)
+        return false;
+    const Expr& arg = *n.args[0];
+    if (arg.kind != ExprKind::Name)
+        return false;
+    const auto& variable = static_cast<const NameExpr&>(arg);
+    return variable.args.empty() && !variable.hasParens && isArrayVariableRef(variable.ref);
+}
+
 } // namespace
+
+// The routines for one operand an array element and the other a local variable or literal;
+// other pairs take the routine that looks where each operand is.
+template <BinaryOp Op>
+ScalarEvaluator Interpreter::elementScalarRoutine(const BinaryExpr& b)
+{
+    const bool leftElement = isElement(b.leftPlace);
+    if (leftElement == isElement(b.rightPlace))
+        return &evalElementScalarNode<Op>;
+    const Reads other = readsOf(leftElement ? b.rightPlace : b.leftPlace);
+    if (other == Reads::Local)
+        return leftElement ? &evalElementWithScalarNode<Op, true, Reads::Local> : &evalElementWithScalarNode<Op, false, Reads::Local>;
+    if (other == Reads::Literal)
+        return leftElement ? &evalElementWithScalarNode<Op, true, Reads::Literal> : &evalElementWithScalarNode<Op, false, Reads::Literal>;
+    return &evalElementScalarNode<Op>;
+}
+
+// Mod and \ by a whole-number literal other than 0, 1, -1 and the powers of two (which
+// numericResult shifts) take the routine that divides with the literal's factor; none for
+// other operators. The operator's places are set.
+ScalarEvaluator Interpreter::divisionByLiteralRoutine(const BinaryExpr& b)
+{
+    if ((b.op != BinaryOp::Mod && b.op != BinaryOp::IntDivide) || b.rightPlace.kind != OperandPlace::Literal
+        || !isWholeNumber(*b.rightPlace.literal))
+        return nullptr;
+    const qint32 divisor = b.rightPlace.literal->scalar().wholeValue();
+    b.divisor = LiteralDivisor(divisor);
+    if (!b.divisor.usable() || isPowerOfTwo(divisor))
+        return nullptr;
+    const Reads left = readsOf(b.leftPlace);
+    if (b.op == BinaryOp::Mod)
+        return left == Reads::Computed ? &evalDivisionByLiteralScalarNode<BinaryOp::Mod, Reads::Computed>
+            : left == Reads::Local     ? &evalDivisionByLiteralScalarNode<BinaryOp::Mod, Reads::Local>
+                                       : &evalDivisionByLiteralScalarNode<BinaryOp::Mod, Reads::Any>;
+    return left == Reads::Computed ? &evalDivisionByLiteralScalarNode<BinaryOp::IntDivide, Reads::Computed>
+        : left == Reads::Local     ? &evalDivisionByLiteralScalarNode<BinaryOp::IntDivide, Reads::Local>
+                                   : &evalDivisionByLiteralScalarNode<BinaryOp::IntDivide, Reads::Any>;
+}
 
 // The routines of the common pairs of operand places read each operand without looking
 // where it is; other pairs take the routine that looks.
@@ -1396,11 +1530,11 @@ template <Interpreter::ScalarOperands Operands>
 ScalarEvaluator Interpreter::binaryScalarEvaluator(const BinaryExpr& b)
 {
     const Reads left = readsOf(b.leftPlace), right = readsOf(b.rightPlace);
-    auto routine = [left, right](auto op) -> ScalarEvaluator {
+    auto routine = [&b, left, right](auto op) -> ScalarEvaluator {
         if constexpr (Operands == ScalarOperands::Placed)
             return placedScalarRoutine<decltype(op)::value>(left, right);
         else if constexpr (Operands == ScalarOperands::Elements)
-            return &evalElementScalarNode<decltype(op)::value>;
+            return elementScalarRoutine<decltype(op)::value>(b);
         else if constexpr (Operands == ScalarOperands::LocalWholeLiteral)
             return &evalLocalWholeLiteralScalarNode<decltype(op)::value>;
         else
@@ -1436,10 +1570,14 @@ void Interpreter::bindScalarEvaluator(const Expr& e)
         evaluator = &evalParenScalarNode;
     } else if (e.evaluate == &evalProcedureNode) {
         evaluator = &evalProcedureScalarNode;
+    } else if (e.evaluate == &evalBuiltinNode) {
+        evaluator = boundOfArrayVariable(static_cast<const NameExpr&>(e)) ? &evalArrayBoundScalarNode : &evalBuiltinScalarNode;
     } else if (e.kind == ExprKind::Binary) {
         const auto& b = static_cast<const BinaryExpr&>(e);
         const bool wholeLiteralRight = b.rightPlace.kind == OperandPlace::Literal && isWholeNumber(*b.rightPlace.literal);
-        if (b.leftPlace.kind == OperandPlace::Local && wholeLiteralRight)
+        if (ScalarEvaluator division = divisionByLiteralRoutine(b))
+            evaluator = division;
+        else if (b.leftPlace.kind == OperandPlace::Local && wholeLiteralRight)
             evaluator = binaryScalarEvaluator<ScalarOperands::LocalWholeLiteral>(b);
         else if (isElement(b.leftPlace) || isElement(b.rightPlace))
             evaluator = binaryScalarEvaluator<ScalarOperands::Elements>(b);
@@ -1566,6 +1704,19 @@ Variant Interpreter::evalProcedureNode(Interpreter& self, const Expr& e, Frame& 
     return self.callScript(*n.procedure, nullptr, n.args, f);
 }
 
+// Mod or \ by a literal wanted as a value (an argument, a Print item): its scalar routine,
+// which never comes back here.
+Variant Interpreter::evalDivisionByLiteralNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    const Scalar value = self.evalScalar(e, f);
+    return value.type == spilledType ? self.takeSpill() : Variant::fromScalar(value);
+}
+
+Variant Interpreter::evalBuiltinNode(Interpreter& self, const Expr& e, Frame& f)
+{
+    return self.callBuiltin(static_cast<const NameExpr&>(e), f);
+}
+
 void Interpreter::bindEvaluator(const Expr& e)
 {
     Evaluator evaluator = &evalNode;
@@ -1582,6 +1733,8 @@ void Interpreter::bindEvaluator(const Expr& e)
             evaluator = &evalFieldNode;
         else if (n.ref == NameRef::Procedure)
             evaluator = &evalProcedureNode;
+        else if (n.ref == NameRef::Builtin)
+            evaluator = &evalBuiltinNode;
         else if (n.args.size() == 1 && isArrayVariableRef(n.ref))
             evaluator = &evalElementNode;
         break;
@@ -1595,7 +1748,9 @@ void Interpreter::bindEvaluator(const Expr& e)
         b.rightOperand = &withoutParens(*b.right);
         // Array elements read in place take their own copy of the operator's routine, so
         // that the other operators do not pay for looking at them.
-        if (isElement(b.leftPlace) || isElement(b.rightPlace))
+        if (divisionByLiteralRoutine(b))
+            evaluator = &evalDivisionByLiteralNode;
+        else if (isElement(b.leftPlace) || isElement(b.rightPlace))
             evaluator = binaryEvaluator<OperandReading::Elements>(b.op);
         else if (b.leftPlace.kind != OperandPlace::Computed && b.rightPlace.kind != OperandPlace::Computed)
             evaluator = binaryEvaluator<OperandReading::Placed>(b.op);

@@ -131,6 +131,13 @@ private:
     static Scalar evalLocalWholeLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
     template <BinaryOp Op>
     static Scalar evalElementScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    template <BinaryOp Op, bool ElementOnLeft, Reads Other>
+    static Scalar evalElementWithScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    template <BinaryOp Op>
+    static ScalarEvaluator elementScalarRoutine(const BinaryExpr& b);
+    template <BinaryOp Op, Reads Left>
+    static Scalar evalDivisionByLiteralScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    static ScalarEvaluator divisionByLiteralRoutine(const BinaryExpr& b);
     // Which scalar routine an operator takes: both operands in place, a local variable with
     // a whole-number literal on the right (n Mod 2, i + 1), operands of which one or both are
     // array elements, or computed operands.
@@ -142,6 +149,10 @@ private:
     static Scalar evalLocalScalarNode(Interpreter& self, const Expr& e, Frame& f);
     static Scalar evalParenScalarNode(Interpreter& self, const Expr& e, Frame& f);
     static Scalar evalProcedureScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    static Scalar evalBuiltinScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    static Scalar evalArrayBoundScalarNode(Interpreter& self, const Expr& e, Frame& f);
+    static Variant evalBuiltinNode(Interpreter& self, const Expr& e, Frame& f);
+    static Variant evalDivisionByLiteralNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLiteralNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalLocalNode(Interpreter& self, const Expr& e, Frame& f);
     static Variant evalGlobalNode(Interpreter& self, const Expr& e, Frame& f);

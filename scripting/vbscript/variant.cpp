@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace vbs {
 
@@ -104,20 +105,31 @@ ArrayData* Variant::mutableArray()
 
 namespace {
 thread_local std::vector<Variant>* pendingReleases = nullptr;
+
+// Moves the arrays and objects among the values into the queue; with destroy, destroys each
+// value too (the others' payloads, texts, are freed on the spot).
+void queueReferences(Variant* first, Variant* last, std::vector<Variant>& queue, bool destroy)
+{
+    for (Variant* value = first; value != last; ++value) {
+        if (!value->hasPayload())
+            continue; // nothing to release or destroy
+        if (value->holdsReference())
+            queue.push_back(std::move(*value));
+        if (destroy)
+            std::destroy_at(value);
+    }
+}
+
 } // namespace
 
-void releaseValues(Variant* first, Variant* last)
+void releaseValues(Variant* first, Variant* last, bool destroy)
 {
     if (pendingReleases) { // inside a release already: the outermost loop frees these
-        for (Variant* value = first; value != last; ++value)
-            if (value->holdsReference())
-                pendingReleases->push_back(std::move(*value));
+        queueReferences(first, last, *pendingReleases, destroy);
         return;
     }
     std::vector<Variant> queue;
-    for (Variant* value = first; value != last; ++value)
-        if (value->holdsReference())
-            queue.push_back(std::move(*value));
+    queueReferences(first, last, queue, destroy);
     pendingReleases = &queue;
     while (!queue.empty()) {
         Variant last = std::move(queue.back());
@@ -144,6 +156,15 @@ ElementBuffer::~ElementBuffer()
     valueBudget::refund(bytesOf(size_));
     std::destroy(begin(), end());
     std::free(data_);
+}
+
+void ElementBuffer::release() noexcept
+{
+    Variant* data = std::exchange(data_, nullptr);
+    const size_t size = std::exchange(size_, 0);
+    valueBudget::refund(bytesOf(size));
+    releaseValues(data, data + size, true);
+    std::free(data);
 }
 
 void ElementBuffer::resize(size_t count)

@@ -170,6 +170,12 @@ public:
     }
     // The array for writing; copies it first when another variable shares it.
     ArrayData* mutableArray();
+    // Appends to the text of a String value, where it is when no other value shares it.
+    void appendText(const QString& tail)
+    {
+        str_.append(tail);
+        valueBudget::charge(2 * static_cast<qint64>(tail.size()));
+    }
     // The value of an integral type as a 32-bit integer (Byte, Integer, Long, Boolean).
     qint32 integralValue() const
     {
@@ -259,7 +265,8 @@ private:
 
 // Releases values that may hold arrays or objects without nesting destructors: a chain of
 // a million linked objects is freed in a loop, not a million frames deep.
-void releaseValues(Variant* first, Variant* last);
+// With destroy, the values are destroyed in the same pass (for a buffer about to be freed).
+void releaseValues(Variant* first, Variant* last, bool destroy = false);
 inline void releaseValues(std::vector<Variant>& values) { releaseValues(values.data(), values.data() + values.size()); }
 
 // The elements of an array. A Variant holds no pointer into itself, so it may move in
@@ -283,6 +290,9 @@ public:
     // New elements are Empty; elements dropped from the end are released after the buffer
     // has shrunk. Throws std::bad_alloc and leaves the buffer as it was when memory runs out.
     void resize(size_t count);
+    // Releases every element (see releaseValues) and frees the memory, in one pass over the
+    // elements; the buffer is empty afterwards.
+    void release() noexcept;
 
 private:
     static qint64 bytesOf(size_t count) { return static_cast<qint64>(count * sizeof(Variant)); }
@@ -296,7 +306,7 @@ private:
 struct ArrayData {
     ArrayData() = default;
     ArrayData(const ArrayData&) = default;
-    ~ArrayData() { releaseValues(elements.begin(), elements.end()); }
+    ~ArrayData() { elements.release(); }
 
     std::vector<qint32> upperBounds; // lower bounds are always 0
     ElementBuffer elements;
