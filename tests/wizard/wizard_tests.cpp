@@ -342,6 +342,42 @@ TEST_F(WizardTest, GroupedListReportPrintsEachGroupsRowsUnderItsValueAndTheirSum
     EXPECT_EQ(seen, wanted) << rows.join(u'\n').toStdString();
 }
 
+TEST_F(WizardTest, GroupedListOverAQueryComesOrderedByTheGroupFieldWithOneHeaderPerValue)
+{
+    choose(wizard->queryOption());
+    next();
+    typeInto(wizard->queryDatabaseList(), kExamplesDb);
+    wizard->sqlEditor()->setFocus();
+    QTest::keyClicks(wizard->sqlEditor(), QStringLiteral("SELECT ID, NAME, COUNTRY FROM CUSTOMERS WHERE ID <= 12;"));
+    next();
+    moveAllFields();
+    wizard->groupFieldList()->setFocus();
+    QTest::keyClicks(wizard->groupFieldList(), QStringLiteral("COUNTRY"));
+    ASSERT_EQ(wizard->groupFieldList()->currentText(), QStringLiteral("COUNTRY"));
+    finish();
+
+    // Customers 1 to 12 live in six countries, listed in the statement's own order by id.
+    const QSet<QString> countries{"France", "Germany", "Italy", "Norway", "Portugal", "Spain"};
+    QStringList headers;
+    QStringList rowCountries;
+    for (const QString& row : reportbuilder::csvRows(runToCsv().toUtf8())) {
+        const QStringList cells = row.split(u'|', Qt::SkipEmptyParts);
+        if (cells.size() == 1 && countries.contains(cells[0]))
+            headers << cells[0];
+        else if (cells.size() == 3 && cells[0].toInt() > 0)
+            rowCountries << cells[2];
+    }
+    QStringList sorted = headers;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(headers, sorted);
+    EXPECT_EQ(QSet<QString>(headers.begin(), headers.end()), countries);
+    EXPECT_EQ(headers.size(), countries.size());
+    EXPECT_EQ(rowCountries.size(), 12);
+    QStringList sortedRows = rowCountries;
+    std::sort(sortedRows.begin(), sortedRows.end());
+    EXPECT_EQ(rowCountries, sortedRows);
+}
+
 TEST_F(WizardTest, ATableThatCannotBeOpenedKeepsTheWizardOnItsStep)
 {
     next();
