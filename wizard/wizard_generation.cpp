@@ -154,13 +154,15 @@ void groupFooter(Builder& b, TRpGroup* group, TDataSet* dataSet, TRpBand* detail
     sum->setResetAfterPrint(true);
 }
 
-// A group over the group field: its header shows the field's value in the caption font.
+// A group over the group field: its header shows the field's value in the caption font,
+// again at the top of a page the group goes on to.
 void groupBands(Builder& b, TDataSet* dataSet, TRpBand* detail)
 {
     const TWizardChoices& choices = b.m_choices;
     auto* group = rpNewBand<TRpGroup>(&b.m_document, b.m_document.report(),
                                       names::defaultName(&b.m_document, u"TRpGroup"), TRpBandType::rbGroupHeader, 0);
     group->setExpression(fieldReference(dataSet, choices.groupField));
+    group->setReprintOnNewPage(true);
     applyFont(*group->font(), choices.captionFont);
     const int ch = b.m_metrics.captionHeight;
     b.growBand(group, ch + 4);

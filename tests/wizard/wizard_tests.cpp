@@ -308,8 +308,9 @@ TEST_F(WizardTest, GroupedListReportPrintsEachGroupsRowsUnderItsValueAndTheirSum
     EXPECT_EQ(texts[4]->dataField(), QStringLiteral("AMOUNT"));
     EXPECT_EQ(sums[0]->left(), texts[4]->left());
 
-    // The export read as a sequence: a city alone on its row opens a group, a row that
-    // starts with an order number is one of its records, a "Total" row closes it.
+    // The export read as a sequence: a city alone on its row opens a group (or repeats its
+    // header on a new page), a row that starts with an order number is one of its records,
+    // a "Total" row closes it.
     const QList<CityGroup> expected = ordersByCity();
     ASSERT_GT(expected.size(), 3);
     QStringList wanted;
@@ -323,10 +324,15 @@ TEST_F(WizardTest, GroupedListReportPrintsEachGroupsRowsUnderItsValueAndTheirSum
     }
     QStringList seen;
     QString city;
+    int reprinted = 0;
     const QStringList rows = reportbuilder::csvRows(runToCsv().toUtf8());
     for (const QString& row : rows) {
         QStringList cells = row.split(u'|', Qt::SkipEmptyParts);
         if (cells.size() == 1 && cities.contains(cells[0])) {
+            if (cells[0] == city) {
+                ++reprinted;
+                continue;
+            }
             city = cells[0];
             seen << QStringLiteral("group ") + city;
         } else if (cells.size() == 5 && cells[0].toInt() > 0) {
@@ -340,6 +346,7 @@ TEST_F(WizardTest, GroupedListReportPrintsEachGroupsRowsUnderItsValueAndTheirSum
         }
     }
     EXPECT_EQ(seen, wanted) << rows.join(u'\n').toStdString();
+    EXPECT_GE(reprinted, 1) << "a group going on to the next page repeats its header there";
 }
 
 TEST_F(WizardTest, GroupedListOverAQueryComesOrderedByTheGroupFieldWithOneHeaderPerValue)
