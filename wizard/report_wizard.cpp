@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "core/strings/ui_strings.h"
 #include "data/dataset.h"
+#include "data/field_types.h"
 #include "data/local/local_database.h"
 #include "data/local/query.h"
 #include "data/local/table.h"
@@ -355,7 +356,34 @@ QWidget* TfrmReportWizard::buildFieldsPage()
     layout->addWidget(introLabel(kFieldsIntro, page));
     layout->addLayout(lists, 1);
     layout->addLayout(options);
+    layout->addWidget(buildGroupingBox(page));
     return page;
+}
+
+// A list report may group its records by one field and sum a numeric field per group.
+QWidget* TfrmReportWizard::buildGroupingBox(QWidget* page)
+{
+    auto* box = new QGroupBox(tr("Grouping"), page);
+    m_grouping = box;
+    m_groupField = new QComboBox(box);
+    m_sumField = new QComboBox(box);
+    for (QComboBox* list : {m_groupField, m_sumField})
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* groupLabel = new QLabel(tr("&Group by"), box);
+    groupLabel->setBuddy(m_groupField);
+    auto* sumLabel = new QLabel(tr("&Sum in the group footer"), box);
+    sumLabel->setBuddy(m_sumField);
+    auto* layout = new QHBoxLayout(box);
+    layout->addWidget(groupLabel);
+    layout->addWidget(m_groupField, 1);
+    layout->addSpacing(12);
+    layout->addWidget(sumLabel);
+    layout->addWidget(m_sumField, 1);
+    // A sum without a group has no footer to stand in.
+    connect(m_groupField, &QComboBox::currentIndexChanged, this,
+            [this] { m_sumField->setEnabled(m_groupField->currentIndex() > 0); });
+    m_sumField->setEnabled(false);
+    return box;
 }
 
 QWidget* TfrmReportWizard::buildFontsPage()
@@ -520,7 +548,6 @@ bool TfrmReportWizard::leaveStep(bool forward)
 {
     switch (steps().at(m_step)) {
     case TablePage: {
-        m_extraBands->setVisible(!m_labels->isChecked());
         m_tblM->close();
         m_tblM->setDatabaseName(m_tableDatabase->currentText());
         const bool primary = m_index->currentIndex() <= 0 || m_index->currentText().isEmpty();
@@ -534,6 +561,8 @@ bool TfrmReportWizard::leaveStep(bool forward)
         return tryOpen(*m_sqlM) || !forward;
     case FieldsPage:
         m_chosenVertical = m_vertical->isChecked();
+        m_chosenGroup = m_groupField->currentData().toString();
+        m_chosenSum = m_sumField->currentData().toString();
         m_chosenFields.clear();
         for (int i = 0; i < m_print->count(); ++i)
             m_chosenFields << m_print->item(i)->text();
@@ -559,6 +588,8 @@ void TfrmReportWizard::enterStep(Page page)
         m_sqlM->close();
         break;
     case FieldsPage:
+        m_extraBands->setVisible(!m_labels->isChecked());
+        m_grouping->setVisible(!m_labels->isChecked());
         (m_chosenVertical || m_labels->isChecked() ? m_vertical : m_horizontal)->setChecked(true);
         fillFields();
         break;
@@ -642,6 +673,8 @@ void TfrmReportWizard::fillFields()
     } catch (const std::exception&) {
         QApplication::beep();
     }
+    m_browseFields = available;
+    fillGrouping(browse);
     QStringList chosen;
     for (const QString& name : std::as_const(m_chosenFields))
         if (available.contains(name))
@@ -653,6 +686,25 @@ void TfrmReportWizard::fillFields()
     for (const QString& name : std::as_const(available))
         if (!chosen.contains(name))
             m_available->addItem(name);
+}
+
+// The group field may be any field; only numeric fields can be summed. A choice made
+// before stays while the dataset still has that field.
+void TfrmReportWizard::fillGrouping(const TDataSet& browse)
+{
+    const QSignalBlocker blockGroup(m_groupField);
+    m_groupField->clear();
+    m_sumField->clear();
+    m_groupField->addItem(tr("(none)"), QString());
+    m_sumField->addItem(tr("(none)"), QString());
+    for (const TFieldDef& def : browse.fieldDefs()) {
+        m_groupField->addItem(def.name, def.name);
+        if (fieldtypes::isNumeric(def.dataType))
+            m_sumField->addItem(def.name, def.name);
+    }
+    m_groupField->setCurrentIndex(std::max(0, m_groupField->findData(m_chosenGroup)));
+    m_sumField->setCurrentIndex(std::max(0, m_sumField->findData(m_chosenSum)));
+    m_sumField->setEnabled(m_groupField->currentIndex() > 0);
 }
 
 void TfrmReportWizard::moveFields(QListWidget* from, QListWidget* to, bool all)
@@ -686,9 +738,16 @@ TWizardChoices TfrmReportWizard::choices() const
     c.databaseName = c.useQuery ? m_sqlM->databaseName() : m_tblM->databaseName();
     c.tableName = m_tblM->tableName();
     c.indexName = m_tblM->indexName();
+    if (!c.useQuery && m_tblM->active())
+        c.indexFields = m_tblM->currentIndexFields();
     c.sql = m_sqlM->sql()->text();
     c.fields = m_chosenFields;
     c.vertical = m_chosenVertical || c.mailingLabels;
+    if (!c.mailingLabels && !m_chosenGroup.isEmpty()) {
+        c.groupField = m_chosenGroup;
+        c.groupColumn = int(m_browseFields.indexOf(m_chosenGroup)) + 1;
+        c.sumField = m_chosenSum;
+    }
     c.captionFont = m_captionFont->font();
     c.fieldsFont = m_fieldsFont->font();
     c.title = m_title->text();

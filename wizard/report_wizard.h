@@ -1,8 +1,9 @@
 // TfrmReportWizard: builds a complete new report from a few choices: a list report or
 // mailing labels over a table or a query of the local engine, the fields to print and
-// their arrangement, two fonts, a title, a frame, columns, margins and orientation. Each
-// path shows six steps after the start page; "&Create" on the last one generates the
-// report into a new design window and closes the wizard.
+// their arrangement, for a list an optional group with a sum in its footer, two fonts, a
+// title, a frame, columns, margins and orientation. Each path shows six steps after the
+// start page; "&Create" on the last one generates the report into a new design window
+// and closes the wizard.
 #pragma once
 
 #include "core/settings/default_report_settings.h"
@@ -22,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
+class TDataSet;
 class TQuery;
 class TTable;
 class TVelDesignWindow;
@@ -63,6 +65,8 @@ public:
     QListWidget* printList() const { return m_print; }
     QPushButton* moveAllButton() const { return m_moveAll; }
     QRadioButton* verticalOption() const { return m_vertical; }
+    QComboBox* groupFieldList() const { return m_groupField; }
+    QComboBox* sumFieldList() const { return m_sumField; }
     QLineEdit* titleEdit() const { return m_title; }
     QSpinBox* columnsBox() const { return m_columns; }
     QLineEdit* marginEdit(int side) const { return m_margins[side]; }
@@ -82,6 +86,7 @@ private:
     QWidget* buildTablePage();
     QWidget* buildQueryPage();
     QWidget* buildFieldsPage();
+    QWidget* buildGroupingBox(QWidget* page);
     QWidget* buildFontsPage();
     QWidget* buildLayoutPage();
     QWidget* buildSettingsPage();
@@ -101,6 +106,7 @@ private:
     void queryDatabaseChosen(const QString& name);
     void storeSql();
     void fillFields();
+    void fillGrouping(const TDataSet& browse);
     void moveFields(QListWidget* from, QListWidget* to, bool all);
     void moveSelected(int by);
     void generate();
@@ -112,6 +118,9 @@ private:
     TVelDesignWindow* m_created = nullptr;
     int m_step = -1;   // index in steps(); -1 on the start page
     QStringList m_chosenFields;
+    QString m_chosenGroup;
+    QString m_chosenSum;
+    QStringList m_browseFields;   // the browse dataset's fields in their order
     bool m_chosenVertical = false;
 
     QStackedWidget* m_pages = nullptr;
@@ -134,6 +143,9 @@ private:
     QRadioButton* m_horizontal = nullptr;
     QRadioButton* m_vertical = nullptr;
     QWidget* m_extraBands = nullptr;
+    QWidget* m_grouping = nullptr;
+    QComboBox* m_groupField = nullptr;
+    QComboBox* m_sumField = nullptr;
     TWizardFontBox* m_captionFont = nullptr;
     TWizardFontBox* m_fieldsFont = nullptr;
     QSpinBox* m_columns = nullptr;

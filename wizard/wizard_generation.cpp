@@ -6,7 +6,6 @@
 #include "data/data_source.h"
 #include "data/dataset.h"
 #include "data/field.h"
-#include "core/strings.h"
 #include "data/local/query.h"
 #include "data/local/table.h"
 #include "data/params.h"
@@ -64,7 +63,7 @@ public:
     }
 
     template <class Label>
-    Label* label(TRpBand* band, int x, int y, int width, int height, const TWizardFont& font)
+    Label* label(TRpCustomBand* band, int x, int y, int width, int height, const TWizardFont& font)
     {
         auto* label = create<Label>();
         label->setParentControl(band);
@@ -76,7 +75,7 @@ public:
 
     int width(const QString& field) const { return wizardgen::fieldWidth(m_sizes, field, m_metrics.charWidth); }
 
-    void growBand(TRpBand* band, int by) { band->setHeight(band->height() + by); }
+    void growBand(TRpCustomBand* band, int by) { band->setHeight(band->height() + by); }
 
     TfrmVelDesign& m_document;
     const TWizardChoices& m_choices;
@@ -87,10 +86,12 @@ public:
 TDataSet* createDataSet(Builder& b, TDataSet* browse)
 {
     const TWizardChoices& choices = b.m_choices;
+    const bool grouped = !choices.groupField.isEmpty() && !choices.mailingLabels;
     if (choices.useQuery) {
         auto* query = b.create<TQuery>();
         query->setDatabaseName(choices.databaseName);
-        query->sql()->setText(choices.sql);
+        const bool ordered = grouped && choices.groupColumn > 0;
+        query->sql()->setText(ordered ? wizardgen::orderedSql(choices.sql, choices.groupColumn) : choices.sql);
         auto* source = qobject_cast<TQuery*>(browse);
         for (int i = 0; source && i < source->params()->count(); ++i) {
             const TParam* from = source->params()->param(i);
@@ -103,7 +104,73 @@ TDataSet* createDataSet(Builder& b, TDataSet* browse)
     table->setDatabaseName(choices.databaseName);
     table->setIndexName(choices.indexName);
     table->setTableName(choices.tableName);
+    if (grouped) {
+        // The group's records must come together: the group field orders them first, the
+        // chosen index's fields then keep its order within each group.
+        QStringList order{choices.groupField};
+        for (const QString& field : choices.indexFields)
+            if (field.compare(choices.groupField, Qt::CaseInsensitive) != 0)
+                order << field;
+        table->setIndexFieldNames(order.join(u';'));
+    }
     return table;
+}
+
+// The expression naming a field of the dataset; the brackets take any field name.
+QString fieldReference(const TDataSet* dataSet, const QString& field)
+{
+    return QStringLiteral("[%1.%2]").arg(dataSet->name(), field);
+}
+
+const TRpDBText* detailTextOf(TRpBand* detail, const QString& field)
+{
+    for (TControl* child : detail->controls())
+        if (auto* text = qobject_cast<TRpDBText*>(child); text && text->dataField() == field)
+            return text;
+    return nullptr;
+}
+
+// The group footer: the sum under the column of its field (after a "Total" caption when
+// there is room before it), or after the caption when the field is not printed.
+void groupFooter(Builder& b, TRpGroup* group, TDataSet* dataSet, TRpBand* detail)
+{
+    const TWizardChoices& choices = b.m_choices;
+    TRpBand* footer = b.band(TRpBandType::rbGroupFooter);
+    group->setFooterBand(footer);
+    applyFont(*footer->font(), choices.fieldsFont);
+    const int h = b.m_metrics.textHeight;
+    b.growBand(footer, h + 4);
+    const int captionWidth = 8 * b.m_metrics.charWidth;
+    const TRpDBText* column = detailTextOf(detail, choices.sumField);
+    const int x = column ? column->left() : kMargin + captionWidth + kFieldGap;
+    const int w = column ? column->width() : b.width(choices.sumField);
+    if (x - kMargin - kFieldGap >= 3 * b.m_metrics.charWidth) {
+        auto* caption = b.label<TRpLabel>(footer, kMargin, kMargin, std::min(captionWidth, x - kMargin - kFieldGap), h,
+                                          choices.fieldsFont);
+        caption->setCaption(QObject::tr("Total"));
+    }
+    auto* sum = b.label<TRpExpr>(footer, x, kMargin, w, h, choices.fieldsFont);
+    sum->setExpression(QStringLiteral("SUM(%1)").arg(fieldReference(dataSet, choices.sumField)));
+    sum->setResetAfterPrint(true);
+}
+
+// A group over the group field: its header shows the field's value in the caption font,
+// again at the top of a page the group goes on to.
+void groupBands(Builder& b, TDataSet* dataSet, TRpBand* detail)
+{
+    const TWizardChoices& choices = b.m_choices;
+    auto* group = rpNewBand<TRpGroup>(&b.m_document, b.m_document.report(),
+                                      names::defaultName(&b.m_document, u"TRpGroup"), TRpBandType::rbGroupHeader, 0);
+    group->setExpression(fieldReference(dataSet, choices.groupField));
+    group->setReprintOnNewPage(true);
+    applyFont(*group->font(), choices.captionFont);
+    const int ch = b.m_metrics.captionHeight;
+    b.growBand(group, ch + 4);
+    auto* value = b.label<TRpDBText>(group, kMargin, kMargin, b.width(choices.groupField), ch, choices.captionFont);
+    value->setDataSet(dataSet);
+    value->setDataField(choices.groupField);
+    if (!choices.sumField.isEmpty())
+        groupFooter(b, group, dataSet, detail);
 }
 
 // One row of controls after another, wrapping when a control would reach the band's edge.
@@ -236,6 +303,15 @@ int fieldWidth(const QHash<QString, int>& stringSizes, const QString& field, int
     return (found == stringSizes.cend() ? 10 : *found) * charWidth;
 }
 
+QString orderedSql(const QString& sql, int column)
+{
+    QString inner = sql.trimmed();
+    while (inner.endsWith(u';'))
+        inner = inner.chopped(1).trimmed();
+    // The closing parenthesis on a line of its own ends a trailing line comment first.
+    return QStringLiteral("SELECT * FROM (\n%1\n) WIZARD_ROWS ORDER BY %2").arg(inner).arg(column);
+}
+
 QHash<QString, int> stringFieldSizes(const TDataSet& dataSet)
 {
     QHash<QString, int> sizes;
@@ -265,6 +341,8 @@ void generate(TfrmVelDesign& document, const TWizardChoices& choices, const TWiz
         detailRowLayout(b, detail, dataSet);
     if (choices.mailingLabels)
         return;
+    if (!choices.groupField.isEmpty())
+        groupBands(b, dataSet, detail);
 
     titleBand(b);
     TRpBand* columnHeader = b.band(TRpBandType::rbColumnHeader);

@@ -35,7 +35,13 @@ struct TWizardChoices {
     QString tableName;
     QString indexName;       // empty: the primary index
     QString sql;
+    QStringList indexFields; // the fields the chosen index orders the table by
     QStringList fields;      // the fields to print, in order
+    // A list report grouped by one field: a group header with its value, and in the group
+    // footer the sum of a numeric field when one is chosen. Empty: no group.
+    QString groupField;
+    int groupColumn = 0;     // the group field's position in the query's result, from 1
+    QString sumField;
     bool vertical = false;   // the arrangement: one field per row
     TWizardFont captionFont;
     TWizardFont fieldsFont;
@@ -58,6 +64,11 @@ QString titleForTable(const QString& tableName);
 // The width a field takes: its size in characters for a string field, ten characters for
 // any other field and for a name the browse dataset does not have.
 int fieldWidth(const QHash<QString, int>& stringSizes, const QString& field, int charWidth);
+
+// The statement of the query path with its rows ordered by the result column at
+// `column` (from 1): the statement becomes a derived table, so that it may keep its own
+// ORDER BY, LIMIT or trailing comment.
+QString orderedSql(const QString& sql, int column);
 
 // The string fields of an open dataset with their sizes, keyed by upper-case name.
 QHash<QString, int> stringFieldSizes(const TDataSet& dataSet);

@@ -2,6 +2,7 @@
 // its data source. Prints the median processor and wall time of making the manager edit
 // the document (list filled, first dataset shown) and of switching between a query and a
 // table, against the 30 ms each is allowed.
+#include "bench/common/bench_timing.h"
 #include "data/data_source.h"
 #include "data/local/query.h"
 #include "data/local/table.h"
@@ -11,54 +12,21 @@
 #include "document/vel_design.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
 
+using benchtiming::Sample;
+using benchtiming::measure;
+using benchtiming::report;
+
 constexpr int kDataSets = 200;
 constexpr int kRuns = 9;
 constexpr double kTargetMs = 30;
-
-struct Sample {
-    double cpuMs;
-    double wallMs;
-};
-
-double cpuNow()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-Sample measure(const std::function<void()>& run)
-{
-    QElapsedTimer wall;
-    const double cpu = cpuNow();
-    wall.start();
-    run();
-    return {cpuNow() - cpu, wall.nsecsElapsed() / 1e6};
-}
-
-void report(const char* what, const std::vector<Sample>& samples)
-{
-    const auto median = [&](double Sample::*field) {
-        std::vector<double> values;
-        for (const Sample& s : samples)
-            values.push_back(s.*field);
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    const double cpu = median(&Sample::cpuMs);
-    std::printf("%-44s cpu %8.2f ms  wall %8.2f ms  ratio to target %.2f (target %.0f ms, median of %zu)\n", what,
-                cpu, median(&Sample::wallMs), cpu / kTargetMs, kTargetMs, samples.size());
-}
 
 void fill(TfrmVelDesign& document)
 {
@@ -92,7 +60,7 @@ int main(int argc, char** argv)
         manager.clearTarget();
         opening.push_back(measure([&] { manager.setTarget(&window); }));
     }
-    report("open the manager on 200 datasets", opening);
+    report("open the manager on 200 datasets", opening, kTargetMs);
 
     const QList<TDataSet*> dataSets = manager.dataSets();
     TDataSet* query = dataSets.first();
@@ -104,6 +72,6 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
         }));
     }
-    report("switch between a query and a table", switching);
+    report("switch between a query and a table", switching, kTargetMs);
     return 0;
 }

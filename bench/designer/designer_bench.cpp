@@ -4,6 +4,7 @@
 // placing a label chosen on the palette with its first paint, of a caption edit typed
 // into the control editors with its repaint, and checks that 100
 // undo/redo round trips leave the saved file byte-identical.
+#include "bench/common/bench_timing.h"
 #include "design/design_geometry.h"
 #include "design/design_surface.h"
 #include "design/design_window.h"
@@ -16,7 +17,6 @@
 #include "engine/rp_report.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,49 +24,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
 
+using benchtiming::Sample;
+using benchtiming::measure;
+using benchtiming::report;
+
 constexpr int kBands = 20;
 constexpr int kPerBand = 50;
 constexpr int kRuns = 5;
-
-struct Sample {
-    double cpuMs;
-    double wallMs;
-};
-
-double cpuNow()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-Sample measure(const std::function<void()>& run)
-{
-    QElapsedTimer wall;
-    const double cpu = cpuNow();
-    wall.start();
-    run();
-    return {cpuNow() - cpu, wall.nsecsElapsed() / 1e6};
-}
-
-void report(const char* what, std::vector<Sample> samples, double targetMs)
-{
-    auto median = [&](auto field) {
-        std::vector<double> values;
-        for (const Sample& s : samples)
-            values.push_back(s.*field);
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    std::printf("%-44s cpu %8.2f ms  wall %8.2f ms  (target %.0f ms, median of %zu)\n", what,
-                median(&Sample::cpuMs), median(&Sample::wallMs), targetMs, samples.size());
-}
 
 QByteArray readAll(const QString& path)
 {

@@ -1,6 +1,7 @@
 // Report inspector benchmark, offscreen: a report of 1,000 labels on 20 bands. Prints the
 // median processor and wall time of building the tree for it, and of following one
 // insertion, one renaming and one removal notification, against their targets.
+#include "bench/common/bench_timing.h"
 #include "design/design_window.h"
 #include "design/report_manager.h"
 #include "document/class_registration.h"
@@ -10,55 +11,21 @@
 #include "engine/rp_report.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
 
+using benchtiming::Sample;
+using benchtiming::measure;
+using benchtiming::report;
+
 constexpr int kBands = 20;
 constexpr int kPerBand = 50;
 constexpr int kRuns = 9;
-
-struct Sample {
-    double cpuMs;
-    double wallMs;
-};
-
-double cpuNow()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-Sample measure(const std::function<void()>& run)
-{
-    QElapsedTimer wall;
-    const double cpu = cpuNow();
-    wall.start();
-    run();
-    return {cpuNow() - cpu, wall.nsecsElapsed() / 1e6};
-}
-
-void report(const char* what, std::vector<Sample> samples, double targetMs)
-{
-    std::vector<double> cpu;
-    std::vector<double> wall;
-    for (const Sample& s : samples) {
-        cpu.push_back(s.cpuMs);
-        wall.push_back(s.wallMs);
-    }
-    std::sort(cpu.begin(), cpu.end());
-    std::sort(wall.begin(), wall.end());
-    const double median = cpu[cpu.size() / 2];
-    std::printf("%-44s cpu %8.3f ms  wall %8.3f ms  target %.0f ms  ratio %.2f\n", what, median,
-                wall[wall.size() / 2], targetMs, median / targetMs);
-}
 
 void fill(TVelDesignWindow& window)
 {

@@ -3,6 +3,7 @@
 // saved and run by velmor-run; and the layout rules of the generation on their own.
 #include "controls/rp_graphic_table.h"
 #include "core/strings.h"
+#include "data/field.h"
 #include "data/local/query.h"
 #include "data/local/table.h"
 #include "design/design_window.h"
@@ -14,6 +15,7 @@
 #include "engine/rp_printable.h"
 #include "engine/rp_report.h"
 #include "engine/rp_units.h"
+#include "own_controls/report_builder.h"
 #include "support/test_support.h"
 #include "wizard/report_wizard.h"
 #include "wizard/wizard_font_box.h"
@@ -25,10 +27,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -209,6 +215,7 @@ TEST_F(WizardTest, MailingLabelsOverAQueryPrintOneFieldPerRowWithoutCaptions)
     next();
     moveAllFields();
     EXPECT_TRUE(wizard->verticalOption()->isChecked());
+    EXPECT_FALSE(wizard->groupFieldList()->isVisible());   // labels have no groups
     finish();
 
     TReport* report = created->report();
@@ -227,6 +234,155 @@ TEST_F(WizardTest, MailingLabelsOverAQueryPrintOneFieldPerRowWithoutCaptions)
     EXPECT_TRUE(csv.contains(QStringLiteral("Carla Nagel")));
     EXPECT_TRUE(csv.contains(QStringLiteral("Berlin")));
     EXPECT_FALSE(csv.contains(QStringLiteral("Madrid")));
+}
+
+// What a list of ORDERS grouped by city shows, read from the database itself: per city its
+// order numbers in order and the sum of their amounts.
+struct CityGroup {
+    QString city;
+    QStringList orderIds;
+    double total = 0;
+};
+
+QList<CityGroup> ordersByCity()
+{
+    QList<CityGroup> groups;
+    const QString connection = QStringLiteral("wizard-expected");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(kExamplesDb);
+        db.open();
+        QSqlQuery query(QStringLiteral("SELECT CITY, ID, AMOUNT FROM ORDERS ORDER BY CITY, ID"), db);
+        while (query.next()) {
+            if (groups.isEmpty() || groups.last().city != query.value(0).toString())
+                groups.append({query.value(0).toString(), {}, 0});
+            groups.last().orderIds << query.value(1).toString();
+            groups.last().total += query.value(2).toDouble();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return groups;
+}
+
+TEST_F(WizardTest, GroupedListReportPrintsEachGroupsRowsUnderItsValueAndTheirSumBelow)
+{
+    next();
+    chooseTable(QStringLiteral("ORDERS"));
+    next();
+    moveAllFields();
+    QComboBox* group = wizard->groupFieldList();
+    QComboBox* sum = wizard->sumFieldList();
+    ASSERT_TRUE(group->isVisible());
+    EXPECT_EQ(group->currentIndex(), 0);   // no group unless one is chosen
+    EXPECT_FALSE(sum->isEnabled());
+    group->setFocus();
+    QTest::keyClicks(group, QStringLiteral("CITY"));
+    ASSERT_EQ(group->currentText(), QStringLiteral("CITY"));
+    ASSERT_TRUE(sum->isEnabled());
+    // Only numeric fields can be summed.
+    EXPECT_GE(sum->findText(QStringLiteral("AMOUNT")), 1);
+    EXPECT_EQ(sum->findText(QStringLiteral("CITY")), -1);
+    EXPECT_EQ(sum->findText(QStringLiteral("ORDER_DATE")), -1);
+    sum->setFocus();
+    QTest::keyClicks(sum, QStringLiteral("AMOUNT"));
+    ASSERT_EQ(sum->currentText(), QStringLiteral("AMOUNT"));
+    finish();
+
+    TReport* report = created->report();
+    auto* table = qobject_cast<TTable*>(report->dataSet());
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->indexFieldNames().startsWith(QStringLiteral("CITY"))) << table->indexFieldNames().toStdString();
+    TRpGroup* cityGroup = nullptr;
+    for (TControl* child : report->controls())
+        if (auto* g = qobject_cast<TRpGroup*>(child))
+            cityGroup = g;
+    ASSERT_TRUE(cityGroup);
+    EXPECT_EQ(cityGroup->expression(), QStringLiteral("[Table1.CITY]"));
+    ASSERT_TRUE(cityGroup->footerBand());
+    const QList<TRpExpr*> sums = controlsOf<TRpExpr>(cityGroup->footerBand());
+    ASSERT_EQ(sums.size(), 1);
+    EXPECT_EQ(sums[0]->expression(), QStringLiteral("SUM([Table1.AMOUNT])"));
+    // The sum stands under the amounts.
+    const QList<TRpDBText*> texts = controlsOf<TRpDBText>(bandOfType(report, TRpBandType::rbDetail));
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts[4]->dataField(), QStringLiteral("AMOUNT"));
+    EXPECT_EQ(sums[0]->left(), texts[4]->left());
+
+    // The export read as a sequence: a city alone on its row opens a group (or repeats its
+    // header on a new page), a row that starts with an order number is one of its records,
+    // a "Total" row closes it.
+    const QList<CityGroup> expected = ordersByCity();
+    ASSERT_GT(expected.size(), 3);
+    QStringList wanted;
+    QSet<QString> cities;
+    for (const CityGroup& g : expected) {
+        cities.insert(g.city);
+        wanted << QStringLiteral("group ") + g.city;
+        for (const QString& id : g.orderIds)
+            wanted << QStringLiteral("row ") + id;
+        wanted << QStringLiteral("total %1").arg(g.total, 0, 'f', 2);
+    }
+    QStringList seen;
+    QString city;
+    int reprinted = 0;
+    const QStringList rows = reportbuilder::csvRows(runToCsv().toUtf8());
+    for (const QString& row : rows) {
+        QStringList cells = row.split(u'|', Qt::SkipEmptyParts);
+        if (cells.size() == 1 && cities.contains(cells[0])) {
+            if (cells[0] == city) {
+                ++reprinted;
+                continue;
+            }
+            city = cells[0];
+            seen << QStringLiteral("group ") + city;
+        } else if (cells.size() == 5 && cells[0].toInt() > 0) {
+            EXPECT_EQ(cells[3], city) << row.toStdString();
+            seen << QStringLiteral("row ") + cells[0];
+        } else if (cells.first() == QStringLiteral("Total")) {
+            bool ok = false;
+            const double total = QLocale::c().toDouble(cells.last().remove(u','), &ok);
+            EXPECT_TRUE(ok) << row.toStdString();
+            seen << QStringLiteral("total %1").arg(total, 0, 'f', 2);
+        }
+    }
+    EXPECT_EQ(seen, wanted) << rows.join(u'\n').toStdString();
+    EXPECT_GE(reprinted, 1) << "a group going on to the next page repeats its header there";
+}
+
+TEST_F(WizardTest, GroupedListOverAQueryComesOrderedByTheGroupFieldWithOneHeaderPerValue)
+{
+    choose(wizard->queryOption());
+    next();
+    typeInto(wizard->queryDatabaseList(), kExamplesDb);
+    wizard->sqlEditor()->setFocus();
+    QTest::keyClicks(wizard->sqlEditor(), QStringLiteral("SELECT ID, NAME, COUNTRY FROM CUSTOMERS WHERE ID <= 12;"));
+    next();
+    moveAllFields();
+    wizard->groupFieldList()->setFocus();
+    QTest::keyClicks(wizard->groupFieldList(), QStringLiteral("COUNTRY"));
+    ASSERT_EQ(wizard->groupFieldList()->currentText(), QStringLiteral("COUNTRY"));
+    finish();
+
+    // Customers 1 to 12 live in six countries, listed in the statement's own order by id.
+    const QSet<QString> countries{"France", "Germany", "Italy", "Norway", "Portugal", "Spain"};
+    QStringList headers;
+    QStringList rowCountries;
+    for (const QString& row : reportbuilder::csvRows(runToCsv().toUtf8())) {
+        const QStringList cells = row.split(u'|', Qt::SkipEmptyParts);
+        if (cells.size() == 1 && countries.contains(cells[0]))
+            headers << cells[0];
+        else if (cells.size() == 3 && cells[0].toInt() > 0)
+            rowCountries << cells[2];
+    }
+    QStringList sorted = headers;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(headers, sorted);
+    EXPECT_EQ(QSet<QString>(headers.begin(), headers.end()), countries);
+    EXPECT_EQ(headers.size(), countries.size());
+    EXPECT_EQ(rowCountries.size(), 12);
+    QStringList sortedRows = rowCountries;
+    std::sort(sortedRows.begin(), sortedRows.end());
+    EXPECT_EQ(rowCountries, sortedRows);
 }
 
 TEST_F(WizardTest, ATableThatCannotBeOpenedKeepsTheWizardOnItsStep)
@@ -281,6 +437,35 @@ TEST(WizardRules, TitlesAndFieldWidths)
     EXPECT_EQ(wizardgen::fieldWidth(sizes, QStringLiteral("AMOUNT"), 7), 70);
     EXPECT_EQ(wizardfonts::leadingSize(QStringLiteral("12 pt")), 12);
     EXPECT_EQ(wizardfonts::leadingSize(QStringLiteral("big")), 0);
+}
+
+// The grouped query path wraps the statement; a statement with its own order, limit,
+// final semicolon or trailing comment still runs, its rows ordered by the group column.
+TEST(WizardRules, AGroupedQueryRunsOrderedByTheGroupColumn)
+{
+    const QString statements[] = {
+        QStringLiteral("SELECT ID, CITY FROM ORDERS WHERE ID > 110"),
+        QStringLiteral("SELECT ID, CITY FROM ORDERS ORDER BY ID DESC LIMIT 10;"),
+        QStringLiteral("SELECT ID, CITY FROM ORDERS WHERE ID > 110 -- the latest"),
+    };
+    for (const QString& statement : statements) {
+        TQuery query;
+        query.setDatabaseName(kExamplesDb);
+        query.sql()->setText(wizardgen::orderedSql(statement, 2));
+        ASSERT_NO_THROW(query.open()) << statement.toStdString();
+        QStringList cities;
+        QSet<int> ids;
+        for (; !query.eof(); query.next()) {
+            ids.insert(query.fieldByName(QStringLiteral("ID"))->asInteger());
+            cities << query.fieldByName(QStringLiteral("CITY"))->asString();
+        }
+        EXPECT_EQ(ids.size(), 10) << statement.toStdString();
+        EXPECT_EQ(*std::min_element(ids.begin(), ids.end()), 111) << statement.toStdString();
+        QStringList sorted = cities;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(cities, sorted) << statement.toStdString();
+        EXPECT_NE(cities.first(), cities.last()) << statement.toStdString();
+    }
 }
 
 TEST(WizardRules, RowsWrapAtTheBandsEdgeAndTheBandGrowsByARow)
