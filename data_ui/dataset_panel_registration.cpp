@@ -16,6 +16,9 @@
 
 void registerDataSetPanels()
 {
+    // The panels' layouts are a resource of this library; a static build links them only
+    // when they are asked for by name.
+    Q_INIT_RESOURCE(panel_layouts);
     TVelEditManager& manager = TVelEditManager::instance();
     if (!manager.entries().isEmpty())
         return;
