@@ -11,8 +11,10 @@
 #include "data_ui/commands/component_edit_command.h"
 #include "data_ui/commands/dataset_delete_command.h"
 #include "data_ui/data_browser_window.h"
+#include "data_ui/datamodule_link_window.h"
 #include "data_ui/fields_page.h"
 #include "design/commands/component_records.h"
+#include "design/commands/composite_command.h"
 #include "design/commands/insert_command.h"
 #include "design/design_window.h"
 #include "design/designer.h"
@@ -209,9 +211,7 @@ QWidget* TfrmDbManager::createReportPage()
     m_linkDelete->setObjectName(QStringLiteral("btnDelete"));
     m_linkDelete->setText(tr("Remove"));
     m_linkDelete->setToolTip(tr("Remove the selected datamodule link"));
-    m_linkMenu = new QMenu(this);
-    m_linkMenu->setObjectName(QStringLiteral("LinkMenu"));
-    connect(m_linkAdd, &QToolButton::clicked, this, &TfrmDbManager::addLinkFromMenu);
+    connect(m_linkAdd, &QToolButton::clicked, this, &TfrmDbManager::editLinks);
     connect(m_linkDelete, &QToolButton::clicked, this, &TfrmDbManager::deleteLinkClicked);
     connect(m_links, &QListWidget::itemSelectionChanged, this,
             [this] { m_linkDelete->setEnabled(!m_links->selectedItems().isEmpty()); });
@@ -1014,25 +1014,50 @@ TfrmDbManager::Confirmer TfrmDbManager::setConfirmer(Confirmer answer)
 
 // ---------------------------------------------------------------- report page
 
-// A menu of the open datamodules the report does not link yet, under the button.
-void TfrmDbManager::addLinkFromMenu()
+// The datamodule link dialog over the report; the links it ends with are made as one
+// step: new links added, dropped ones removed.
+void TfrmDbManager::editLinks()
 {
     if (!m_report)
         return;
-    m_linkMenu->clear();
-    QList<TVelDataModule*> linked;
-    for (TVelDataModuleLink* link : m_report->document()->dataModuleLinks())
-        linked.append(link->dataModule());
-    for (TVelDataModule* dataModule : TVelApplication::instance().dataModules()) {
-        if (linked.contains(dataModule))
-            continue;
-        QAction* action = m_linkMenu->addAction(dataModule->name());
-        const QPointer<TVelDataModule> chosen = dataModule;
-        connect(action, &QAction::triggered, this, [this, chosen] { linkDataModule(chosen); });
+    TfrmVelDesign* document = m_report->document();
+    QList<TVelDataModule*> wanted;
+    {
+        TfrmDmLink dialog(*document, this);
+        if (dialog.exec() != QDialog::Accepted || !m_report)
+            return;
+        wanted = dialog.linked();
     }
-    if (m_linkMenu->isEmpty())
-        m_linkMenu->addAction(tr("No other datamodule is open"))->setEnabled(false);
-    m_linkMenu->popup(m_linkAdd->mapToGlobal(QPoint(0, m_linkAdd->height())));
+    QList<TComponent*> removed;
+    QList<TVelDataModule*> kept;
+    for (TVelDataModuleLink* link : document->dataModuleLinks()) {
+        if (!link->dataModule())
+            continue; // a link whose datamodule is not open is not the dialog's
+        if (wanted.contains(link->dataModule()))
+            kept.append(link->dataModule());
+        else
+            removed.append(link);
+    }
+    QList<TComponent*> added;
+    for (TVelDataModule* dataModule : std::as_const(wanted)) {
+        if (kept.contains(dataModule))
+            continue;
+        auto* link = new TVelDataModuleLink(document);
+        link->setNameUnchecked(names::defaultName(document, link->className()));
+        link->setDataModule(dataModule);
+        link->setDesigning(document->isDesigning());
+        added.append(link);
+    }
+    if (added.isEmpty() && removed.isEmpty())
+        return;
+    auto* step = new TCompositeCommand(tr("Datamodule links"));
+    if (!added.isEmpty())
+        step->append(new TInsertCommand(tr("Link datamodules"), document, added));
+    if (!removed.isEmpty())
+        step->append(new TDataSetDeleteCommand(tr("Remove links"), document, removed));
+    pushEdit(step);
+    m_report->invalidateFieldList();
+    fillReportPage();
 }
 
 void TfrmDbManager::deleteLinkClicked()

@@ -141,7 +141,7 @@ private:
     void announce(TComponent* component, TVelNotice notice, const QString& name);
     void syncItemNames();
     void itemRenamed(QListWidgetItem* item);
-    void addLinkFromMenu();
+    void editLinks();
     void deleteLinkClicked();
     void linkDoubleClicked();
     void dataModuleNameEdited();
@@ -172,7 +172,6 @@ private:
     QListWidget* m_links = nullptr;
     QToolButton* m_linkAdd = nullptr;
     QToolButton* m_linkDelete = nullptr;
-    QMenu* m_linkMenu = nullptr;
     QLineEdit* m_dataModuleName = nullptr;
     QLabel* m_status = nullptr;
 

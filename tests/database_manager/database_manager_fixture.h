@@ -11,6 +11,7 @@
 #include "data/data_source.h"
 #include "data/local/query.h"
 #include "data/local/table.h"
+#include "data_ui/datamodule_link_window.h"
 #include "data_ui/db_manager.h"
 #include "design/dsgn_panel.h"
 #include "design/edit_panel.h"
@@ -32,6 +33,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QPushButton>
+#include <QTimer>
 #include <QUndoStack>
 
 // The example database, built from the examples' SQL text.
@@ -133,6 +136,33 @@ protected:
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, key);
         QCoreApplication::processEvents();
+    }
+
+    // The Report page's Add... opens the datamodule link dialog; the datamodule `toLink` is
+    // moved to the report's side with "<", `toUnlink` (when given) away from it with ">",
+    // and the dialog confirmed.
+    void linkInDialog(const QString& toLink, const QString& toUnlink = {})
+    {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TfrmDmLink*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "Add... opens no link dialog";
+            const auto move = [](QListWidget* list, const QString& name, QPushButton* arrow) {
+                const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1) << name.toStdString();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            };
+            if (!toUnlink.isEmpty())
+                move(dialog->reportList(), toUnlink, dialog->toDataModules());
+            move(dialog->dataModuleList(), toLink, dialog->toReport());
+            dialog->accept();
+            answered = true;
+        });
+        auto* add = child<QToolButton>("btnAdd");
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answered);
     }
 
     // Sbadd's menu: "&A  Table", "&B  Query" ...

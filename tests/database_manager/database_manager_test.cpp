@@ -96,7 +96,7 @@ TEST_F(DatabaseManagerTest, ADataModuleIsMadeSavedOpenedAgainLinkedAndUsedByASub
     TVelDesignWindow* design = newReportInManager();
     EXPECT_EQ(manager()->reportTarget(), design);
     clickPage("pnlReport");
-    chooseFromMenu("btnAdd", Qt::Key_Return, 1);
+    linkInDialog(QStringLiteral("Shop"));
     ASSERT_EQ(design->document()->dataModuleLinks().size(), 1);
     EXPECT_EQ(design->document()->dataModuleLinks()[0]->dataModule(), dataModule);
     EXPECT_EQ(child<QListWidget>("rpDataModules")->item(0)->text(), QStringLiteral("Shop"));
@@ -177,7 +177,12 @@ TEST_F(DatabaseManagerTest, UndoOfEveryManagerEditGivesBackTheSameFile)
         {"link a datamodule",
          [&] {
              clickPage("pnlReport");
-             chooseFromMenu("btnAdd", Qt::Key_Return, 1);
+             linkInDialog(QStringLiteral("Prices"));
+         }},
+        {"link one datamodule and unlink another in the dialog",
+         [&] {
+             clickPage("pnlReport");
+             linkInDialog(QStringLiteral("Prices"), QStringLiteral("Lookups"));
          }},
         {"remove a link",
          [&] {
