@@ -22,6 +22,7 @@ struct TMasterDetailLink {
 class TfrmMasterDetail : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1054;
     TfrmMasterDetail(TDataSet& master, TTable& detail, QWidget* parent = nullptr);
     ~TfrmMasterDetail() override;
 
