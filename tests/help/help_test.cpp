@@ -29,11 +29,13 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpLink>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 
 #include <algorithm>
@@ -127,6 +129,31 @@ TEST_F(HelpTest, HelpOpensThePageOfTheContextAndTheContentsForAnUnknownOne)
         EXPECT_EQ(window->currentPage(), c.page) << c.context;
         EXPECT_TRUE(window->browser()->toPlainText().startsWith(c.heading)) << c.context;
     }
+}
+
+TEST_F(HelpTest, APageTakesTheManualsStyleSheetAndIsSelectedInTheContents)
+{
+    TfrmHelp* window = velhelp::showTopic(TfrmDbManager::kHelpContext);
+    ASSERT_NE(window, nullptr);
+    // manual.css colours the headings.
+    const QTextBlock heading = window->browser()->document()->begin();
+    ASSERT_EQ(heading.text(), QStringLiteral("The database manager"));
+    EXPECT_EQ(heading.charFormat().foreground().color(), QColor(0x1d, 0x4a, 0x94));
+
+    // The contents select the page's entry once they are built, and follow the pages shown.
+    QHelpContentWidget* contents = window->engine()->contentWidget();
+    EXPECT_TRUE(QTest::qWaitFor([contents] {
+        return contents->currentIndex().data().toString() == QStringLiteral("The database manager");
+    }));
+    window->showPage(QStringLiteral("label_start.html"));
+    EXPECT_EQ(contents->currentIndex().data().toString(), QStringLiteral("Starting a label run"));
+    EXPECT_TRUE(contents->isExpanded(contents->currentIndex().parent()));
+
+    // One click on an entry opens its page.
+    const QModelIndex runner = contents->indexOf(QUrl(QStringLiteral("qthelp://org.velmor.velmor/doc/runner.html")));
+    ASSERT_TRUE(runner.isValid());
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, contents->visualRect(runner).center());
+    EXPECT_EQ(window->currentPage(), QStringLiteral("runner.html"));
 }
 
 TEST_F(HelpTest, F1OpensThePageOfTheWindowWithTheFocus)
