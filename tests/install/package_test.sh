@@ -28,7 +28,7 @@ grep -q 'libqt6core6' <<<"$depends" || fail "the package does not depend on Qt: 
 grep -q 'libc6' <<<"$depends" || fail "the package's dependencies were not read from its libraries: '$depends'"
 
 # Errors are what Debian refuses a package for; warnings are shown but pass.
-report=$("$lintian" --no-tag-display-limit "$deb" 2>&1)
+report=$("$lintian" --tag-display-limit 0 "$deb" 2>&1)
 [ -n "$report" ] && echo "$report"
 errors=$(grep '^E: ' <<<"$report")
 [ -z "$errors" ] || fail "lintian finds errors: $errors"
