@@ -25,10 +25,20 @@ TVelHelpBrowser::TVelHelpBrowser(QHelpEngine* engine, QWidget* parent) : QTextBr
     setOpenExternalLinks(false);
 }
 
+void TVelHelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
+{
+    // source() names the new page only once it is loaded, after its resources.
+    m_page = name.isRelative() ? source().resolved(name) : name;
+    QTextBrowser::doSetSource(name, type);
+}
+
 QVariant TVelHelpBrowser::loadResource(int type, const QUrl& name)
 {
-    if (name.scheme() == QLatin1String("qthelp"))
-        return m_engine->fileData(name);
+    // The document asks for a page's style sheet by the name the page gives it ("manual.css"),
+    // relative to the page.
+    const QUrl resolved = name.isRelative() ? m_page.resolved(name) : name;
+    if (resolved.scheme() == QLatin1String("qthelp"))
+        return m_engine->fileData(resolved);
     // Pages never reach files or the network outside the collection.
     return QVariant();
 }
@@ -76,6 +86,11 @@ TfrmHelp::TfrmHelp(QHelpEngine* engine, const QString& collectionFile, QWidget* 
 
     connect(m_engine->contentWidget(), &QHelpContentWidget::linkActivated, this,
             [this](const QUrl& link) { m_browser->setSource(link); });
+    // One click on an entry of the contents opens its page, as in other help viewers.
+    connect(m_engine->contentWidget(), &QHelpContentWidget::clicked, this, [this](const QModelIndex& entry) {
+        if (QHelpContentItem* item = m_engine->contentModel()->contentItemAt(entry))
+            m_browser->setSource(item->url());
+    });
     connect(m_engine->indexWidget(), &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink& document, const QString&) { m_browser->setSource(document.url); });
     connect(m_engine->indexWidget(), &QHelpIndexWidget::documentsActivated, this,
@@ -83,8 +98,11 @@ TfrmHelp::TfrmHelp(QHelpEngine* engine, const QString& collectionFile, QWidget* 
                 if (!documents.isEmpty())
                     m_browser->setSource(documents.first().url);
             });
-    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this,
-            [this] { m_engine->contentWidget()->expandToDepth(0); });
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
+        m_engine->contentWidget()->expandToDepth(0);
+        showPageInContents();
+    });
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &TfrmHelp::showPageInContents);
     m_engine->contentModel()->createContents(QString());
     m_engine->indexModel()->createIndex(QString());
 }
@@ -105,6 +123,18 @@ QWidget* TfrmHelp::createSearchPage()
     // The index is built on a thread of the engine; a search before it is done finds nothing yet.
     search->reindexDocumentation();
     return page;
+}
+
+// The contents follow the page shown, however it was reached: its entry is selected and its
+// section opened.
+void TfrmHelp::showPageInContents()
+{
+    QHelpContentWidget* contents = m_engine->contentWidget();
+    const QModelIndex entry = contents->indexOf(m_browser->page().adjusted(QUrl::RemoveFragment));
+    if (!entry.isValid())
+        return;
+    contents->setCurrentIndex(entry);
+    contents->scrollTo(entry);
 }
 
 QUrl TfrmHelp::pageUrl(const QString& page) const

@@ -17,9 +17,15 @@ class TVelHelpBrowser : public QTextBrowser {
 public:
     TVelHelpBrowser(QHelpEngine* engine, QWidget* parent);
     QVariant loadResource(int type, const QUrl& name) override;
+    // The page shown or being loaded, as an absolute address.
+    QUrl page() const { return m_page; }
+
+protected:
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
 
 private:
     QHelpEngine* m_engine;
+    QUrl m_page;
 };
 
 class TfrmHelp : public QWidget {
@@ -41,6 +47,7 @@ public:
 private:
     TfrmHelp(QHelpEngine* engine, const QString& collectionFile, QWidget* parent);
     QWidget* createSearchPage();
+    void showPageInContents();
     QUrl pageUrl(const QString& page) const;
 
     QHelpEngine* m_engine;

@@ -14,6 +14,7 @@
 #include "app/window_list_window.h"
 #include "core/error.h"
 #include "core/font.h"
+#include "core/help_request.h"
 #include "core/settings/preferences.h"
 #include "core/settings/settings_store.h"
 #include "core/strings/language.h"
@@ -147,6 +148,8 @@ TfrmVelmor::TfrmVelmor(QWidget* parent)
     BuildLanguageMenu(m_languageMenu, kLanguageBaseId, QStringLiteral("Layout"));
     createToolWindows();
     qApp->installEventFilter(new velhelp::THelpKey(kHelpContext, [this](int context) { showHelpTopic(context); }, this));
+    // The Help buttons of the windows below the application's folder ask through the hook.
+    helprequest::setHandler([](int context) { velhelp::showTopic(context); });
     // Databases that ask for a login before they connect ask through a window here.
     datawindows::installLoginWindow();
 

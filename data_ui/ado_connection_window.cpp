@@ -1,6 +1,7 @@
 #include "data_ui/ado_connection_window.h"
 
 #include "core/error.h"
+#include "core/help_request.h"
 #include "data/engine_connections.h"
 #include "data/local/local_database.h"
 #include "data/odbc/odbc_sources.h"
@@ -105,6 +106,7 @@ void TfrmADOConnectionSetup::createControls()
     layout->addWidget(buttons);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { helprequest::show(kHelpContext); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(rbConnectionStr, &QRadioButton::toggled, this, [this] { applyOption(); });
     connect(btnBuild, &QPushButton::clicked, this, [this] { gbBuilder->setVisible(!gbBuilder->isVisible()); });

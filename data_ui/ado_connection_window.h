@@ -18,6 +18,7 @@ class QRadioButton;
 class TfrmADOConnectionSetup : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1053;
     explicit TfrmADOConnectionSetup(QWidget* parent = nullptr);
 
     // Shows the string: a file data source when it starts with "FILE NAME=", else a

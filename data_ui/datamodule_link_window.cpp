@@ -1,5 +1,6 @@
 #include "data_ui/datamodule_link_window.h"
 
+#include "core/help_request.h"
 #include "core/strings/ui_strings.h"
 #include "document/vel_application.h"
 #include "document/vel_data_module.h"
@@ -39,6 +40,7 @@ TfrmDmLink::TfrmDmLink(const TfrmVelDesign& report, QWidget* parent) : QDialog(p
     buttons->addButton(LoadUiString(33264), QDialogButtonBox::AcceptRole);
     buttons->addButton(LoadUiString(33268), QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { helprequest::show(kHelpContext); });
 
     auto* arrows = new QVBoxLayout;
     arrows->addStretch();

@@ -14,6 +14,7 @@ class TfrmVelDesign;
 class TfrmDmLink : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1056;
     explicit TfrmDmLink(const TfrmVelDesign& report, QWidget* parent = nullptr);
 
     // The datamodules linked as the window shows them, in list order.

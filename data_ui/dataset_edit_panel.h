@@ -29,6 +29,7 @@ class TVelMWEdit;
 class TDataSetEditPanel : public TVelEditPanel {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1051;
     TVelDsgnPanel* connector() const { return m_connector; }
     TDataSet* dataSet() const;
 

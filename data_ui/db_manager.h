@@ -34,6 +34,7 @@ class TVelEditPanel;
 class TfrmDbManager : public QWidget, public IVelDocumentListener {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1050;
     static constexpr int kCaptionButtonWidth = 60;
     static constexpr int kCaptionButtonHeight = 50;
     static constexpr int kPlainButtonSize = 27;

@@ -23,6 +23,7 @@ class TIBDatabase;
 class TfrmVelIBAlias : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1052;
     // Over the program's alias datamodule unless another is given.
     explicit TfrmVelIBAlias(TDMAlias* aliases = nullptr, QWidget* parent = nullptr);
 

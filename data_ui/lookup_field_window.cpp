@@ -1,5 +1,6 @@
 #include "data_ui/lookup_field_window.h"
 
+#include "core/help_request.h"
 #include "core/strings/ui_strings.h"
 #include "data/dataset.h"
 
@@ -43,6 +44,7 @@ TfrmLookUp::TfrmLookUp(const TDataSet& dataSet, QWidget* parent) : QDialog(paren
     buttons->addButton(LoadUiString(33266), QDialogButtonBox::RejectRole);
     buttons->addButton(LoadUiString(33268), QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { helprequest::show(kHelpContext); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout;
     form->addRow(tr("Name"), m_name);

@@ -17,6 +17,7 @@ class TDataSet;
 class TfrmLookUp : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1055;
     explicit TfrmLookUp(const TDataSet& dataSet, QWidget* parent = nullptr);
 
     QString fieldName() const;

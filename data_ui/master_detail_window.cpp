@@ -1,5 +1,6 @@
 #include "data_ui/master_detail_window.h"
 
+#include "core/help_request.h"
 #include "core/strings/ui_strings.h"
 #include "data/data_notices.h"
 #include "data/dataset.h"
@@ -65,6 +66,7 @@ TfrmMasterDetail::TfrmMasterDetail(TDataSet& master, TMasterDetailTable detail, 
     buttons->addButton(LoadUiString(33266), QDialogButtonBox::RejectRole);
     buttons->addButton(LoadUiString(33268), QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { helprequest::show(kHelpContext); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;

@@ -34,6 +34,8 @@ struct TMasterDetailTable {
 class TfrmMasterDetail : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1054;
+
     TfrmMasterDetail(TDataSet& master, TMasterDetailTable detail, QWidget* parent = nullptr);
     TfrmMasterDetail(TDataSet& master, TTable& detail, QWidget* parent = nullptr);
     ~TfrmMasterDetail() override;

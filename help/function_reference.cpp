@@ -49,7 +49,7 @@ QString referencePage()
     QString html;
     QTextStream out(&html);
     out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Function reference</title>"
-           "<link rel=\"stylesheet\" href=\"manual.css\"></head><body>\n"
+           "<link rel=\"stylesheet\" type=\"text/css\" href=\"manual.css\"></head><body>\n"
            "<h1>Function reference</h1>\n"
            "<p>Every function an expression can call, as the expression builder (f(x)) lists them. "
            "Names may be written in any case. <a href=\"expressions.html\">Expressions</a> explains "

@@ -1,5 +1,6 @@
 #include "labels_ui/etik_config_window.h"
 
+#include "core/help_request.h"
 #include "core/strings/ui_strings.h"
 #include "document/document_messages.h"
 #include "properties/report_setup_window.h"
@@ -63,6 +64,7 @@ TfrmEtikConf::TfrmEtikConf(const TVelEtikInfo& info, bool millimetres, QWidget* 
     buttons->addButton(LoadUiString(33266), QDialogButtonBox::RejectRole);
     buttons->addButton(LoadUiString(33268), QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &TfrmEtikConf::accept);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { helprequest::show(kHelpContext); });
     connect(buttons, &QDialogButtonBox::rejected, this, &TfrmEtikConf::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_example);

@@ -17,6 +17,7 @@ class QSpinBox;
 class TfrmEtikConf : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1061;
     TfrmEtikConf(const TVelEtikInfo& info, bool millimetres, QWidget* parent = nullptr);
 
     TVelEtikInfo info() const;

@@ -1,5 +1,6 @@
 #include "labels_ui/etik_manager_window.h"
 
+#include "core/help_request.h"
 #include "core/strings/ui_strings.h"
 #include "design/question_window.h"
 #include "document/document_messages.h"
@@ -88,6 +89,7 @@ TfrmVelEtikManager::TfrmVelEtikManager(TVelEtikRepository& repository, QWidget* 
     buttons->addButton(LoadUiString(33266), QDialogButtonBox::RejectRole);
     buttons->addButton(LoadUiString(33268), QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { helprequest::show(kHelpContext); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* groupRow = new QHBoxLayout;

@@ -21,6 +21,7 @@ class QPushButton;
 class TfrmVelEtikManager : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1060;
     explicit TfrmVelEtikManager(TVelEtikRepository& repository, QWidget* parent = nullptr);
 
     // The definition selected when the window closed (or now).

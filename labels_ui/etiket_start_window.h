@@ -34,6 +34,7 @@ private:
 class TfrmEtiket : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1062;
     explicit TfrmEtiket(const TReport& report, QWidget* parent = nullptr);
 
     int startLabel() const { return m_start; }

@@ -1,6 +1,7 @@
 #include "properties/param_set_window.h"
 
 #include "core/error.h"
+#include "core/help_request.h"
 #include "data/plugins/ask_parameters.h"
 #include "data/plugins/param_info.h"
 #include "document/document_messages.h"
@@ -257,6 +258,7 @@ void TfrmParamSet::installAsParameterPrompt()
         });
         paramprompt::setPrompt([](TVelParamInfoList& lines) {
             TfrmParamSet window(lines, QApplication::activeWindow());
+            connect(&window, &TfrmParamSet::helpRequested, [](int context) { helprequest::show(context); });
             return window.run();
         });
         TRpRunHook hook;

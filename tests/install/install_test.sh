@@ -17,7 +17,8 @@ for file in bin/velmor bin/velmor-run \
             share/applications/velmor.desktop \
             share/mime/packages/velmor.xml \
             share/metainfo/org.velmor.Velmor.metainfo.xml \
-            share/man/man1/velmor.1 share/man/man1/velmor-run.1 \
+            share/man/man1/velmor.1.gz share/man/man1/velmor-run.1.gz \
+            share/doc/velmor/copyright share/doc/velmor/changelog.gz \
             share/icons/hicolor/scalable/apps/velmor.svg \
             share/icons/hicolor/scalable/mimetypes/application-x-velmor-report.svg \
             share/icons/hicolor/scalable/mimetypes/application-x-velmor-report-text.svg \
@@ -47,7 +48,7 @@ update-mime-database "$share/mime" || fail "update-mime-database"
 grep -q 'application/x-velmor-report-text' "$share/mime/mime.cache" 2>/dev/null \
   || grep -rq 'x-velmor-report-text' "$share/mime/application" || fail "the MIME database lacks the VTX type"
 for page in velmor velmor-run; do
-  warnings=$(groff -man -ww -z "$share/man/man1/$page.1" 2>&1)
+  warnings=$(gzip -dc "$share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
 
