@@ -79,8 +79,8 @@ QTableView* TfrmShowData::makeGrid(const ChainEntry& entry)
     grid->setAlternatingRowColors(true);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    if (!entry.dataSource)
-        return grid;
+    // A grid here reads its dataset directly, so a dataset without a data source of its
+    // own still shows its records.
     auto* model = new TDataSetTableModel(entry.dataSet, grid);
     grid->setModel(model);
     const auto showCurrent = [grid, model](int row) {

@@ -21,8 +21,7 @@ public:
     struct ChainEntry {
         QString name;
         TDataSet* dataSet = nullptr;
-        // The first data source of the dataset's owner that shows the dataset; a grid
-        // without one is bound to nothing.
+        // The first data source of the dataset's owner that shows the dataset, if any.
         TDataSource* dataSource = nullptr;
     };
 

@@ -136,7 +136,7 @@ TEST_F(DataBrowserTest, ClickingAMastersRowMovesItAndTheDetailGridFollows)
     EXPECT_EQ(column(detail, 1), (QStringList{"6", "6", "6"}));
 }
 
-TEST_F(DataBrowserTest, TheChainStopsAtFourMastersAndADatasetWithoutSourceHasAnEmptyGrid)
+TEST_F(DataBrowserTest, TheChainStopsAtFourMastersAndADatasetWithoutSourceIsShownToo)
 {
     // Seven nested masters above the dataset.
     TQuery* below = orders;
@@ -151,12 +151,13 @@ TEST_F(DataBrowserTest, TheChainStopsAtFourMastersAndADatasetWithoutSourceHasAnE
         names << entry.name;
     EXPECT_EQ(names, (QStringList{"Orders", "Level1", "Level2", "Level3", "Level4"}));
 
-    TQuery* loose = query(QStringLiteral("Loose"), QStringLiteral("SELECT ID FROM CUSTOMERS"));
+    TQuery* loose = query(QStringLiteral("Loose"), QStringLiteral("SELECT ID FROM CUSTOMERS WHERE ID = :ID"));
     loose->setDataSource(customersSource);
+    ASSERT_TRUE(datasetactivation::OpenDataSetChain(loose));
     TfrmShowData window(*loose);
     ASSERT_EQ(window.grids().size(), 2);
-    EXPECT_NE(window.grids()[0]->model(), nullptr) << "the master has its data source";
-    EXPECT_EQ(window.grids()[1]->model(), nullptr) << "a dataset without a data source is bound to nothing";
+    EXPECT_EQ(TfrmShowData::chainOf(*loose).first().dataSource, nullptr);
+    EXPECT_EQ(column(window.grids()[1], 0), QStringList{"1"}) << "a dataset without a data source shows its records too";
 }
 
 TEST_F(DataBrowserTest, OpenedForTheBrowserAndClosedAfterItWithTheAnswerOfItsButtons)
