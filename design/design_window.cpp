@@ -23,6 +23,7 @@
 #include "design/question_window.h"
 #include "design/selection_list.h"
 #include "data/dataset.h"
+#include "data/temporarily_open.h"
 #include "document/document_messages.h"
 #include "document/new_document.h"
 #include "document/vel_data_module.h"
@@ -450,23 +451,11 @@ void TVelDesignWindow::rebuildFieldList()
     QList<TDataSet*> dataSets;
     QList<const TComponent*> visited;
     collectDataSets(m_document.get(), dataSets, visited);
-    // Datasets are opened only to learn their fields: those opened here are closed again,
-    // so listing fields never changes what the document stores.
-    QList<TDataSet*> opened;
-    for (TDataSet* dataSet : dataSets) {
-        if (dataSet->active())
-            continue;
-        try {
-            dataSet->open();
-            opened.append(dataSet);
-        } catch (const std::exception&) {
-            // The entries below report the dataset that cannot be read.
-        }
-    }
+    // Datasets are opened only to learn their fields and closed again, so listing fields
+    // never changes what the document stores.
+    const TTemporarilyOpen open(dataSets);
     for (TDataSet* dataSet : dataSets)
         m_fieldList += fielddescriptions::entriesFor(dataSet, m_document.get());
-    for (TDataSet* dataSet : std::as_const(opened))
-        dataSet->close();
 }
 
 // ---- zoom -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "properties/expression_builder.h"
 
 #include "data/dataset.h"
+#include "data/temporarily_open.h"
 #include "engine/ev_dataset.h"
 #include "design/designer_interface.h"
 #include "engine/expr/expr_environment.h"
@@ -430,41 +431,6 @@ int TfrmExprBuilder::currentPage() const
     return m_pages->currentIndex();
 }
 
-namespace {
-
-// The closed datasets an expression is tried over are open for the time of the try, as a
-// run opens them, and closed again after it.
-class OpenForTheTry {
-public:
-    explicit OpenForTheTry(const QList<TDataSet*>& dataSets)
-    {
-        for (TDataSet* dataSet : dataSets) {
-            if (dataSet->active())
-                continue;
-            try {
-                dataSet->open();
-                m_opened.append(dataSet);
-            } catch (const std::exception&) {
-                // The expression's error names what cannot be read.
-            }
-        }
-    }
-    ~OpenForTheTry()
-    {
-        for (const QPointer<TDataSet>& dataSet : std::as_const(m_opened)) {
-            if (dataSet)
-                dataSet->close();
-        }
-    }
-    OpenForTheTry(const OpenForTheTry&) = delete;
-    OpenForTheTry& operator=(const OpenForTheTry&) = delete;
-
-private:
-    QList<QPointer<TDataSet>> m_opened;
-};
-
-} // namespace
-
 QString TfrmExprBuilder::validate()
 {
     std::vector<std::unique_ptr<TEvDataSet>> adapters;
@@ -477,7 +443,8 @@ QString TfrmExprBuilder::validate()
         adapters.push_back(std::make_unique<TEvDataSet>(offered.dataSet));
         dataSets.append(adapters.back().get());
     }
-    const OpenForTheTry open(offeredDataSets);
+    // Closed datasets are open for the time of the try, as a run opens them.
+    const TTemporarilyOpen open(offeredDataSets);
     // Variables that name fields find them among the offered datasets, as they would in
     // the report; an environment that already has datasets keeps them.
     const bool lendDataSets = m_environment && !m_environment->isPrepared() && m_environment->dataSets().isEmpty();
