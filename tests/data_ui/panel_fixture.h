@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/stream/component_stream.h"
-#include "data_ui/dataset_panel_host.h"
+#include "panel_test_host.h"
 #include "design/edit_panel.h"
 #include "document/new_document.h"
 #include "document/vel_design.h"

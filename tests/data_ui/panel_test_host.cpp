@@ -1,9 +1,9 @@
-#include "data_ui/dataset_panel_host.h"
+#include "panel_test_host.h"
 
 #include "core/component.h"
 #include "core/error.h"
 #include "data/dataset.h"
-#include "data_ui/dataset_edit_command.h"
+#include "panel_test_edit_command.h"
 #include "data_ui/dataset_panel_registration.h"
 #include "design/dsgn_panel.h"
 #include "design/edit_manager.h"

@@ -1,4 +1,5 @@
-// TDataSetEditCommand: one write of a dataset editor panel back into its dataset. It keeps
+// TDataSetEditCommand: one write of a dataset editor panel back into its dataset, as the
+// panels' test host records it. It keeps
 // the published values of the dataset (and of the connection objects it refers to) before
 // and after the write, by name, so undo and redo give back exactly the stored values,
 // a change of the dataset's name included.

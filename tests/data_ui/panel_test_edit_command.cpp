@@ -1,4 +1,4 @@
-#include "data_ui/dataset_edit_command.h"
+#include "panel_test_edit_command.h"
 
 #include "core/component.h"
 #include "core/strings.h"

@@ -1,8 +1,8 @@
-// TDataSetPanelHost: the host side of the dataset editor panels. It makes one panel of
-// every class registered with the edit manager, shows the panel registered for the
-// class of the chosen dataset, answers the panels' questions about the edited document,
-// and turns every write of a panel into one command on the document's undo stack. The
-// database manager embeds it and points it at the document it edits.
+// TDataSetPanelHost: a small host for testing the dataset editor panels on their own,
+// without the database manager around them. It makes one panel of every class
+// registered with the edit manager, shows the panel registered for the class of the
+// chosen dataset, answers the panels' questions about the edited document, and turns
+// every write of a panel into one command on the undo stack given, as the manager does.
 #pragma once
 
 #include <QList>
