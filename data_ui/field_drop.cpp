@@ -24,6 +24,8 @@ namespace {
 constexpr int kLeftGap = 2;
 constexpr int kTopGap = 5;
 constexpr int kBottomGap = 2;
+// The gap between fields dropped side by side.
+constexpr int kColumnGap = 8;
 
 template <class T>
 T* newControl(TVelDesignWindow* window, TControl* parent, const QString& nameText)
@@ -62,27 +64,35 @@ TRpCustomBand* bandAbove(const TRpCustomBand* band)
 
 } // namespace
 
-QMimeData* encode(const DraggedField& field)
+QMimeData* encode(const QList<DraggedField>& fields)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << field.dataSetPath << field.fieldName << field.caption;
+    QStringList names;
+    for (const DraggedField& field : fields) {
+        stream << field.dataSetPath << field.fieldName << field.caption;
+        names.append(field.fieldName);
+    }
     auto* data = new QMimeData;
     data->setData(QLatin1String(kMimeType), bytes);
-    data->setText(field.fieldName);
+    data->setText(names.join(QLatin1Char(' ')));
     return data;
 }
 
-std::optional<DraggedField> decode(const QMimeData* data)
+QList<DraggedField> decode(const QMimeData* data)
 {
     if (!data || !data->hasFormat(QLatin1String(kMimeType)))
-        return std::nullopt;
+        return {};
     QDataStream stream(data->data(QLatin1String(kMimeType)));
-    DraggedField field;
-    stream >> field.dataSetPath >> field.fieldName >> field.caption;
-    if (stream.status() != QDataStream::Ok || field.fieldName.isEmpty())
-        return std::nullopt;
-    return field;
+    QList<DraggedField> fields;
+    while (!stream.atEnd()) {
+        DraggedField field;
+        stream >> field.dataSetPath >> field.fieldName >> field.caption;
+        if (stream.status() != QDataStream::Ok || field.fieldName.isEmpty())
+            return {};
+        fields.append(field);
+    }
+    return fields;
 }
 
 std::optional<Target> findTarget(TControl* control, QPoint at)
@@ -111,14 +121,21 @@ bool acceptsFieldsOf(const TVelDesignWindow* window, const TComponent* targetRoo
     return false;
 }
 
-TRpDBText* dropField(TVelDesignWindow* window, const Target& target, const DraggedField& field, Caption caption)
+namespace {
+
+bool isHeader(const TRpCustomBand* band)
 {
-    auto* dataSet = qobject_cast<TDataSet*>(props::findReference(field.dataSetPath, window->document()));
-    TRpCustomBand* band = target.band;
-    if (!dataSet || !band)
-        return nullptr;
-    QPoint at = target.at;
-    QList<TControl*> added;
+    return band && (band->bandType() == TRpBandType::rbColumnHeader || band->bandType() == TRpBandType::rbPageHeader);
+}
+
+// One field's controls at `at` on the band, added to `added`; answers the text control and
+// moves `at` past the controls for the next field.
+TRpDBText* placeField(TVelDesignWindow* window, TRpCustomBand* band, TDataSet* dataSet, const DraggedField& field,
+                      Caption caption, QPoint& at, QList<TControl*>& added)
+{
+    const QPoint start = at;
+    int right = at.x();
+    QPoint textAt = at;
     switch (caption) {
     case Caption::None:
         break;
@@ -126,20 +143,22 @@ TRpDBText* dropField(TVelDesignWindow* window, const Target& target, const Dragg
         if (TRpCustomBand* above = bandAbove(band)) {
             TRpLabel* label = newCaption(window, above, field, field.caption);
             label->setBounds(at.x(), above->height() - label->height() - kBottomGap, label->width(), label->height());
+            right = std::max(right, label->left() + label->width());
             added.append(label);
         }
         break;
     case Caption::LeftSide: {
         TRpLabel* label = newCaption(window, band, field, field.caption + QStringLiteral(" : "));
         label->setBounds(at.x(), at.y(), label->width(), label->height());
-        at.setX(label->left() + label->width() + kLeftGap);
+        textAt.setX(label->left() + label->width() + kLeftGap);
         added.append(label);
         break;
     }
     case Caption::Top: {
         TRpLabel* label = newCaption(window, band, field, field.caption);
         label->setBounds(at.x(), at.y(), label->width(), label->height());
-        at.setY(label->top() + label->height() + kTopGap);
+        textAt.setY(label->top() + label->height() + kTopGap);
+        right = std::max(right, label->left() + label->width());
         added.append(label);
         break;
     }
@@ -148,19 +167,52 @@ TRpDBText* dropField(TVelDesignWindow* window, const Target& target, const Dragg
     text->setDataSet(dataSet);
     text->setDataField(field.fieldName);
     const QSize size = window->captionSizeOf(*text);
-    text->setBounds(at.x(), at.y(), size.width(), size.height());
+    text->setBounds(textAt.x(), textAt.y(), size.width(), size.height());
     added.append(text);
+    right = std::max(right, text->left() + text->width());
+    at = QPoint(right + kColumnGap, start.y());
+    return text;
+}
 
-    const int bottom = text->top() + text->height();
+} // namespace
+
+QList<TRpDBText*> dropFields(TVelDesignWindow* window, const Target& target, const QList<DraggedField>& fields,
+                             Caption caption)
+{
+    TRpCustomBand* band = target.band;
+    if (!band || fields.isEmpty())
+        return {};
+    QList<TDataSet*> dataSets;
+    for (const DraggedField& field : fields) {
+        auto* dataSet = qobject_cast<TDataSet*>(props::findReference(field.dataSetPath, window->document()));
+        if (!dataSet)
+            return {};
+        dataSets.append(dataSet);
+    }
+    // Several fields under a column or page header are captioned there, as a list is.
+    if (fields.size() > 1 && isHeader(bandAbove(band)))
+        caption = Caption::TopBand;
+    QPoint at = target.at;
+    QList<TControl*> added;
+    QList<TRpDBText*> texts;
+    int bottom = 0;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        TRpDBText* text = placeField(window, band, dataSets[i], fields[i], caption, at, added);
+        texts.append(text);
+        bottom = std::max(bottom, text->top() + text->height());
+    }
     const bool grow = caption == Caption::Top && band->height() < bottom;
-    const QString step = QCoreApplication::translate("TfrmDbManager", "Drop %1").arg(field.fieldName);
+    const QString step = QCoreApplication::translate("TfrmDbManager", "Drop %1")
+                             .arg(fields.size() == 1 ? fields.first().fieldName
+                                                     : QCoreApplication::translate("TfrmDbManager", "%n fields", nullptr,
+                                                                                   int(fields.size())));
     if (grow) {
         window->insertControls(step, added, {band},
                                [band, bottom] { band->setBounds(band->left(), band->top(), band->width(), bottom + kBottomGap); });
     } else {
         window->insertControls(step, added);
     }
-    return text;
+    return texts;
 }
 
 } // namespace fielddrop

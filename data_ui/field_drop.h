@@ -1,11 +1,14 @@
 // Fields dragged from the database manager's Fields page onto a band of a report design
-// window. The drag carries the dataset's component path, the field name and its caption;
-// a drop makes a database text control named "db" + field name bound to the field and,
-// as the caption choice says, a bold label with the caption: in the band directly above,
-// on the left of the text control, or above it (growing the band when the two do not
-// fit). Controls and band growth are one undo step of the design window.
+// window. The drag carries, per field, the dataset's component path, the field name and
+// its caption; a drop makes a database text control named "db" + field name bound to the
+// field and, as the caption choice says, a bold label with the caption: in the band
+// directly above, on the left of the text control, or above it (growing the band when the
+// two do not fit). Several fields dropped at once stand side by side; when the band
+// directly above is a column or page header their captions go there, above each one.
+// Controls and band growth are one undo step of the design window.
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -32,9 +35,9 @@ struct DraggedField {
 // The items of "Drag && Drop", in their order.
 enum class Caption { None = 0, TopBand = 1, LeftSide = 2, Top = 3 };
 
-QMimeData* encode(const DraggedField& field);
+QMimeData* encode(const QList<DraggedField>& fields);
 // None for any other drag.
-std::optional<DraggedField> decode(const QMimeData* data);
+QList<DraggedField> decode(const QMimeData* data);
 
 // The band a point lies in: from the object under the mouse up through its parents,
 // each one's position added to the point. Outside a band (on the report, in no band)
@@ -50,7 +53,8 @@ std::optional<Target> findTarget(TControl* control, QPoint at);
 bool acceptsFieldsOf(const TVelDesignWindow* window, const TComponent* targetRoot);
 
 // Makes the controls on the band at `at` as one step of the window; answers the text
-// control, or null when the field's dataset is not found from the window.
-TRpDBText* dropField(TVelDesignWindow* window, const Target& target, const DraggedField& field, Caption caption);
+// controls, none when a field's dataset is not found from the window.
+QList<TRpDBText*> dropFields(TVelDesignWindow* window, const Target& target, const QList<DraggedField>& fields,
+                             Caption caption);
 
 } // namespace fielddrop

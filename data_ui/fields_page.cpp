@@ -134,8 +134,8 @@ TFieldsPage::TFieldsPage(QWidget* parent) : QWidget(parent)
 
     auto* list = new FieldList(this);
     list->makeData = [this]() -> QMimeData* {
-        const std::optional<fielddrop::DraggedField> field = draggedField();
-        return field ? fielddrop::encode(*field) : nullptr;
+        const QList<fielddrop::DraggedField> fields = draggedFields();
+        return fields.isEmpty() ? nullptr : fielddrop::encode(fields);
     };
     m_fields = list;
     m_fields->setObjectName(QStringLiteral("Fields"));
@@ -173,6 +173,15 @@ TFieldsPage::TFieldsPage(QWidget* parent) : QWidget(parent)
     m_settings->setTabVisible(m_settings->indexOf(m_linkPage), false);
     m_settings->setTabVisible(m_settings->indexOf(m_newFieldsPage), false);
     connect(m_settings, &QTabWidget::currentChanged, this, [this] {
+        // Several fields are dragged at once from the Drag && Drop page; elsewhere the
+        // list edits one field at a time.
+        const bool dragging = m_settings->currentWidget() == m_dragDropPage;
+        m_fields->setSelectionMode(dragging ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        if (!dragging && m_fields->currentItem()) {
+            const QSignalBlocker quiet(m_fields);
+            m_fields->clearSelection();
+            m_fields->currentItem()->setSelected(true);
+        }
         refreshEnabled();
         if (m_settings->currentWidget() == m_linkPage)
             showLink();
@@ -724,16 +733,23 @@ fielddrop::Caption TFieldsPage::dragCaption() const
     return static_cast<fielddrop::Caption>(std::max(m_dragType->checkedId(), 0));
 }
 
-std::optional<fielddrop::DraggedField> TFieldsPage::draggedField() const
+QList<fielddrop::DraggedField> TFieldsPage::draggedFields() const
 {
-    QListWidgetItem* item = m_fields->currentItem();
-    if (!m_dataSet || !item)
-        return std::nullopt;
-    const TField* field = fieldOfEntry(item);
-    fielddrop::DraggedField dragged;
-    dragged.dataSetPath = TVelDesigner::componentName(m_dataSet);
-    dragged.fieldName = field ? field->fieldName() : item->text();
-    dragged.caption = field ? field->displayLabel() : item->text();
+    if (!m_dataSet)
+        return {};
+    QList<QListWidgetItem*> items;
+    for (int row = 0; row < m_fields->count(); ++row) {
+        if (m_fields->item(row)->isSelected())
+            items.append(m_fields->item(row));
+    }
+    if (items.isEmpty() && m_fields->currentItem())
+        items.append(m_fields->currentItem());
+    QList<fielddrop::DraggedField> dragged;
+    for (const QListWidgetItem* item : std::as_const(items)) {
+        const TField* field = fieldOfEntry(item);
+        dragged.append({TVelDesigner::componentName(m_dataSet), field ? field->fieldName() : item->text(),
+                        field ? field->displayLabel() : item->text()});
+    }
     return dragged;
 }
 
@@ -742,14 +758,14 @@ void TFieldsPage::installDragHooks(std::function<const TComponent*()> targetRoot
     const QPointer<TFieldsPage> page = this;
     draghooks::set(
         [targetRoot](TVelDesignWindow* window, TControl* target, const QMimeData* data, QPoint at) {
-            if (!fielddrop::decode(data))
+            if (fielddrop::decode(data).isEmpty())
                 return false;
             return !target || (fielddrop::findTarget(target, at) && fielddrop::acceptsFieldsOf(window, targetRoot()));
         },
         [page, targetRoot](TVelDesignWindow* window, TControl* target, const QMimeData* data, QPoint at) {
-            const std::optional<fielddrop::DraggedField> field = fielddrop::decode(data);
+            const QList<fielddrop::DraggedField> fields = fielddrop::decode(data);
             const std::optional<fielddrop::Target> place = fielddrop::findTarget(target, at);
-            if (page && field && place && fielddrop::acceptsFieldsOf(window, targetRoot()))
-                fielddrop::dropField(window, *place, *field, page->dragCaption());
+            if (page && !fields.isEmpty() && place && fielddrop::acceptsFieldsOf(window, targetRoot()))
+                fielddrop::dropFields(window, *place, fields, page->dragCaption());
         });
 }

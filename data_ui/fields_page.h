@@ -70,8 +70,8 @@ public:
 
     // The caption choice of "Drag && Drop" (fielddrop::Caption).
     fielddrop::Caption dragCaption() const;
-    // What a drag of the selected entry carries.
-    std::optional<fielddrop::DraggedField> draggedField() const;
+    // What a drag carries: the selected entries in list order (the current one when none is selected).
+    QList<fielddrop::DraggedField> draggedFields() const;
     // Installs the design windows' drag hooks for drags from this page; `targetRoot`
     // answers the document whose fields the manager edits.
     void installDragHooks(std::function<const TComponent*()> targetRoot);

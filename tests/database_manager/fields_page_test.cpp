@@ -317,10 +317,6 @@ TEST_F(FieldsPageTest, AFieldDroppedOnABandBecomesATextControlWithTheCaptionChos
     ASSERT_NE(query, nullptr);
     ASSERT_EQ(header->top() + header->height(), detail->top()) << "the header lies directly above";
     clickEntry(fieldList(), QStringLiteral("NAME"));
-    // The first text control shown in the control editors has the window open the
-    // datasets for its field list, which stores them as active: done before, so each
-    // drop's step is the drop alone.
-    design->fieldList();
 
     struct Case {
         int kind;
@@ -571,4 +567,54 @@ TEST_F(FieldsPageTest, ADataModulesFieldsAreItsOwnAndDropOnlyOntoReportsThatLink
     EXPECT_EQ(label->caption(), QStringLiteral("Customer : "));
     EXPECT_EQ(design->undoStack()->index(), steps + 1);
     EXPECT_EQ(bytes(), after) << "the drop changes the report only";
+}
+
+// Fields chosen together on the Drag && Drop page and dropped at once stand side by side;
+// under a page header their captions go into the header above each one, as one step.
+TEST_F(FieldsPageTest, SeveralFieldsDroppedAtOnceStandSideBySideWithTheirCaptionsInTheHeader)
+{
+    TVelDesignWindow* design = newReportInManager();
+    auto* header = rpNewBand(design->document(), design->report(), QStringLiteral("Header"),
+                             TRpBandType::rbPageHeader, 100);
+    header->setDesigning(true);
+    design->refreshView();
+    design->undoStack()->setClean();
+    ASSERT_NE(primaryFieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID")), nullptr);
+    ASSERT_EQ(header->top() + header->height(), detail->top());
+    child<QTabWidget>("FieldSettings")->setCurrentWidget(child<QWidget>("DragDrop"));
+    clickEntry(fieldList(), QStringLiteral("NAME"));
+    const QRect city = fieldList()->visualItemRect(fieldList()->findItems(QStringLiteral("CITY"), Qt::MatchExactly).first());
+    QTest::mouseClick(fieldList()->viewport(), Qt::LeftButton, Qt::ControlModifier, city.center());
+    ASSERT_EQ(fieldList()->selectedItems().size(), 2);
+
+    const QByteArray before = reportBytes(design);
+    const int steps = design->undoStack()->index();
+    std::unique_ptr<QMimeData> data(fieldList()->model()->mimeData(fieldList()->selectionModel()->selectedIndexes()));
+    auto* caption = child<QRadioButton>("rgDragType2");
+    caption->setChecked(true);
+    QApplication::setActiveWindow(manager());
+    const QPoint point = designgeometry::offsetInReport(detail) + QPoint(10, 4);
+    QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(design->surface(), &enter);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(design->surface(), &drop);
+    QCoreApplication::processEvents();
+
+    const auto control = [&](const char* name) { return qobject_cast<TRpPrintable*>(design->document()->findComponent(QString::fromLatin1(name))); };
+    TRpPrintable* name = control("dbNAME");
+    TRpPrintable* cityText = control("dbCITY");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(cityText, nullptr);
+    EXPECT_EQ(name->parentControl(), detail);
+    EXPECT_EQ(cityText->parentControl(), detail);
+    EXPECT_EQ(cityText->top(), name->top());
+    EXPECT_GT(cityText->left(), name->left() + name->width()) << "side by side, not on top of each other";
+    for (const char* label : {"lbNAME", "lbCITY"}) {
+        ASSERT_NE(control(label), nullptr) << label;
+        EXPECT_EQ(control(label)->parentControl(), header) << label << ": the captions go into the header";
+    }
+    EXPECT_EQ(control("lbCITY")->left(), cityText->left());
+    EXPECT_EQ(design->undoStack()->index(), steps + 1);
+    design->undoStack()->undo();
+    EXPECT_EQ(reportBytes(design), before);
 }
