@@ -4,6 +4,7 @@
 #include "preview_fixture.h"
 
 #include "core/settings/preferences.h"
+#include "core/stream/component_stream.h"
 #include "core/strings.h"
 #include "data/data_source.h"
 #include "data/local/query.h"
@@ -253,4 +254,45 @@ TEST_F(PreviewTest, APrimaryDatasetWithAMasterIsShownFirstAndCancelThereEndsTheR
     EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
     EXPECT_TRUE(previewShown) << "OK in the data viewer goes on to the preview";
     EXPECT_EQ(shown.size(), 2);
+}
+
+// A script that changes the document while the designer previews it (its own lines, a
+// component it makes and names) leaves nothing behind: after each run the document is
+// stored exactly as before, and a second run sees the document as the first one did.
+TEST_F(PreviewTest, AScriptsChangesToTheDocumentDoNotOutliveTheDesignersRun)
+{
+    reportscript::installRunHook();
+    document->setDesigning(true);
+    TVelMemo* script = document->scriptHolder();
+    ASSERT_NE(script, nullptr);
+    script->memo()->setText(QStringLiteral("Sub Detail_BeforePrint\n"
+                                           "  VELSCRIPTMEMO.Memo.Add \"' added by the run\"\n"
+                                           "  Set made = getinstance(\"TRpLabel\")\n"
+                                           "  made.Name = \"MadeByTheRun\"\n"
+                                           "End Sub\n"
+                                           "Function InitializeReport\n  InitializeReport = True\nEnd Function"));
+    const QByteArray before = componentstream::writeRoot(document.get());
+    const QString scriptText = script->memo()->text();
+    int previews = 0;
+    int madeDuringTheRun = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TfrmPreview* preview = visiblePreview();
+        if (!preview || !preview->action(QStringLiteral("Print"))->isEnabled())
+            return;
+        ++previews;
+        if (script->memo()->text() != scriptText)
+            ++madeDuringTheRun;
+        press(*preview, Qt::Key_Escape);
+    });
+    poll.start(5);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+        EXPECT_EQ(previews, run);
+        EXPECT_EQ(madeDuringTheRun, run) << "the script ran and had added its line while the preview was open";
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(document->findComponent(QStringLiteral("MadeByTheRun")), nullptr);
+        EXPECT_EQ(componentstream::writeRoot(document.get()), before);
+    }
 }
