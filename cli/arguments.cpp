@@ -48,8 +48,9 @@ struct Options {
     QCommandLineOption skipExisting = flagOption("skip-existing", "With --batch: skip jobs whose output exists.");
     QCommandLineOption outputDir =
         valueOption("output-dir", "With --batch: the folder the OUT names are in (default: the current one).", "DIR");
-    QCommandLineOption burst =
-        valueOption("burst", "One file per value of the group: --burst GROUP --pdf 'folder/{}.pdf'.", "GROUP");
+    QCommandLineOption burst = valueOption(
+        "burst", "One file per value of the group for each of --pdf, --rpp and --export, {} in the name standing for "
+                 "the value: --burst GROUP --pdf 'folder/{}.pdf'.", "GROUP");
     QCommandLineOption save =
         valueOption("save", "Write the report or datamodule FILE as OUT: VRP, VTX, VDM or DFM by OUT's extension.", "OUT");
     QCommandLineOption runScript =
@@ -234,19 +235,24 @@ private:
         return true;
     }
 
-    // --burst writes one PDF per group value, named from a pattern holding {}.
+    // --burst writes one file per group value for each of --pdf, --rpp and --export, each
+    // named from a pattern holding {}.
     bool readBurst()
     {
         if (!m_parser.isSet(m_options.burst))
             return true;
         RenderOptions& render = m_arguments.render;
         render.burstGroup = m_parser.value(m_options.burst);
-        if (render.pdf.isEmpty() || !render.pngDir.isEmpty() || !render.rpp.isEmpty() || !render.exportFile.isEmpty()
-            || render.print)
-            return refuse(QStringLiteral("--burst writes PDF files: --burst GROUP --pdf 'folder/{}.pdf'"));
-        if (!render.pdf.contains(QLatin1String("{}")))
-            return refuse(QStringLiteral("the name after --pdf needs {} where each value of the group goes, not \"%1\"")
-                              .arg(render.pdf));
+        if (!render.pngDir.isEmpty() || render.print || render.outputFiles().isEmpty())
+            return refuse(QStringLiteral("--burst writes files named from a pattern with --pdf, --rpp or --export, "
+                                         "not pages (--png) or prints: --burst GROUP --pdf 'folder/{}.pdf'"));
+        const QList<std::pair<const QString*, const QCommandLineOption*>> patterns = {
+            {&render.pdf, &m_options.pdf}, {&render.rpp, &m_options.rpp}, {&render.exportFile, &m_options.exportFormat}};
+        for (const auto& [pattern, option] : patterns) {
+            if (!pattern->isEmpty() && !pattern->contains(QLatin1String("{}")))
+                return refuse(QStringLiteral("the name after %1 needs {} where each value of the group goes, not \"%2\"")
+                                  .arg(dashed(*option), *pattern));
+        }
         m_arguments.command = CommandKind::Burst;
         return true;
     }
@@ -451,7 +457,8 @@ QString helpText()
         text.replace(QStringLiteral("Usage: ") + started, QStringLiteral("Usage: velmor-run"));
     return text
            + QStringLiteral("\nAlso:\n  velmor-run --batch JOBS.csv [--shard K/N] [--skip-existing] [--output-dir DIR] FILE\n"
-                            "  velmor-run --burst GROUP --pdf 'folder/{}.pdf' FILE\n"
+                            "  velmor-run --burst GROUP [--pdf 'folder/{}.pdf'] [--rpp 'folder/{}.rpp'] [--compress]\n"
+                            "             [--export csv|html|txt|xlsx 'folder/{}.csv'] FILE\n"
                             "  velmor-run --save OUT FILE\n  velmor-run --run-script FILE.vbs\n");
 }
 

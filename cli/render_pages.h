@@ -1,4 +1,5 @@
-// Writing the pages a page sink recorded: PNG images, PDF and printed copies.
+// Writing the pages a page sink recorded: PNG images, PDF, prepared reports and printed
+// copies.
 #pragma once
 
 #include "engine/sink/rp_page_files.h"
@@ -10,5 +11,6 @@ using rppages::printerTarget;
 using rppages::writePdfPageRange;
 using rppages::writePdfPages;
 using rppages::writePngPages;
+using rppages::writePreparedPageRange;
 
 } // namespace cli

@@ -156,10 +156,7 @@ int exportFilterIndex(const QString& format)
 
 void renderExport(TReport& report, TRpRunSession& session, const RenderOptions& options, RunLimits& limits)
 {
-    std::unique_ptr<TRpExportFilter> filter =
-        rpExportFilters().create(exportFilterIndex(options.exportFormat), options.exportFile, &report);
-    if (auto* xlsx = dynamic_cast<TRpXlsxExportFilter*>(filter.get()))
-        xlsx->setSheetPerPage(options.xlsxSheetPerPage);
+    std::unique_ptr<TRpExportFilter> filter = makeExportFilter(report, options, options.exportFile);
     TRpPassOptions pass;
     pass.exportFilter = filter.get();
     runPass(report, session, pass, options, QFileInfo(options.exportFile).fileName(), limits);
@@ -176,6 +173,23 @@ RunLimits limitsOf(const RenderOptions& options, QDeadlineTimer deadline)
 }
 
 } // namespace
+
+std::unique_ptr<TRpExportFilter> makeExportFilter(TReport& report, const RenderOptions& options, const QString& fileName)
+{
+    std::unique_ptr<TRpExportFilter> filter = rpExportFilters().create(exportFilterIndex(options.exportFormat), fileName, &report);
+    if (auto* xlsx = dynamic_cast<TRpXlsxExportFilter*>(filter.get()))
+        xlsx->setSheetPerPage(options.xlsxSheetPerPage);
+    return filter;
+}
+
+int exportReport(TReport& report, TRpRunSession& session, const RenderOptions& options, TRpExportFilter& filter,
+                 TRpPassOptions pass, QDeadlineTimer deadline)
+{
+    RunLimits limits = limitsOf(options, deadline);
+    pass.exportFilter = &filter;
+    runPass(report, session, std::move(pass), options, QStringLiteral("export"), limits);
+    return limits.scriptErrors;
+}
 
 int recordReport(TReport& report, TRpRunSession& session, const RenderOptions& options, TRpPrinter& sink,
                  TRpPassOptions pass, QDeadlineTimer deadline)

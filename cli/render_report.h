@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QString>
+
+#include <memory>
 
 class TReport;
+class TRpExportFilter;
 class TRpPrinter;
 class TRpRunSession;
 struct TRpPassOptions;
@@ -25,6 +29,14 @@ int renderReport(TReport& report, TRpRunSession& session, const RenderOptions& o
 // answers as renderReport does.
 int recordReport(TReport& report, TRpRunSession& session, const RenderOptions& options, TRpPrinter& sink,
                  TRpPassOptions pass, QDeadlineTimer deadline);
+
+// One export pass through `filter`, with the burst settings of `pass`; raises and answers
+// as renderReport does.
+int exportReport(TReport& report, TRpRunSession& session, const RenderOptions& options, TRpExportFilter& filter,
+                 TRpPassOptions pass, QDeadlineTimer deadline);
+
+// A new filter of --export's format writing `fileName`, with the format's options.
+std::unique_ptr<TRpExportFilter> makeExportFilter(TReport& report, const RenderOptions& options, const QString& fileName);
 
 // --timeout's deadline for a run starting now (none without a time limit).
 QDeadlineTimer runDeadline(const RenderOptions& options);

@@ -1,8 +1,9 @@
 // Throughput of velmor-run --batch: N one-page invoices over SQLite in one process, against
 // separate velmor-run processes (a sample of M of them, as a process per invoice takes
 // long), and two --shard workers side by side against one. Reports processor time and
-// wall time, jobs per second, the ratios, and the batch's peak memory at N/2 and N jobs
-// (near 1: memory stays flat over the batch). Each figure is the median of three runs.
+// wall time, jobs per second, the ratios, and the batch's peak memory at N/2 and N jobs of
+// one job file (near 1: memory stays flat over the batch; the job list itself is read
+// whole before the first job). Each figure is the median of three runs.
 // Usage: velmor_batch_bench [N [M]] (default 10000 and 300); VELMOR_RUNNER names another
 // runner. Run with QT_QPA_PLATFORM=offscreen.
 #include "../report/orders_report.h"
@@ -155,9 +156,8 @@ int main(int argc, char** argv)
     const QString database = dir.filePath(QStringLiteral("orders.db"));
     const QString report = dir.filePath(QStringLiteral("invoice.vtx"));
     const QString jobs = dir.filePath(QStringLiteral("jobs.csv"));
-    const QString halfJobs = dir.filePath(QStringLiteral("half.csv"));
     if (!benchorders::writeOrders(database, count) || !writeInvoiceReport(report, database) || !writeJobs(jobs, count)
-        || !writeJobs(halfJobs, count / 2)) {
+) {
         std::fprintf(stderr, "could not write the benchmark's files\n");
         return 1;
     }
@@ -168,7 +168,9 @@ int main(int argc, char** argv)
                + QStringList{QStringLiteral("--batch"), jobFile, report};
     };
     const Usage whole = medianOfThree([&] { return runOne(batch(jobs)); });
-    const Usage half = medianOfThree([&] { return runOne(batch(halfJobs)); });
+    // Every second job of the same file: the job list read up front is the same, so what
+    // differs is what running twice the jobs adds.
+    const Usage half = medianOfThree([&] { return runOne(batch(jobs, {QStringLiteral("--shard"), QStringLiteral("0/2")})); });
     const Usage shards = medianOfThree([&] {
         return runTogether({batch(jobs, {QStringLiteral("--shard"), QStringLiteral("0/2")}),
                             batch(jobs, {QStringLiteral("--shard"), QStringLiteral("1/2")})});
@@ -193,7 +195,7 @@ int main(int argc, char** argv)
         return 1;
     }
     show("one batch process", count, whole);
-    show("one batch process, half the jobs", count / 2, half);
+    show("one batch process, every second job", count / 2, half);
     show("two --shard processes side by side", count, shards);
     show("a process per job", separate, processes);
     std::printf("batch / separate processes, jobs per processor second: %.1f (wall: %.1f)\n",

@@ -654,7 +654,14 @@ void TRpPass::newPage()
 
 void TRpPass::startBurstPart(const TRpGroup* group, const QString& value)
 {
-    if (m_burstParts > 0 && hasPage()) {
+    // Told before the part's first page starts, so that an export can give that page,
+    // page header and all, to the part's own file. The first part takes the page that is
+    // under way, if any; every later part starts on a new one.
+    const bool breaks = m_burstParts > 0 && hasPage();
+    ++m_burstParts;
+    if (m_options.burstStarted)
+        m_options.burstStarted(value, breaks || !hasPage() ? m_pageCount + 1 : m_pageCount);
+    if (breaks) {
         m_restartPageNumbers = true;
         do
             columnBreak();
@@ -663,9 +670,6 @@ void TRpPass::startBurstPart(const TRpGroup* group, const QString& value)
         if (group->forceNewPage())
             m_noForceNewPage = true;
     }
-    ++m_burstParts;
-    if (m_options.burstStarted)
-        m_options.burstStarted(value, hasPage() ? m_pageCount : m_pageCount + 1);
 }
 
 void TRpPass::endPage()

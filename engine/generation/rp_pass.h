@@ -41,7 +41,8 @@ struct TRpPassOptions {
     std::function<bool()> stopRequested;
     // Splits the pages at every new value of this group (a burst): each value after the
     // first starts on a new page, and page numbers start again at 1 there. Told each
-    // value's text and the count of its first page among all pages of the pass.
+    // value's text and the count of its first page among all pages of the pass, before
+    // that page starts.
     const TRpGroup* burstGroup = nullptr;
     std::function<void(const QString& value, int firstPage)> burstStarted;
 };

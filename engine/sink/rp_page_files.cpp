@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/exit_cleanup.h"
 #include "core/output_file.h"
+#include "engine/sink/rp_page_recoding.h"
 #include "engine/sink/rp_page_target.h"
 #include "engine/sink/rp_printer.h"
 
@@ -189,16 +190,31 @@ void writePdfPages(const TRpPrinter& sink, const QString& fileName)
     sink.printPages(target, sink.settings());
 }
 
-void writePdfPageRange(const TRpPrinter& sink, const QString& fileName, int first, int last)
+namespace {
+
+void checkPageRange(const TRpPrinter& sink, int first, int last, const QString& what, const QString& fileName)
 {
     if (first < 1 || last < first || last > sink.pagesAvailable())
-        throw EVelError(QStringLiteral("No pages %1 to %2; no PDF was written to \"%3\"").arg(first).arg(last).arg(fileName));
+        throw EVelError(QStringLiteral("No pages %1 to %2; no %3 was written to \"%4\"").arg(first).arg(last).arg(what, fileName));
+}
+
+} // namespace
+
+void writePdfPageRange(const TRpPrinter& sink, const QString& fileName, int first, int last)
+{
+    checkPageRange(sink, first, last, QStringLiteral("PDF"), fileName);
     TRpPrinterSettings settings = sink.settings();
     settings.firstPage = first;
     settings.lastPage = last;
     settings.copies = 1;
     TRpPdfTarget target(fileName);
     sink.printPages(target, settings);
+}
+
+void writePreparedPageRange(const TRpPrinter& sink, const QString& fileName, int first, int last, bool compressed)
+{
+    checkPageRange(sink, first, last, QStringLiteral("prepared report"), fileName);
+    rpWritePageList(*rpRecodedPages(*sink.pageList(), compressed, first, last), fileName);
 }
 
 std::unique_ptr<TRpPageTarget> printerTarget(const QString& printerName)

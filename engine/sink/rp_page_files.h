@@ -1,4 +1,5 @@
-// Writing the pages a page sink recorded: PNG images, PDF and printed copies.
+// Writing the pages a page sink recorded: PNG images, PDF, prepared reports and printed
+// copies.
 #pragma once
 
 #include <QString>
@@ -19,6 +20,11 @@ void writePdfPages(const TRpPrinter& sink, const QString& fileName);
 // The same for pages first..last only (1-based, inclusive).
 void writePdfPageRange(const TRpPrinter& sink, const QString& fileName, int first, int last);
 void printPages(const TRpPrinter& sink, const QString& printerName);
+
+// Saves pages first..last (1-based, inclusive) of the recorded pages as a prepared
+// report, splay-coded when `compressed`; raises EVelError for pages it does not hold, and
+// as saving does when the file cannot be written.
+void writePreparedPageRange(const TRpPrinter& sink, const QString& fileName, int first, int last, bool compressed);
 
 // The target of a printer by name (empty: the default one); raises EVelError for a
 // printer that does not exist.

@@ -6,10 +6,15 @@
 
 std::unique_ptr<TRpPageList> rpRecodedPages(const TRpPageList& pages, bool compressed)
 {
+    return rpRecodedPages(pages, compressed, 1, pages.count());
+}
+
+std::unique_ptr<TRpPageList> rpRecodedPages(const TRpPageList& pages, bool compressed, int first, int last)
+{
     auto recoded = std::make_unique<TRpPageList>(compressed);
     const TRpPreparedHeader header = pages.header();
     recoded->setPageGeometry(header.dpiX, header.dpiY, header.pageWidth, header.pageLength);
-    for (int number = 1; number <= pages.count(); ++number)
+    for (int number = first; number <= last; ++number)
         recoded->append(*pages.page(number));
     recoded->finish();
     return recoded;

@@ -1,24 +1,15 @@
-// velmor-run --batch, --shard, --skip-existing and --burst, run as users run them: the job
+// velmor-run --batch, --shard and --skip-existing, run as users run them: the job
 // lines on standard output, the exit status, and the files written, read back with
 // pdftotext and pdfinfo or run through the runner again.
 #include "runner_support.h"
-
-#include "document/class_registration.h"
-#include "document/vel_design.h"
-#include "engine/rp_bands.h"
-#include "engine/rp_printable.h"
-#include "engine/rp_report.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSet>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <csignal>
-#include <functional>
 
 using namespace runnertest;
 
@@ -38,34 +29,6 @@ void writeTypedReport(const QString& fileName, const QString& database)
                      {QStringLiteral("MINIMUM"), TFieldType::ftFloat},
                      {QStringLiteral("SINCE"), TFieldType::ftDate}},
                     QStringLiteral("'#'+STR(Orders.ID)+' '+Orders.CITY"));
-}
-
-QStringList lines(const RunResult& result)
-{
-    return result.outText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// The OUT of each line with that outcome.
-QStringList outputsWith(const RunResult& result, const QString& outcome)
-{
-    QStringList outputs;
-    for (const QString& line : lines(result)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() >= 3 && fields.first() == outcome)
-            outputs.append(fields.at(2));
-    }
-    return outputs;
-}
-
-// The grouped list example with one of its components changed, saved as `fileName`.
-bool groupedListVariant(const QString& fileName, QStringView component, const std::function<void(TComponent*)>& change)
-{
-    classregistration::registerStorableClasses();
-    TfrmVelDesign document;
-    if (!document.loadFromFile(example("grouped_list.vtx")) || !document.findComponent(component))
-        return false;
-    change(document.findComponent(component));
-    return document.saveToFile(fileName);
 }
 
 QString fileText(const QString& path)
@@ -137,8 +100,8 @@ TEST_F(BatchTest, EachJobTakesItsParametersFromItsLineAndAFailedJobStopsNoOther)
                            QStringLiteral("porto, late.htm"), QStringLiteral("madrid.rpp")}))
         << result.outText().toStdString();
     ASSERT_EQ(outputsWith(result, QStringLiteral("failed")), QStringList{QStringLiteral("blocked/oslo.pdf")});
-    EXPECT_TRUE(lines(result).contains(QStringLiteral("written\t2\tmadrid.pdf")));
-    for (const QString& line : lines(result)) {
+    EXPECT_TRUE(outputLines(result).contains(QStringLiteral("written\t2\tmadrid.pdf")));
+    for (const QString& line : outputLines(result)) {
         if (line.startsWith(QLatin1String("failed"))) {
             EXPECT_TRUE(line.startsWith(QLatin1String("failed\t5\tblocked/oslo.pdf\tcould not make the folder"))) << line.toStdString();
         }
@@ -313,77 +276,4 @@ TEST_F(BatchTest, AnInterruptedBatchResumesWithSkipExisting)
     EXPECT_EQ(outputsWith(resumed, QStringLiteral("written")).size(), count - whole);
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(pdfPages(path("out/job-%1.pdf").arg(i)), 1) << i;
-}
-
-TEST_F(RunnerTest, ABurstWritesOneFilePerGroupValueWithItsOwnPagesAndTotals)
-{
-    // Details tall enough that the larger cities take several pages.
-    const QString report = path("tall.vtx");
-    ASSERT_TRUE(groupedListVariant(report, u"Detail", [](TComponent* detail) {
-        qobject_cast<TRpCustomBand*>(detail)->size()->setNativeValue(TRpBandSize::HeightValue, 300);
-    }));
-    const QString pattern = path("statements/{}.pdf");
-    const RunResult result = run({QStringLiteral("--quiet"), QStringLiteral("--burst"), QStringLiteral("CityGroup"),
-                                  QStringLiteral("--pdf"), pattern, report});
-    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    struct City {
-        const char* name;
-        const char* total;
-    };
-    // The orders' sums per city of the example data.
-    const QList<City> cities = {{"Berlin", "4,529.50"}, {"Lyon", "3,268.80"},   {"Madrid", "5,154.50"},
-                                {"Oslo", "6,340.20"},   {"Porto", "12,037.15"}, {"Turin", "6,124.35"}};
-    EXPECT_EQ(lines(result).size(), cities.size()) << result.outText().toStdString();
-    int mostPages = 0;
-    for (const City& city : cities) {
-        const QString file = QString(pattern).replace(QLatin1String("{}"), QLatin1String(city.name));
-        EXPECT_TRUE(outputsWith(result, QStringLiteral("written")).contains(file)) << city.name;
-        const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-        ASSERT_EQ(pages.size(), pdfPages(file)) << city.name;
-        ASSERT_GE(pages.size(), 1) << city.name;
-        mostPages = std::max(mostPages, int(pages.size()));
-        for (int page = 0; page < pages.size(); ++page)
-            EXPECT_TRUE(pages.at(page).contains(QStringLiteral("Page %1").arg(page + 1))) << city.name << " page " << page + 1;
-        const QString text = pages.join(QString());
-        EXPECT_TRUE(text.contains(QStringLiteral("Total %1").arg(QLatin1String(city.name)))) << city.name;
-        EXPECT_TRUE(text.contains(QLatin1String(city.total))) << city.name << "\n" << text.toStdString();
-        for (const City& other : cities) {
-            if (QLatin1String(other.name) != QLatin1String(city.name)) {
-                EXPECT_FALSE(text.contains(QStringLiteral("Total %1").arg(QLatin1String(other.name)))) << city.name;
-            }
-        }
-    }
-    EXPECT_GT(mostPages, 1);
-    EXPECT_EQ(QDir(path("statements")).entryList(QDir::Files).size(), cities.size());
-}
-
-TEST_F(RunnerTest, ABurstWhoseValuesCannotNameFilesWritesNothing)
-{
-    struct Case {
-        const char* expression;
-        const char* message;
-    };
-    const QList<Case> cases = {
-        {"'north/'+Orders.CITY", "cannot be part of a file name"},
-        {"'north\\'+Orders.CITY", "cannot be part of a file name"},
-        {"''", "cannot be part of a file name"},
-        {"Orders.NAME", "comes twice"}, // the data are sorted by city, not by customer
-    };
-    const QString report = path("changed.vtx");
-    RunResult result;
-    for (const Case& c : cases) {
-        ASSERT_TRUE(groupedListVariant(report, u"CityGroup", [&c](TComponent* group) {
-            qobject_cast<TRpGroup*>(group)->setExpression(QString::fromLatin1(c.expression));
-        }));
-        result = run({QStringLiteral("--quiet"), QStringLiteral("--burst"), QStringLiteral("CityGroup"),
-                      QStringLiteral("--pdf"), path("out/{}.pdf"), report});
-        EXPECT_EQ(result.exitCode, 1) << c.expression;
-        EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << c.expression << ": " << result.err.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(path("out"))) << c.expression;
-    }
-
-    result = run({QStringLiteral("--burst"), QStringLiteral("NoSuchGroup"), QStringLiteral("--pdf"), path("out/{}.pdf"),
-                  example("grouped_list.vtx")});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains(QLatin1String("no group NoSuchGroup"))) << result.err.toStdString();
 }

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class TComponent;
 class TDataSet;
 class TfrmVelDesign;
 
@@ -95,6 +96,20 @@ void writeListReport(const QString& fileName, const QString& database, const QSt
                      const QList<std::pair<QString, TFieldType>>& params, const QString& line);
 // A list of the orders of one city from `database`, the city a query parameter.
 void writeCityReport(const QString& fileName, const QString& database);
+
+// The grouped list example with its document changed by `change`, saved as `fileName`;
+// false when `change` answers false or the file cannot be written.
+bool groupedListVariant(const QString& fileName, const std::function<bool(TfrmVelDesign&)>& change);
+// The same with one of its components changed.
+bool groupedListVariant(const QString& fileName, QStringView component, const std::function<void(TComponent*)>& change);
+
+// The lines the runner printed on standard output, and the file of each line with that
+// outcome (written, failed, skipped).
+QStringList outputLines(const RunResult& result);
+QStringList outputsWith(const RunResult& result, const QString& outcome);
+
+// The rows of a comma-separated export: quoted cells, quotes doubled, CR LF after a row.
+QList<QStringList> csvRows(const QString& text);
 
 // What a test report reads: a dataset the function puts into the document.
 using DataSetMaker = std::function<TDataSet*(TfrmVelDesign&)>;

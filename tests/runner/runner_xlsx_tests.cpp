@@ -18,41 +18,6 @@ using namespace runnertest;
 
 namespace {
 
-// The rows of a comma-separated export: quoted cells, quotes doubled, CR LF after a row.
-QList<QStringList> csvRows(const QString& text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text.at(at);
-        if (quoted) {
-            if (c == u'"' && at + 1 < text.size() && text.at(at + 1) == u'"') {
-                cell += c;
-                ++at;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                cell += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            row.append(cell);
-            cell.clear();
-        } else if (c == u'\n') {
-            row.append(cell);
-            rows.append(row);
-            row.clear();
-            cell.clear();
-        } else if (c != u'\r') {
-            cell += c;
-        }
-    }
-    return rows;
-}
-
 // Every sheet's rows one after the other, as the comma-separated export writes its pages.
 struct SheetRow {
     QJsonObject sheet;
