@@ -220,6 +220,7 @@ private:
         batch.jobsFile = m_parser.value(m_options.batch);
         batch.outputDir = m_parser.value(m_options.outputDir);
         batch.skipExisting = m_parser.isSet(m_options.skipExisting);
+        batch.xlsxSheetPerPage = m_parser.isSet(m_options.xlsxSheetPerPage);
         batch.quiet = m_arguments.quiet;
         const QStringList files = m_parser.positionalArguments();
         if (files.size() != 1 || files.first().isEmpty())

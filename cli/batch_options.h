@@ -14,6 +14,7 @@ struct BatchOptions {
     bool skipExisting = false;
     bool quiet = false;
     int timeoutSeconds = 0; // per job; 0: no limit
+    bool xlsxSheetPerPage = false; // the .xlsx jobs write a worksheet per page
 
     // Reads "K/N" with 0 <= K < N; false with `error` otherwise.
     bool readShard(const QString& text, QString& error);

@@ -64,6 +64,7 @@ RenderOptions renderOptionsFor(const BatchJob& job, const BatchOptions& options)
                               : job.format == JobFormat::Xlsx ? QStringLiteral("xlsx")
                                                               : QStringLiteral("txt");
         render.exportFile = job.outputPath;
+        render.xlsxSheetPerPage = job.format == JobFormat::Xlsx && options.xlsxSheetPerPage;
         break;
     }
     return render;

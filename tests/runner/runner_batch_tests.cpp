@@ -2,9 +2,12 @@
 // lines on standard output, the exit status, and the files written, read back with
 // pdftotext and pdfinfo or run through the runner again.
 #include "runner_support.h"
+#include "support/xlsx_reader.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -147,6 +150,15 @@ TEST_F(BatchTest, AJobNamingAnXlsxFileWritesAWorkbook)
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(outputsWith(result, QStringLiteral("written")), QStringList{QStringLiteral("porto.xlsx")});
     EXPECT_TRUE(testsupport::readFile(path("out/porto.xlsx")).startsWith("PK")) << "an XLSX file is a zip archive";
+
+    // --xlsx-sheet-per-page holds for the workbooks of a batch as for a single export.
+    const RunResult pages = batch(kHeading.toUtf8() + "Lyon,120,0,2024-01-01,lyon.xlsx\n", {QStringLiteral("--xlsx-sheet-per-page")});
+    ASSERT_EQ(pages.exitCode, 0) << pages.err.toStdString();
+    const QJsonObject book = testsupport::readXlsx(path("out/lyon.xlsx"));
+    ASSERT_FALSE(book.contains(QStringLiteral("error"))) << book.value(QStringLiteral("error")).toString().toStdString();
+    const QJsonArray sheets = book.value(QStringLiteral("sheets")).toArray();
+    ASSERT_FALSE(sheets.isEmpty());
+    EXPECT_EQ(sheets.first().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Page 1"));
 }
 
 TEST_F(BatchTest, BadJobFilesAreRefusedBeforeAnythingIsWritten)
