@@ -111,6 +111,17 @@ protected:
         QTest::mouseClick(child<QToolButton>("btnLookUp"), Qt::LeftButton);
     }
 
+    // A page header added above the detail band, the window's history starting after it.
+    TRpCustomBand* addHeaderAboveDetail(TVelDesignWindow* design)
+    {
+        auto* header = rpNewBand(design->document(), design->report(), QStringLiteral("Header"),
+                                 TRpBandType::rbPageHeader, 100);
+        header->setDesigning(true);
+        design->refreshView();
+        design->undoStack()->setClean();
+        return header;
+    }
+
     // The drag of the selected entry, as the Fields list makes it, moved onto the band at
     // `at` and dropped there. Answers whether the design surface accepted it.
     bool dropOnBand(TVelDesignWindow* design, TControl* band, QPoint at, int captionKind)
@@ -308,11 +319,7 @@ TEST_F(FieldsPageTest, DisplaySettingsAreEditsThatVelmorRunPrints)
 TEST_F(FieldsPageTest, AFieldDroppedOnABandBecomesATextControlWithTheCaptionChosen)
 {
     TVelDesignWindow* design = newReportInManager();
-    auto* header = rpNewBand(design->document(), design->report(), QStringLiteral("Header"),
-                             TRpBandType::rbPageHeader, 100);
-    header->setDesigning(true);
-    design->refreshView();
-    design->undoStack()->setClean();
+    TRpCustomBand* header = addHeaderAboveDetail(design);
     TQuery* query = primaryFieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID"));
     ASSERT_NE(query, nullptr);
     ASSERT_EQ(header->top() + header->height(), detail->top()) << "the header lies directly above";
@@ -574,11 +581,7 @@ TEST_F(FieldsPageTest, ADataModulesFieldsAreItsOwnAndDropOnlyOntoReportsThatLink
 TEST_F(FieldsPageTest, SeveralFieldsDroppedAtOnceStandSideBySideWithTheirCaptionsInTheHeader)
 {
     TVelDesignWindow* design = newReportInManager();
-    auto* header = rpNewBand(design->document(), design->report(), QStringLiteral("Header"),
-                             TRpBandType::rbPageHeader, 100);
-    header->setDesigning(true);
-    design->refreshView();
-    design->undoStack()->setClean();
+    TRpCustomBand* header = addHeaderAboveDetail(design);
     ASSERT_NE(primaryFieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID")), nullptr);
     ASSERT_EQ(header->top() + header->height(), detail->top());
     child<QTabWidget>("FieldSettings")->setCurrentWidget(child<QWidget>("DragDrop"));
