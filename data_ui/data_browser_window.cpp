@@ -79,6 +79,7 @@ QTableView* TfrmShowData::makeGrid(const ChainEntry& entry)
     grid->setAlternatingRowColors(true);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setStretchLastSection(true);
     // A grid here reads its dataset directly, so a dataset without a data source of its
     // own still shows its records.
     auto* model = new TDataSetTableModel(entry.dataSet, grid);
@@ -111,6 +112,7 @@ bool showDataBrowser(QWidget* parent, TDataSet* dataSet, bool openFirst, bool cl
     bool accepted = false;
     {
         TfrmShowData window(*dataSet, parent);
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
         accepted = window.exec() == QDialog::Accepted;
     }
     if (closeAfter && dataSet->owner())

@@ -373,6 +373,7 @@ void TfrmDbManager::clearTarget()
 void TfrmDbManager::takeTarget(TVelDesignWindow* window, TVelDataModule* dataModule)
 {
     if (window == m_report && dataModule == m_dataModule) {
+        selectFirstWhenNone();
         refreshPages();
         return;
     }
@@ -413,6 +414,14 @@ void TfrmDbManager::showSelectedData()
     if (!dataSet || !applyPanel())
         return;
     showDataBrowser(this, dataSet, true, true);
+}
+
+// A document's datasets are shown with one of them chosen, so the pages have something
+// to show; the first when none is.
+void TfrmDbManager::selectFirstWhenNone()
+{
+    if (!m_list->currentItem() && m_list->count() > 0)
+        m_list->setCurrentRow(0);
 }
 
 // A datamodule's datasets are part of every report that links it: each such report is
@@ -561,6 +570,8 @@ void TfrmDbManager::refreshAfterUndo()
     const QList<QListWidgetItem*> found = m_list->findItems(selected, Qt::MatchFixedString);
     if (!found.isEmpty())
         m_list->setCurrentItem(found.first());
+    else if (selected.isEmpty() && m_list->count() > 0)
+        m_list->setCurrentRow(0);
     else
         dataSetChosen();
     for (PanelSlot& slot : m_panels) {

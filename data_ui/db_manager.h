@@ -125,6 +125,7 @@ private:
     void takeTarget(TVelDesignWindow* window, TVelDataModule* dataModule);
     void releaseTarget();
     void markLinkingReports();
+    void selectFirstWhenNone();
     void showSelectedData();
     void fillDataSets();
     void refreshAfterUndo();
