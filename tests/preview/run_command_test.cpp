@@ -296,3 +296,69 @@ TEST_F(PreviewTest, AScriptsChangesToTheDocumentDoNotOutliveTheDesignersRun)
         EXPECT_EQ(componentstream::writeRoot(document.get()), before);
     }
 }
+
+namespace {
+
+// What the run shows while the test lasts: script errors go to the exception display,
+// which without a window of its own writes them to the warning log.
+QStringList& shownWarnings()
+{
+    static QStringList shown;
+    return shown;
+}
+
+class WarningsCollected {
+public:
+    WarningsCollected()
+        : m_previous(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+              shownWarnings().append(text);
+          }))
+    {
+        shownWarnings().clear();
+    }
+    ~WarningsCollected() { qInstallMessageHandler(m_previous); }
+    WarningsCollected(const WarningsCollected&) = delete;
+    WarningsCollected& operator=(const WarningsCollected&) = delete;
+
+private:
+    QtMessageHandler m_previous;
+};
+
+} // namespace
+
+// A script cannot make or redirect a connection in the designer's preview either: each
+// attempt is a script error with the reason, and the document gains or changes nothing.
+TEST_F(PreviewTest, AScriptCannotMakeOrRedirectAConnectionInTheDesignersRun)
+{
+    reportscript::installRunHook();
+    document->setDesigning(true);
+    TVelMemo* script = document->scriptHolder();
+    ASSERT_NE(script, nullptr);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TfrmPreview* preview = visiblePreview();
+        if (preview && preview->action(QStringLiteral("Print"))->isEnabled())
+            press(*preview, Qt::Key_Escape);
+    });
+    poll.start(5);
+    struct Case {
+        const char* statement;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"Set made = getinstance(\"TIBDatabase\")", "Class not created TIBDatabase"},
+        {"Set made = getinstance(\"TDCOMConnection\")", "Class not created TDCOMConnection"},
+        {"Rows.DatabaseName = \"/tmp/elsewhere.db\"", "Scripts cannot change DatabaseName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        script->memo()->setText(QStringLiteral("Sub Detail_BeforePrint\n  %1\nEnd Sub\n").arg(QLatin1String(c.statement)));
+        const QByteArray withScript = componentstream::writeRoot(document.get());
+        const WarningsCollected collected;
+        EXPECT_TRUE(rpruncommand::run(*document, TRpRunMode::Preview, nullptr));
+        const QString shown = (messages + shownWarnings()).join(QLatin1Char('\n'));
+        EXPECT_TRUE(shown.contains(QLatin1String(c.refusal))) << shown.toStdString();
+        EXPECT_EQ(componentstream::writeRoot(document.get()), withScript) << "the document gained or changed nothing";
+        EXPECT_EQ(query->databaseName(), databasePath);
+    }
+}
