@@ -128,20 +128,19 @@ void TDataSetTableModel::fetchMore(const QModelIndex& parent)
 
 void TDataSetTableModel::moveDataSetTo(int row)
 {
-    if (!m_dataSet || !m_dataSet->active() || row < 0 || row >= m_rows.size() || row == currentRow())
+    const int from = currentRow();
+    if (!m_dataSet || !m_dataSet->active() || row < 0 || row >= m_rows.size() || row == from)
         return;
-    m_moving = true;
-    // Held back while stepping; one notification at the end lets the details follow.
+    // Every step but the last is held back; the last one is announced, so the details
+    // follow once.
     {
         const QSignalBlocker quiet(m_dataSet);
-        stepTo(row);
+        stepTo(row > from ? row - 1 : row + 1);
     }
-    m_moving = false;
-    const int at = currentRow();
     m_moving = true;
-    emit m_dataSet->afterScroll();
+    stepTo(row);
     m_moving = false;
-    emit currentRowChanged(at);
+    emit currentRowChanged(currentRow());
 }
 
 int TDataSetTableModel::currentRow() const
