@@ -5,7 +5,8 @@
 //   skipped<TAB>LINE<TAB>OUT<TAB>REASON
 //   failed<TAB>LINE<TAB>OUT<TAB>REASON
 // where LINE is the job file's line the job is on. The job file is checked whole before
-// any job runs; a job that fails leaves no output and the next job runs.
+// any job runs; a job that fails leaves no output and the next job runs. Each output is put
+// in place whole as its job ends; the disk is flushed once, when the batch ends.
 #include "cli/command.h"
 
 #include "cli/batch_jobs.h"
@@ -123,9 +124,12 @@ void runJob(LoadedReport& loaded, const BatchJob& job, const BatchOptions& optio
     }
 }
 
+// An empty file is no finished output (a machine that stopped before the batch's final
+// flush can leave one), so its job runs again.
 bool skipped(const BatchJob& job, const BatchOptions& options)
 {
-    if (!options.skipExisting || !QFileInfo::exists(job.outputPath))
+    const QFileInfo existing(job.outputPath);
+    if (!options.skipExisting || !existing.exists() || (existing.isFile() && existing.size() == 0))
         return false;
     printJobLine("skipped", job, QStringLiteral("the output exists"));
     return true;
@@ -169,6 +173,7 @@ int runBatch(const BatchOptions& options)
     datanotices::setMessageDisplay([](const QString& text) { printError(text); });
     const QList<BatchJob> mine = shardOf(jobs, options);
     BatchProgress progress(int(mine.size()), options.quiet);
+    TVelDeferredSync diskFlush;
     int failed = 0;
     for (const BatchJob& job : mine) {
         if (skipped(job, options)) {
@@ -186,6 +191,10 @@ int runBatch(const BatchOptions& options)
         }
     }
     progress.finish();
+    if (!diskFlush.flush()) {
+        printError(QStringLiteral("velmor-run: %1").arg(diskFlush.errorString()));
+        return Failure;
+    }
     return failed == 0 ? Success : Failure;
 }
 

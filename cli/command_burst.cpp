@@ -15,6 +15,7 @@
 #include "cli/render_pages.h"
 #include "cli/render_report.h"
 #include "core/error.h"
+#include "core/output_file.h"
 #include "data/data_notices.h"
 #include "engine/export/rp_burst_export_filter.h"
 #include "engine/generation/rp_pass.h"
@@ -246,12 +247,17 @@ int burst(const RenderOptions& options)
     TRpPrinter sink;
     const QList<BurstPart> parts = findParts(loaded, options, group, pages ? &sink : nullptr);
     nameFiles(outputs, parts, loaded, options.input);
+    TVelDeferredSync diskFlush; // one flush for all the files instead of two per file
     int failed = 0;
     for (const BurstOutput& output : outputs) {
         if (output.kind == BurstOutput::Kind::Export)
             failed += writeExportParts(loaded, options, group, output, parts);
         else
             failed += writePageParts(output, parts, sink, options.compress);
+    }
+    if (!diskFlush.flush()) {
+        printError(QStringLiteral("velmor-run: %1").arg(diskFlush.errorString()));
+        return Failure;
     }
     return failed == 0 ? Success : Failure;
 }

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <utility>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,7 +195,10 @@ bool TVelOutputFile::sync()
         return false;
     if (!flushBuffer())
         return false;
-    // Pipes, terminals and devices have nothing to flush; a regular file must reach the disk.
+    // Pipes, terminals and devices have nothing to flush; a regular file must reach the disk,
+    // now or, while a deferral is in force, when it flushes.
+    if (m_kind == Kind::Replace && TVelDeferredSync::current())
+        return true;
     if (::fsync(m_descriptor) != 0 && m_kind == Kind::Replace)
         return fail(errno);
     return true;
@@ -226,6 +231,10 @@ bool TVelOutputFile::putInPlace()
         return fail(errno);
     m_temporaryPath.clear(); // it is the file now
     exitcleanup::forget(std::exchange(m_cleanupHandle, -1));
+    if (TVelDeferredSync* deferred = TVelDeferredSync::current()) {
+        deferred->committedIn(folderOf(m_target));
+        return true;
+    }
     const int folder = ::open(folderOf(m_target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder); // the rename itself reaches the disk; nothing to undo if it cannot
@@ -290,4 +299,53 @@ bool velSameFile(const QString& first, const QString& second)
     struct stat a {}, b {};
     return ::stat(QFile::encodeName(first).constData(), &a) == 0 && ::stat(QFile::encodeName(second).constData(), &b) == 0
            && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+namespace {
+TVelDeferredSync* currentDeferral = nullptr;
+}
+
+TVelDeferredSync::TVelDeferredSync() : m_outer(std::exchange(currentDeferral, this)) {}
+
+TVelDeferredSync::~TVelDeferredSync()
+{
+    flush();
+    currentDeferral = m_outer;
+}
+
+TVelDeferredSync* TVelDeferredSync::current()
+{
+    return currentDeferral;
+}
+
+void TVelDeferredSync::committedIn(const QByteArray& folder)
+{
+    struct stat status {};
+    if (::stat(folder.constData(), &status) != 0)
+        return;
+    for (const FileSystem& known : std::as_const(m_fileSystems)) {
+        if (known.device == status.st_dev)
+            return;
+    }
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_fileSystems.append({status.st_dev, folder, descriptor, descriptor < 0 ? errno : 0});
+}
+
+bool TVelDeferredSync::flush()
+{
+    bool flushed = true;
+    for (const FileSystem& fileSystem : std::exchange(m_fileSystems, {})) {
+        // syncfs reports a write-back failure of any file on the file system since the
+        // descriptor was opened.
+        if (fileSystem.descriptor < 0 || ::syncfs(fileSystem.descriptor) != 0) {
+            const int error = fileSystem.descriptor < 0 ? fileSystem.openError : errno;
+            if (flushed)
+                m_errorString = QStringLiteral("the files written in \"%1\" could not be flushed to the disk: %2")
+                                    .arg(QFile::decodeName(fileSystem.folder), QString::fromLocal8Bit(std::strerror(error)));
+            flushed = false;
+        }
+        if (fileSystem.descriptor >= 0)
+            ::close(fileSystem.descriptor);
+    }
+    return flushed;
 }

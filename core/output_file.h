@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 
 #include <sys/types.h>
@@ -57,6 +58,41 @@ private:
     int m_cleanupHandle = -1;
     QByteArray m_buffer;
     int m_errorNumber = 0;
+};
+
+// While one exists, regular output files are put in place whole as each is committed,
+// without waiting for the disk; the file systems they went to are flushed together when
+// it is flushed or ends. A run that writes thousands of files (a batch, a burst) would
+// otherwise spend most of its time waiting for two disk flushes per file. An interrupted
+// process still leaves each committed file whole; only a machine that stops before the
+// flush may lose the newest files.
+class TVelDeferredSync {
+public:
+    TVelDeferredSync();
+    ~TVelDeferredSync(); // flushes what was not flushed yet
+    TVelDeferredSync(const TVelDeferredSync&) = delete;
+    TVelDeferredSync& operator=(const TVelDeferredSync&) = delete;
+
+    // Flushes every file system a file was committed to since the last flush; false with
+    // errorString() when the system reports that written data could not reach the disk.
+    bool flush();
+    const QString& errorString() const { return m_errorString; }
+
+    // The deferral in force, or null; used by TVelOutputFile.
+    static TVelDeferredSync* current();
+    // Notes that a file was put in place in this folder.
+    void committedIn(const QByteArray& folder);
+
+private:
+    TVelDeferredSync* m_outer = nullptr;
+    struct FileSystem {
+        dev_t device;
+        QByteArray folder;
+        int descriptor; // open from the first file committed there, so a flush sees every write-back error since
+        int openError;
+    };
+    QList<FileSystem> m_fileSystems;
+    QString m_errorString;
 };
 
 // True when both names lead to the same existing file.

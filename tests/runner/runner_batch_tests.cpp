@@ -280,12 +280,15 @@ TEST_F(BatchTest, AnInterruptedBatchResumesWithSkipExisting)
     }
     ASSERT_GE(whole, 3);
     ASSERT_LT(whole, count);
+    // A machine that stops before the batch flushes the disk can leave a named file empty;
+    // such a file is no finished output and its job runs again.
+    ASSERT_TRUE(QFile::resize(path("out/") + before.first(), 0));
 
     const RunResult resumed = run({QStringLiteral("--skip-existing"), QStringLiteral("--quiet"), QStringLiteral("--output-dir"),
                                    path("out"), QStringLiteral("--batch"), path("jobs.csv"), report});
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
-    EXPECT_EQ(outputsWith(resumed, QStringLiteral("skipped")).size(), whole);
-    EXPECT_EQ(outputsWith(resumed, QStringLiteral("written")).size(), count - whole);
+    EXPECT_EQ(outputsWith(resumed, QStringLiteral("skipped")).size(), whole - 1);
+    EXPECT_EQ(outputsWith(resumed, QStringLiteral("written")).size(), count - whole + 1);
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(pdfPages(path("out/job-%1.pdf").arg(i)), 1) << i;
 }
