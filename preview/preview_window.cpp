@@ -1,6 +1,7 @@
 #include "preview/preview_window.h"
 
 #include "core/settings/preferences.h"
+#include "data/statement_cancel.h"
 #include "document/document_messages.h"
 #include "engine/export/rp_export_filter.h"
 #include "engine/export/rp_export_filter_library.h"
@@ -316,8 +317,10 @@ void TfrmPreview::generationEnded()
 
 void TfrmPreview::cancelGeneration()
 {
-    if (generating())
+    if (generating()) {
         m_sink.cancel();
+        statementcancel::cancelRunning(); // a detail's query the database is still working on
+    }
     if (m_exporting)
         m_exportCancelled = true;
 }
@@ -548,6 +551,8 @@ void TfrmPreview::loadFile(const QString& fileName)
 void TfrmPreview::closeEvent(QCloseEvent* event)
 {
     m_exportCancelled = true;
+    if (generating())
+        statementcancel::cancelRunning();
     m_sink.previewClosed();
     event->accept();
     QMainWindow::closeEvent(event);

@@ -1,5 +1,6 @@
 #include "preview/print_progress_window.h"
 
+#include "data/statement_cancel.h"
 #include "preview/generation_progress.h"
 #include "engine/sink/rp_printer.h"
 
@@ -49,6 +50,7 @@ void TfrmPrintProgress::cancel()
 {
     m_cancelled = true;
     m_sink.cancel();
+    statementcancel::cancelRunning();
 }
 
 void TfrmPrintProgress::reject()

@@ -55,7 +55,8 @@ void previewReport(TRpReportRun& run, QWidget* parent, const previewdialogs::Rep
     try {
         run.generate(sink);
     } catch (const std::exception& error) {
-        showError(error);
+        if (!sink.cancelled()) // a statement stopped by Cancel fails with the engine's word for it
+            showError(error);
     }
     window.generationEnded();
     waitUntilClosed(window);
@@ -92,7 +93,8 @@ bool printReport(TRpReportRun& run, std::unique_ptr<QPrinter> printer, QWidget* 
     try {
         outcome = run.generate(sink);
     } catch (const std::exception& error) {
-        showError(error);
+        if (!sink.cancelled())
+            showError(error);
     }
     if (progress && progress->cancelled())
         previewdialogs::notePrintCancelled(report, true, edit);

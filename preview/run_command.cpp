@@ -7,8 +7,11 @@
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"
 #include "document/vel_design.h"
+#include "data/statement_cancel.h"
+#include "preview/data_opening_window.h"
 #include "preview/report_preview.h"
 #include "preview/script_start_window.h"
+#include "engine/generation/rp_event_turn.h"
 #include "engine/generation/rp_run_steps.h"
 #include "engine/rp_report.h"
 
@@ -116,6 +119,32 @@ bool startRun(TRpReportRun& run, QWidget* parent)
     return run.start();
 }
 
+// While a run lasts, a statement the database is still working on lets the windows turn,
+// so that the Cancel in front of the person can stop it.
+class StatementTurns {
+public:
+    StatementTurns() { statementcancel::setWaitTurn([] { rpevents::letEventsRun(); }); }
+    ~StatementTurns() { statementcancel::setWaitTurn({}); }
+    StatementTurns(const StatementTurns&) = delete;
+    StatementTurns& operator=(const StatementTurns&) = delete;
+};
+
+// Opens the datasets with a window that lets a person stop a statement that takes long;
+// `cancelled` tells whether they did, in which case the run ends without a message.
+void openDataSets(TRpReportRun& run, QWidget* parent, bool& cancelled)
+{
+    TfrmDataOpening window(parent);
+    try {
+        run.openDataSets();
+    } catch (...) {
+        cancelled = window.cancelled();
+        throw;
+    }
+    cancelled = window.cancelled();
+    if (cancelled)
+        throw EVelError(QStringLiteral("Opening the report's data was cancelled"));
+}
+
 void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool)>& suspendUpdates,
                const previewdialogs::ReportEdit& edit)
 {
@@ -129,12 +158,14 @@ void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool
         return printer || !(askPrinter || run.mode() == TRpRunMode::Print);
     };
     steps.askParameters = [&] { return run.askParameters(); };
-    steps.openDataSets = [&] { run.openDataSets(); };
+    bool openingCancelled = false;
+    steps.openDataSets = [&] { openDataSets(run, parent, openingCancelled); };
     try {
         if (rprunsteps::prepare(steps))
             return;
     } catch (const EVelError& error) {
-        docmessages::show(error.message());
+        if (!openingCancelled)
+            docmessages::show(error.message());
         return;
     }
     if (!chooseMasterRecord(run, parent))
@@ -168,6 +199,7 @@ bool run(TfrmVelDesign& document, TRpRunMode mode, QWidget* parent, const std::f
     if (!report)
         return true;
     RunningFlag running;
+    StatementTurns statementTurns;
     AskParametersBit askParameters(document);
     try {
         TRpReportRun run(*report, linkedDataModules(document), mode);

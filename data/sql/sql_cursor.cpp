@@ -120,7 +120,9 @@ TSqlCursor::TSqlCursor(const QSqlDatabase& database, const QString& statement, c
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, values[i]);
     const statementcancel::TRunningStatement running(m_cancel);
-    if (!m_query.exec())
+    bool executed = false;
+    statementcancel::runWaiting([&] { executed = m_query.exec(); });
+    if (!executed)
         throw EVelError(errorText(m_query.lastError()));
     if (!m_query.isSelect())
         throw EVelError(QStringLiteral("The statement returns no records"));

@@ -227,11 +227,30 @@ void TSqliteCursor::bind(const QVariantList& values)
     }
 }
 
+namespace {
+
+// A statement that runs long lets the waiting thread take its turns from inside the
+// engine, every few thousand of its instructions; it must not use the connection then.
+int stepTakingTurns(sqlite3* connection, sqlite3_stmt* statement)
+{
+    if (!statementcancel::hasWaitTurn())
+        return sqlite3_step(statement);
+    sqlite3_progress_handler(connection, 4000, [](void*) {
+        statementcancel::takeWaitTurn();
+        return 0;
+    }, nullptr);
+    const int result = sqlite3_step(statement);
+    sqlite3_progress_handler(connection, 0, nullptr, nullptr);
+    return result;
+}
+
+} // namespace
+
 void TSqliteCursor::step()
 {
     sqlite3* connection = m_connection;
     const statementcancel::TRunningStatement running([connection] { sqlite3_interrupt(connection); });
-    const int result = sqlite3_step(m_statement);
+    const int result = stepTakingTurns(connection, m_statement);
     if (result == SQLITE_ROW) {
         m_rowPending = true;
         return;
