@@ -308,4 +308,28 @@ QString formatDateTime(const QDateTime& value, const QString& format)
     return out;
 }
 
+QString displayFormatError(const QString& format, bool numeric)
+{
+    QChar openQuote;
+    int sections = 1;
+    for (const QChar c : format) {
+        if (!openQuote.isNull()) {
+            if (c == openQuote)
+                openQuote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            openQuote = c;
+        } else if (c == u';' && numeric) {
+            ++sections;
+        }
+    }
+    if (!openQuote.isNull())
+        return QStringLiteral("The display format \"%1\" has a quoted text that is not closed").arg(format);
+    if (sections > 3)
+        return QStringLiteral("The display format \"%1\" has %2 sections; a number format has at most three, "
+                              "for positive and negative values and zero")
+            .arg(format)
+            .arg(sections);
+    return {};
+}
+
 } // namespace fieldformat

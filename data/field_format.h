@@ -26,4 +26,8 @@ QString formatFloat(double value, const QString& format);
 // means minutes.
 QString formatDateTime(const QDateTime& value, const QString& format);
 
+// Why a display format cannot be used, or an empty text when it can: a quoted text that is
+// not closed, or (for a number) more than three ';'-separated sections.
+QString displayFormatError(const QString& format, bool numeric);
+
 } // namespace fieldformat

@@ -13,21 +13,23 @@
 #include "design/design_window.h"
 #include "design/designer.h"
 #include "design/drag_hooks.h"
+#include "data/field_format.h"
 #include "document/document_messages.h"
 #include "document/vel_data_module.h"
 #include "document/vel_data_module_link.h"
 #include "document/vel_design.h"
-#include "engine/rp_printable.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -491,7 +493,7 @@ void TFieldsPage::fillLookupFields(TDataSet* lookupDataSet, TField* field)
 // ---------------------------------------------------------------- edits
 
 bool TFieldsPage::edit(const QString& text, const std::function<void()>& change, const QString& mergeKey,
-                       const QList<TRpDBText*>& clearedUsers)
+                       const QList<TComponent*>& clearedUsers)
 {
     if (!m_dataSet || !m_push)
         return false;
@@ -500,10 +502,9 @@ bool TFieldsPage::edit(const QString& text, const std::function<void()>& change,
     // Text controls that print a field about to go lose their data field in the same step.
     std::unique_ptr<TPropertyCommand> cleared;
     if (!clearedUsers.isEmpty()) {
-        const QList<TComponent*> users(clearedUsers.begin(), clearedUsers.end());
-        cleared = std::make_unique<TPropertyCommand>(text, root, users, [&clearedUsers] {
-            for (TRpDBText* user : clearedUsers)
-                user->setDataField(QString());
+        cleared = std::make_unique<TPropertyCommand>(text, root, clearedUsers, [&clearedUsers] {
+            for (TComponent* user : clearedUsers)
+                user->setProperty("DataField", QString());
         }, QStringList{QStringLiteral("DataField")});
         cleared->setRefresh([root] { refreshDesignOf(root); });
     }
@@ -562,16 +563,82 @@ void TFieldsPage::setDefaultFields(bool useDefault)
              [dataSet, entries = fieldEntries()] { persistentfields::makePersistent(dataSet, entries); });
 }
 
-// The text controls of the dataset's document that print the field.
-static QList<TRpDBText*> printersOf(TDataSet* dataSet, const QString& fieldName)
+// The controls of `root` that print the dataset's field (a text, picture, rich text or bar
+// code bound to it through DataSet and DataField).
+static QList<TComponent*> printersOf(const TComponent* root, TDataSet* dataSet, const QString& fieldName)
 {
-    QList<TRpDBText*> users;
-    for (TComponent* component : dataSet->owner()->components()) {
-        auto* text = qobject_cast<TRpDBText*>(component);
-        if (text && text->dataSet() == dataSet && text->dataField().compare(fieldName, Qt::CaseInsensitive) == 0)
-            users.append(text);
+    QList<TComponent*> users;
+    for (TComponent* component : root->components()) {
+        const QVariant boundTo = component->property("DataSet");
+        if (boundTo.isValid() && qvariant_cast<TDataSet*>(boundTo) == dataSet
+            && component->property("DataField").toString().compare(fieldName, Qt::CaseInsensitive) == 0)
+            users.append(component);
     }
     return users;
+}
+
+// The components of `root` whose expression names the field as DATASET.FIELD; they keep
+// their text, as only the person can say what it should become.
+static QStringList expressionUsersOf(const TComponent* root, TDataSet* dataSet, const QString& fieldName)
+{
+    const QRegularExpression reference(
+        QStringLiteral("(?<![\\w.])%1\\s*\\.\\s*%2(?!\\w)")
+            .arg(QRegularExpression::escape(dataSet->name()), QRegularExpression::escape(fieldName)),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList users;
+    for (TComponent* component : root->components()) {
+        const QVariant expression = component->property("Expression");
+        if (expression.typeId() == QMetaType::QString && expression.toString().contains(reference))
+            users.append(component->name());
+    }
+    return users;
+}
+
+// The open reports that link the datamodule owning the dataset, if it is a datamodule's.
+static QList<TfrmVelDesign*> linkingReportsOf(const TDataSet* dataSet)
+{
+    QList<TfrmVelDesign*> reports;
+    const auto* dataModule = qobject_cast<const TVelDataModule*>(dataSet->owner());
+    if (!dataModule)
+        return reports;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<TVelDesignWindow*>(widget);
+        TfrmVelDesign* document = window ? window->document() : nullptr;
+        if (!document || reports.contains(document))
+            continue;
+        const QList<TVelDataModuleLink*> links = document->dataModuleLinks();
+        if (std::any_of(links.begin(), links.end(), [dataModule](const TVelDataModuleLink* link) { return link->dataModule() == dataModule; }))
+            reports.append(document);
+    }
+    return reports;
+}
+
+// The question asked before a field that is in use is hidden; empty when nothing uses it.
+// Controls of the dataset's own document are cleared with the hiding; what other reports
+// print and what expressions name stays for the person to mend.
+static QString hidingQuestion(TDataSet* dataSet, const QString& fieldName, const QList<TComponent*>& cleared)
+{
+    QStringList printers;
+    for (const TComponent* user : cleared)
+        printers.append(user->name());
+    QStringList expressions = expressionUsersOf(dataSet->owner(), dataSet, fieldName);
+    for (TfrmVelDesign* report : linkingReportsOf(dataSet)) {
+        const QString prefix = (report->fileName().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(report->fileName()).fileName()) + u':';
+        for (const TComponent* user : printersOf(report, dataSet, fieldName))
+            expressions.append(prefix + user->name());
+        for (const QString& user : expressionUsersOf(report, dataSet, fieldName))
+            expressions.append(prefix + user);
+    }
+    QStringList lines;
+    if (!printers.isEmpty())
+        lines.append(TFieldsPage::tr("%1 is printed by %2.").arg(fieldName, printers.join(QStringLiteral(", "))));
+    if (!expressions.isEmpty())
+        lines.append(TFieldsPage::tr("%1.%2 is used by %3, which will no longer find it.")
+                         .arg(dataSet->name(), fieldName, expressions.join(QStringLiteral(", "))));
+    if (lines.isEmpty())
+        return {};
+    lines.append(printers.isEmpty() ? TFieldsPage::tr("Hide it?") : TFieldsPage::tr("Hide it and clear these references?"));
+    return lines.join(u'\n');
 }
 
 void TFieldsPage::hideSelected()
@@ -581,16 +648,10 @@ void TFieldsPage::hideSelected()
         return;
     TDataSet* dataSet = m_dataSet;
     const QString entry = item->text();
-    const QList<TRpDBText*> users = printersOf(dataSet, entry);
-    if (!users.isEmpty()) {
-        QStringList names;
-        for (const TRpDBText* user : users)
-            names.append(user->name());
-        const QString question = tr("%1 is printed by %2.\nHide it and clear these references?")
-                                     .arg(entry, names.join(QStringLiteral(", ")));
-        if (!m_confirm || !m_confirm(question))
-            return;
-    }
+    const QList<TComponent*> users = printersOf(dataSet->owner(), dataSet, entry);
+    const QString question = hidingQuestion(dataSet, entry, users);
+    if (!question.isEmpty() && (!m_confirm || !m_confirm(question)))
+        return;
     bool lookup = false;
     const bool done = edit(tr("Hide %1").arg(entry), [&] {
         persistentfields::makePersistent(dataSet, fieldEntries());
@@ -680,6 +741,12 @@ void TFieldsPage::setDisplayFormat(const QString& format)
     TField* field = currentField();
     if (m_lock || !hasFormat(field) || field->displayFormat() == format)
         return;
+    const QString error = fieldformat::displayFormatError(format, fieldtypes::isNumeric(field->dataType()));
+    if (!error.isEmpty()) {
+        m_displayFormat->setText(field->displayFormat()); // the field keeps the format it had
+        docmessages::show(error);
+        return;
+    }
     edit(tr("Display format"), [field, format] { field->setDisplayFormat(format); });
 }
 

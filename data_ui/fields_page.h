@@ -29,7 +29,6 @@ class QUndoCommand;
 class TComponent;
 class TDataSet;
 class TField;
-class TRpDBText;
 
 class TFieldsPage : public QWidget {
     Q_OBJECT
@@ -82,9 +81,9 @@ private:
     QWidget* createNewFieldsPage();
     QWidget* createDragDropPage();
     // Runs `change` on the dataset's fields as one step; the page is read again after.
-    // Text controls in `clearedUsers` lose their data field in the same step.
+    // Controls in `clearedUsers` lose their data field in the same step.
     bool edit(const QString& text, const std::function<void()>& change, const QString& mergeKey = {},
-              const QList<TRpDBText*>& clearedUsers = {});
+              const QList<TComponent*>& clearedUsers = {});
     void reload();
     void editLink(const QString& text, const std::function<void(TField* field)>& set);
     void fieldSelected();

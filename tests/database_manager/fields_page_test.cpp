@@ -313,6 +313,44 @@ TEST_F(FieldsPageTest, DisplaySettingsAreEditsThatVelmorRunPrints)
     EXPECT_TRUE(cells.contains(QStringLiteral("478.800"))) << cells.left(300).toStdString();
 }
 
+TEST_F(FieldsPageTest, ADisplayFormatThatCannotBeUsedShowsWhyAndChangesNothing)
+{
+    TVelDesignWindow* design = newReportInManager();
+    ASSERT_NE(primaryFieldsOf(QStringLiteral("SELECT ID, ORDER_DATE, AMOUNT FROM ORDERS ORDER BY ID")), nullptr);
+    clickDefaultFields();
+    const struct {
+        const char* field;
+        const char* format;
+        const char* why;
+    } cases[] = {
+        {"AMOUNT", "#,##0.00 \"EUR", "not closed"},
+        {"AMOUNT", "0.00;(0.00);'zero';-", "at most three"},
+        {"ORDER_DATE", "dd/mm/yyyy 'at hh:nn", "not closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        clickEntry(fieldList(), QString::fromLatin1(c.field));
+        typeInto("edDisplay", QStringLiteral("0.0"));
+        const QByteArray before = reportBytes(design);
+        const int steps = design->undoStack()->index();
+        messages.clear();
+        typeInto("edDisplay", QString::fromUtf8(c.format));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QLatin1String(c.why))) << messages[0].toStdString();
+        EXPECT_EQ(reportBytes(design), before);
+        EXPECT_EQ(design->undoStack()->index(), steps);
+        EXPECT_EQ(child<QLineEdit>("edDisplay")->text(), QStringLiteral("0.0")) << "the field's own format is shown again";
+    }
+    // Quotes that close and three sections are fine, a ';' in a date picture is text.
+    for (const char* format : {"0.00 \"EUR\";(0.00);'zero'", "dd/mm/yyyy';'"}) {
+        clickEntry(fieldList(), QString::fromLatin1(QByteArray(format).contains("yyyy") ? "ORDER_DATE" : "AMOUNT"));
+        messages.clear();
+        typeInto("edDisplay", QString::fromUtf8(format));
+        EXPECT_TRUE(messages.isEmpty()) << format;
+        EXPECT_EQ(page()->currentField()->displayFormat(), QString::fromUtf8(format));
+    }
+}
+
 // Each caption choice, dropped onto the detail band below a page header: the controls
 // made, their places and names, one undo step each, and the band grown when the caption
 // and the text do not fit.
@@ -497,10 +535,20 @@ TEST_F(FieldsPageTest, ALookupFieldLinkedOnItsPagePrintsTheValuesItLooksUp)
 TEST_F(FieldsPageTest, HidingAFieldAControlPrintsAsksFirstAndClearsTheControlInTheSameStep)
 {
     TVelDesignWindow* design = newReportInManager();
-    ASSERT_NE(primaryFieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID")), nullptr);
+    TQuery* customers = primaryFieldsOf(QStringLiteral("SELECT NAME, CITY FROM CUSTOMERS ORDER BY ID"));
+    ASSERT_NE(customers, nullptr);
     clickDefaultFields();
     clickEntry(fieldList(), QStringLiteral("CITY"));
     ASSERT_TRUE(dropOnBand(design, detail, QPoint(10, 5), 0));
+    // A bar code printing the field too, and an expression naming it.
+    auto* code = design->placeObject(QStringLiteral("TRpBarcode"), detail, QPoint(200, 10));
+    ASSERT_NE(code, nullptr);
+    code->setProperty("DataSet", QVariant::fromValue(static_cast<TDataSet*>(customers)));
+    code->setProperty("DataField", QStringLiteral("city"));
+    auto* expression = design->placeObject(QStringLiteral("TRpExpr"), detail, QPoint(400, 10));
+    ASSERT_NE(expression, nullptr);
+    const QString formula = QStringLiteral("Upper(%1.City) + ' ' + %1.NAME").arg(customers->name());
+    expression->setProperty("Expression", formula);
     clickEntry(fieldList(), QStringLiteral("CITY"));
     const QByteArray before = reportBytes(design);
     const int steps = design->undoStack()->index();
@@ -508,7 +556,8 @@ TEST_F(FieldsPageTest, HidingAFieldAControlPrintsAsksFirstAndClearsTheControlInT
     confirmAnswer = false;
     QTest::mouseClick(child<QToolButton>("btnHide"), Qt::LeftButton);
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].contains(QStringLiteral("dbCITY"))) << questions[0].toStdString();
+    for (const QString& named : {QStringLiteral("dbCITY"), code->name(), expression->name()})
+        EXPECT_TRUE(questions[0].contains(named)) << named.toStdString() << " in " << questions[0].toStdString();
     EXPECT_EQ(page()->fieldEntries(), (QStringList{"NAME", "CITY"}));
     EXPECT_EQ(reportBytes(design), before);
     EXPECT_EQ(design->undoStack()->index(), steps);
@@ -518,12 +567,24 @@ TEST_F(FieldsPageTest, HidingAFieldAControlPrintsAsksFirstAndClearsTheControlInT
     auto* text = qobject_cast<TRpDBText*>(design->document()->findComponent(QStringLiteral("dbCITY")));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->dataField().isEmpty());
+    EXPECT_TRUE(code->property("DataField").toString().isEmpty());
+    EXPECT_EQ(expression->property("Expression").toString(), formula) << "only the person can say what it becomes";
     EXPECT_EQ(page()->hiddenFields(), QStringList{"CITY"});
     expectOneStep(design, before, steps);
     window->commandAction(TVelCommand::Undo)->trigger();
     text = qobject_cast<TRpDBText*>(design->document()->findComponent(QStringLiteral("dbCITY")));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->dataField(), QStringLiteral("CITY"));
+    EXPECT_EQ(code->property("DataField").toString(), QStringLiteral("city"));
+
+    // A field no control prints, named only by the expression: asked, nothing to clear.
+    questions.clear();
+    clickEntry(fieldList(), QStringLiteral("NAME"));
+    confirmAnswer = false;
+    QTest::mouseClick(child<QToolButton>("btnHide"), Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(expression->name())) << questions[0].toStdString();
+    EXPECT_FALSE(questions[0].contains(QStringLiteral("clear"))) << questions[0].toStdString();
 }
 
 // Fields of a datamodule's dataset: owned by the datamodule, undone on its stack, and
@@ -574,6 +635,19 @@ TEST_F(FieldsPageTest, ADataModulesFieldsAreItsOwnAndDropOnlyOntoReportsThatLink
     EXPECT_EQ(label->caption(), QStringLiteral("Customer : "));
     EXPECT_EQ(design->undoStack()->index(), steps + 1);
     EXPECT_EQ(bytes(), after) << "the drop changes the report only";
+
+    // Hiding the field asks first, naming the linking report's control; that control is
+    // the report's own and keeps its field.
+    questions.clear();
+    confirmAnswer = true;
+    const QByteArray reportBefore = reportBytes(design);
+    clickEntry(fieldList(), QStringLiteral("NAME"));
+    QTest::mouseClick(child<QToolButton>("btnHide"), Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("dbNAME"))) << questions[0].toStdString();
+    EXPECT_EQ(page()->hiddenFields(), QStringList{"NAME"});
+    EXPECT_EQ(text->dataField(), QStringLiteral("NAME"));
+    EXPECT_EQ(reportBytes(design), reportBefore);
 }
 
 // Fields chosen together on the Drag && Drop page and dropped at once stand side by side;
