@@ -1,6 +1,7 @@
 #include "preview/data_opening_window.h"
 
 #include "data/statement_cancel.h"
+#include "engine/generation/rp_report_run.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -9,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TfrmDataOpening::TfrmDataOpening(QWidget* parent) : QDialog(parent)
+TfrmDataOpening::TfrmDataOpening(TRpReportRun& run, QWidget* parent) : QDialog(parent), m_run(run)
 {
     setObjectName(QStringLiteral("frmDataOpening"));
     setWindowTitle(QStringLiteral("Report data"));
@@ -44,6 +45,7 @@ void TfrmDataOpening::cancel()
 {
     m_cancelled = true;
     m_cancelButton->setEnabled(false);
+    m_run.cancel();
     statementcancel::cancelRunning();
 }
 

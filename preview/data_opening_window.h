@@ -8,6 +8,7 @@
 
 class QPushButton;
 class QTimer;
+class TRpReportRun;
 
 class TfrmDataOpening : public QDialog {
     Q_OBJECT
@@ -15,9 +16,9 @@ public:
     // How long opening may take before the window shows (milliseconds).
     static constexpr int kShowDelay = 400;
 
-    explicit TfrmDataOpening(QWidget* parent = nullptr);
+    explicit TfrmDataOpening(TRpReportRun& run, QWidget* parent = nullptr);
 
-    // Stops the statements running now; the open fails and the run ends.
+    // Cancels the run and stops the statements running now; the open fails and the run ends.
     void cancel();
     bool cancelled() const { return m_cancelled; }
 
@@ -25,6 +26,7 @@ protected:
     void reject() override;
 
 private:
+    TRpReportRun& m_run;
     QPushButton* m_cancelButton = nullptr;
     QTimer* m_showTimer = nullptr;
     bool m_cancelled = false;

@@ -133,7 +133,7 @@ public:
 // `cancelled` tells whether they did, in which case the run ends without a message.
 void openDataSets(TRpReportRun& run, QWidget* parent, bool& cancelled)
 {
-    TfrmDataOpening window(parent);
+    TfrmDataOpening window(run, parent);
     try {
         run.openDataSets();
     } catch (...) {

@@ -64,7 +64,11 @@ public:
     // The parameter prompt of the installed hooks; false when it was cancelled.
     bool askParameters();
     // Opens every dataset with its master chain; raises EVelError with the first failure.
-    void openDataSets() { m_session.openDataSets(); }
+    // Stops opening further datasets once the run is cancelled.
+    void openDataSets()
+    {
+        m_session.openDataSets([this] { return cancelRequested(); });
+    }
     // The installed label run, when the report is a label report and one is installed.
     bool runLabels();
     // Raises the report's OnPreview event.

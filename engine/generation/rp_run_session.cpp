@@ -100,12 +100,17 @@ QStringList TRpRunSession::setParameters(const QHash<QString, QString>& values)
     return missing;
 }
 
-void TRpRunSession::openDataSets()
+void TRpRunSession::openDataSets(const std::function<bool()>& stop)
 {
     QStringList failures;
     datanotices::setExceptionDisplay([&failures](const QString& message) { failures.append(message); });
-    for (TDataSet* dataSet : std::as_const(m_dataSets))
+    for (TDataSet* dataSet : std::as_const(m_dataSets)) {
+        if (stop && stop()) {
+            failures.append(QStringLiteral("Opening the report's data was cancelled"));
+            break;
+        }
         datasetactivation::OpenDataSetChain(dataSet);
+    }
     datanotices::setExceptionDisplay({});
     if (!failures.isEmpty())
         throw EVelError(failures.first());

@@ -4,6 +4,8 @@
 // of the designing state for the time of the run.
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QPointer>
 #include <QList>
@@ -38,7 +40,8 @@ public:
     QStringList setParameters(const QHash<QString, QString>& values);
 
     // Opens every dataset with its master chain; raises EVelError with the first failure.
-    void openDataSets();
+    // `stop`, asked before each dataset, ends the opening early (a person cancelled it).
+    void openDataSets(const std::function<bool()>& stop = {});
     // Closes the document's own datasets (a failure beeps), as the end of a run does.
     void closeDataSets();
 

@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <iostream>
+
 namespace {
 
 const QString kEndless = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
@@ -40,13 +42,12 @@ TEST_F(PreviewTest, CancelStopsAQueryTheDatabaseIsStillRunningWhenThePreviewOrPr
         const char* engine;
         std::function<TDataSet*()> makeDataSet;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"SQLite", [&]() -> TDataSet* {
              query->sql()->setText(kEndless);
              return query;
          }},
         {"SQLite through ODBC", [&]() -> TDataSet* {
-             query->sql()->setText(QStringLiteral("SELECT * FROM ROWS ORDER BY ID"));
              auto* ado = new TADOQuery(document.get());
              ado->setNameUnchecked(QStringLiteral("Endless"));
              ado->setConnectionString(QStringLiteral("DRIVER={SQLite3};Database=") + databasePath);
@@ -54,6 +55,20 @@ TEST_F(PreviewTest, CancelStopsAQueryTheDatabaseIsStillRunningWhenThePreviewOrPr
              return ado;
          }},
     };
+    const QString pgPort = qEnvironmentVariable("VELMOR_PG_PORT");
+    if (!pgPort.isEmpty()) {
+        cases.push_back({"PostgreSQL through ODBC", [&]() -> TDataSet* {
+             auto* ado = new TADOQuery(document.get());
+             ado->setNameUnchecked(QStringLiteral("EndlessServer"));
+             ado->setConnectionString(QStringLiteral("DRIVER={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4")
+                                          .arg(qEnvironmentVariable("VELMOR_PG_HOST"), pgPort,
+                                               qEnvironmentVariable("VELMOR_PG_DATABASE"), qEnvironmentVariable("VELMOR_PG_USER")));
+             ado->sql()->setText(kEndless);
+             return ado;
+         }});
+    } else {
+        std::cout << "[ SKIPPED  ] PostgreSQL through ODBC: no server (VELMOR_PG_PORT)\n";
+    }
     PreferencesGuard keep;
     preferences().setupPrint = false;
     preferences().setUpPreview = false;
@@ -96,5 +111,11 @@ TEST_F(PreviewTest, CancelStopsAQueryTheDatabaseIsStillRunningWhenThePreviewOrPr
         const QString after = path(QStringLiteral("after.vtx"));
         ASSERT_TRUE(document->saveToFile(after));
         EXPECT_EQ(testsupport::readFile(after), testsupport::readFile(before));
+        // The next case's query is the only endless one.
+        report->setDataSet(query);
+        if (endless == query)
+            query->sql()->setText(QStringLiteral("SELECT * FROM ROWS ORDER BY ID"));
+        else
+            delete endless;
     }
 }
