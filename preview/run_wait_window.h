@@ -1,0 +1,32 @@
+// TfrmRunWait: a small window that comes up when a step of a designer run takes long (the
+// report's script starting it, its datasets opening), with a Cancel button that cancels
+// the run and any statement the database is still running. A step that ends at once never
+// shows it. The windows of each step set its name, title and text.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QTimer;
+class TRpReportRun;
+
+class TfrmRunWait : public QDialog {
+    Q_OBJECT
+public:
+    // How long a step may take before the window shows (milliseconds).
+    static constexpr int kShowDelay = 400;
+
+    TfrmRunWait(TRpReportRun& run, const QString& title, const QString& text, QWidget* parent = nullptr);
+
+    void cancel();
+    bool cancelled() const { return m_cancelled; }
+
+protected:
+    void reject() override;
+
+private:
+    TRpReportRun& m_run;
+    QPushButton* m_cancelButton = nullptr;
+    QTimer* m_showTimer = nullptr;
+    bool m_cancelled = false;
+};
