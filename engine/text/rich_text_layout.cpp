@@ -42,7 +42,7 @@ void TRpRichTextLayout::setWidth(double width)
 
 void TRpRichTextLayout::layOut(double width, const QByteArray& source)
 {
-    m_glyphLines.clear();
+    m_glyphText.clear();
     m_glyphLinesOnly = false;
     m_source = source;
     m_width = width;
@@ -77,19 +77,29 @@ void TRpRichTextLayout::fill(double width, const QByteArray& source, const QFont
 bool TRpRichTextLayout::fillGlyphLines(double width, const QByteArray& source, const QFont& defaultFont,
                                        Qt::Alignment plainAlignment)
 {
-    std::vector<TRpRichGlyphLine> lines;
-    if (!rpLayOutRichGlyphLines(source, defaultFont, plainAlignment, std::max(width, 0.0) / kNativePerPixel, lines))
+    TRpRichGlyphText text;
+    if (!text.layOut(source, defaultFont, plainAlignment, std::max(width, 0.0) / kNativePerPixel))
         return false;
-    m_glyphLines = std::move(lines);
+    m_glyphText = std::move(text);
     m_glyphLinesOnly = true;
     m_source = source;
     m_defaultFont = defaultFont;
     m_width = width;
     m_laidOut = true;
-    m_lines.clear();
-    for (const TRpRichGlyphLine& line : m_glyphLines)
-        m_lines.push_back({-1, 0, line.top * kNativePerPixel, line.bottom * kNativePerPixel});
+    // The document's lines go, and the document's text with them.
+    m_lines = {};
+    m_document->clear();
     return true;
+}
+
+double TRpRichTextLayout::lineTop(int line) const
+{
+    return m_glyphLinesOnly ? m_glyphText.lineTop(line) * kNativePerPixel : m_lines[size_t(line)].top;
+}
+
+double TRpRichTextLayout::lineBottom(int line) const
+{
+    return m_glyphLinesOnly ? m_glyphText.lineBottom(line) * kNativePerPixel : m_lines[size_t(line)].bottom;
 }
 
 void TRpRichTextLayout::listLines()
@@ -120,7 +130,7 @@ void TRpRichTextLayout::draw(QPainter& painter, IRpGlyphPainter* glyphs, const Q
         painter.save();
         painter.translate(origin);
         painter.scale(factorX * kNativePerPixel, factorY * kNativePerPixel);
-        painter.translate(0, -m_glyphLines[size_t(first)].top);
+        painter.translate(0, -m_glyphText.lineTop(first));
         drawGlyphLines(*glyphs, first, last, textColor);
         painter.restore();
         return;
@@ -150,7 +160,7 @@ void TRpRichTextLayout::drawGlyphLines(IRpGlyphPainter& glyphs, int first, int l
                                        const QColor& textColor) const
 {
     for (int i = first; i < last; ++i) {
-        const TRpRichGlyphLine& line = m_glyphLines[size_t(i)];
+        const TRpRichGlyphLine& line = m_glyphText.line(i);
         for (const TRpRichGlyphLine::Part& part : line.parts)
             glyphs.drawGlyphLine(line.penStart, part.glyphs, part.color.isValid() ? part.color : textColor);
     }
@@ -159,7 +169,7 @@ void TRpRichTextLayout::drawGlyphLines(IRpGlyphPainter& glyphs, int first, int l
 TRpRichTextLayout::LineText TRpRichTextLayout::lineText(int line) const
 {
     if (m_glyphLinesOnly) {
-        const TRpRichGlyphLine& laidOut = m_glyphLines[size_t(line)];
+        const TRpRichGlyphLine& laidOut = m_glyphText.line(line);
         return {laidOut.text, laidOut.font, laidOut.color, laidOut.alignment, laidOut.left * kNativePerPixel,
                 laidOut.width * kNativePerPixel};
     }

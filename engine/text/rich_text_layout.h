@@ -55,10 +55,12 @@ public:
             && defaultFont == m_defaultFont;
     }
 
-    int lineCount() const { return int(m_lines.size()); }
+    int lineCount() const { return m_glyphLinesOnly ? m_glyphText.lineCount() : int(m_lines.size()); }
     // Top and bottom of a line in native units from the top of the document.
-    double lineTop(int line) const { return m_lines[size_t(line)].top; }
-    double lineBottom(int line) const { return m_lines[size_t(line)].bottom; }
+    double lineTop(int line) const;
+    double lineBottom(int line) const;
+    // The bytes the lines laid out without the document hold.
+    size_t glyphLineBytes() const { return m_glyphText.heldBytes(); }
 
     // Draws lines [first, last) so that the top of line `first` is at `origin` (device
     // pixels), scaled by the device's pixels per native unit; text without a colour of its
@@ -83,8 +85,8 @@ private:
     std::unique_ptr<QPaintDevice> m_device;
     std::unique_ptr<QTextDocument> m_document;
     std::vector<Line> m_lines;
-    // Lines laid out without the document (block -1 in m_lines).
-    std::vector<TRpRichGlyphLine> m_glyphLines;
+    // Lines laid out without the document.
+    TRpRichGlyphText m_glyphText;
     bool m_glyphLinesOnly = false;
     QByteArray m_source;
     QFont m_defaultFont;
