@@ -209,6 +209,38 @@ INSTANTIATE_TEST_SUITE_P(Texts, RichGlyphLines, testing::ValuesIn(kTaken),
                              return name.toStdString();
                          });
 
+// A laid-out text holds a few numbers per paragraph and line beside the text itself, not
+// every line's glyphs: millions of paragraphs fit in memory, and drawing them keeps
+// the glyphs of one paragraph at a time.
+TEST(RichGlyphLinesMemory, HoldLittleMoreThanTheText)
+{
+    constexpr int kParagraphs = 100000;
+    const QByteArray line = "A line of plain text with ordinary words in it.";
+    const struct {
+        const char* name;
+        QByteArray source;
+        size_t mostBytes;
+    } cases[] = {
+        {"empty paragraphs", kHeader + "\\pard\\f0\\fs20 " + QByteArray("\\par ").repeated(kParagraphs) + "}",
+         size_t(kParagraphs) * 32},
+        {"lines of plain text", (line + '\n').repeated(kParagraphs - 1) + line,
+         size_t(kParagraphs) * (32 + 2 * line.size())},
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.name);
+        TRpRichTextLayout layout;
+        ASSERT_TRUE(layout.fillGlyphLines(1800, text.source, reportFont(), Qt::AlignLeft));
+        ASSERT_EQ(layout.lineCount(), kParagraphs);
+        EXPECT_LE(layout.glyphLineBytes(), text.mostBytes);
+        RecordingDevice device;
+        QPainter painter(&device);
+        layout.draw(painter, &device, QPointF(0, 0), 1, 1, kParagraphs - 3, kParagraphs, QColor(Qt::black));
+        painter.end();
+        EXPECT_LE(layout.glyphLineBytes(), text.mostBytes + 4096);
+        EXPECT_EQ(layout.lineText(kParagraphs - 1).text, text.source.startsWith('{') ? QString() : QString::fromUtf8(line));
+    }
+}
+
 // What the glyph lines cannot draw as the document does stays with the document.
 TEST(RichGlyphLinesLeaveToTheDocument, TextTheyCannotDraw)
 {
