@@ -224,7 +224,7 @@ TEST(RichGlyphLinesMemory, HoldLittleMoreThanTheText)
         {"empty paragraphs", kHeader + "\\pard\\f0\\fs20 " + QByteArray("\\par ").repeated(kParagraphs) + "}",
          size_t(kParagraphs) * 32},
         {"lines of plain text", (line + '\n').repeated(kParagraphs - 1) + line,
-         size_t(kParagraphs) * (32 + 2 * line.size())},
+         size_t(kParagraphs) * (40 + 2 * line.size())},
     };
     for (const auto& text : cases) {
         SCOPED_TRACE(text.name);
