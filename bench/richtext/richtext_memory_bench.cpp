@@ -6,15 +6,20 @@
 // velmor_richtext_memory_bench RUNNER             both reports through RUNNER --pdf
 // velmor_richtext_memory_bench --write KIND FILE  only writes a report (KIND: paragraphs,
 //                                                 plain), to measure by other means
+// velmor_richtext_memory_bench --design FILE      opens a report and paints its page as the
+//                                                 designer does, then prints its peak memory
 #include "controls/vel_rp_rich_text.h"
 #include "document/class_registration.h"
 #include "document/vel_design.h"
+#include "engine/design/design_paint.h"
 #include "engine/rp_bands.h"
 #include "engine/rp_new_band.h"
 #include "engine/rp_report.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -89,6 +94,25 @@ long peakKilobytesOf(const QString& program, const QStringList& arguments)
     return usage.ru_maxrss;
 }
 
+// Opens the report and paints its page once, as the design window shows it.
+int openAndPaint(const QString& fileName)
+{
+    classregistration::registerStorableClasses();
+    TfrmVelDesign document;
+    if (!document.loadFromFile(fileName)) {
+        std::fprintf(stderr, "%s\n", qPrintable(document.lastError()));
+        return 1;
+    }
+    QImage page(800, 1200, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&page);
+    rpdesign::paintReport(painter, *document.report(), page.rect(), 96);
+    painter.end();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("opened and painted, peak %.1f MB\n", usage.ru_maxrss * 1024 / 1e6);
+    return 0;
+}
+
 bool measure(const QString& runner, const QString& kind, const QTemporaryDir& dir)
 {
     const QByteArray text = textOf(kind);
@@ -119,8 +143,10 @@ int main(int argc, char** argv)
         const QByteArray text = textOf(arguments[2]);
         return !text.isEmpty() && writeReport(text, arguments[3]) ? 0 : 1;
     }
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--design"))
+        return openAndPaint(arguments[2]);
     if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: %s RUNNER | --write paragraphs|plain FILE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNNER | --write paragraphs|plain FILE | --design FILE\n", argv[0]);
         return 2;
     }
     QTemporaryDir dir;

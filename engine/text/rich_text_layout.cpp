@@ -13,6 +13,9 @@
 namespace {
 
 constexpr double kNativePerPixel = TRpRichTextLayout::kNativePerInch / kRtfDocumentDpi;
+constexpr double kWholeText = std::numeric_limits<double>::infinity();
+// The paragraphs a layout that need not show the whole text reads first.
+constexpr qint64 kFirstParagraphs = 256;
 // Less than any line is high, in document pixels.
 constexpr double kEdgeInset = 0.25;
 
@@ -46,6 +49,7 @@ void TRpRichTextLayout::layOut(double width, const QByteArray& source)
     m_glyphLinesOnly = false;
     m_source = source;
     m_width = width;
+    m_shownHeight = kWholeText;
     m_laidOut = true;
     setWidth(width);
     listLines();
@@ -74,6 +78,22 @@ void TRpRichTextLayout::fill(double width, const QByteArray& source, const QFont
     layOut(width, source);
 }
 
+void TRpRichTextLayout::fillShowing(double width, double height, const QByteArray& source, const QFont& defaultFont,
+                                    const std::function<bool(QTextDocument&, qint64)>& fillUpTo)
+{
+    // Each try reads four times the paragraphs of the one before, so that all the tries
+    // together take little more than the last; the text ends long before the count could.
+    for (qint64 limit = height < kWholeText ? kFirstParagraphs : std::numeric_limits<qint64>::max();; limit *= 4) {
+        bool whole = false;
+        fill(width, source, defaultFont, [&](QTextDocument& document) { whole = fillUpTo(document, limit); });
+        // Whatever follows the paragraphs laid out starts below their last line.
+        const int lines = lineCount();
+        m_shownHeight = whole ? kWholeText : (lines > 0 ? lineBottom(lines - 1) : 0);
+        if (m_shownHeight >= height)
+            return;
+    }
+}
+
 bool TRpRichTextLayout::fillGlyphLines(double width, const QByteArray& source, const QFont& defaultFont,
                                        Qt::Alignment plainAlignment)
 {
@@ -85,6 +105,7 @@ bool TRpRichTextLayout::fillGlyphLines(double width, const QByteArray& source, c
     m_source = source;
     m_defaultFont = defaultFont;
     m_width = width;
+    m_shownHeight = kWholeText;
     m_laidOut = true;
     // The document's lines go, and the document's text with them.
     m_lines = {};
