@@ -364,6 +364,7 @@ void TRpRichGlyphText::clear()
     m_tops = {};
     m_heights = {};
     m_firstLines = {};
+    m_kept = {};
     m_drawn = {};
     m_drawnParagraph = kNone;
 }
@@ -380,7 +381,9 @@ bool TRpRichGlyphText::layOut(const QByteArray& source, const QFont& defaultFont
     m_tops.reserve(runs.paragraphs.size());
     m_heights.reserve(runs.paragraphs.size());
     m_firstLines.reserve(runs.paragraphs.size());
-    const LineOutput output{&m_tops, &m_heights, nullptr};
+    // A short text keeps its lines' glyphs, so that drawing it need not lay it out again.
+    const bool keep = size_t(runs.text.size()) + runs.paragraphs.size() <= kKeptCharacters;
+    const LineOutput output{&m_tops, &m_heights, keep ? &m_kept : nullptr};
     double top = 0;
     double below = 0; // the bottom margin of the paragraph above
     for (size_t i = 0; i < runs.paragraphs.size(); ++i) {
@@ -406,6 +409,8 @@ bool TRpRichGlyphText::layOut(const QByteArray& source, const QFont& defaultFont
 
 const TRpRichGlyphLine& TRpRichGlyphText::line(int line) const
 {
+    if (!m_kept.empty())
+        return m_kept[size_t(line)];
     const auto after = std::upper_bound(m_firstLines.begin(), m_firstLines.end(), qint32(line));
     const size_t paragraph = size_t(after - m_firstLines.begin()) - 1;
     if (paragraph != m_drawnParagraph) {
@@ -422,16 +427,22 @@ const TRpRichGlyphLine& TRpRichGlyphText::line(int line) const
 
 size_t TRpRichGlyphText::heldBytes() const
 {
-    size_t drawn = m_drawn.capacity() * sizeof(TRpRichGlyphLine);
-    for (const TRpRichGlyphLine& line : m_drawn) {
-        drawn += size_t(line.text.capacity()) * sizeof(QChar) + line.parts.capacity() * sizeof(TRpRichGlyphLine::Part);
+    return sizeof(*this) + m_content->heldBytes() + m_tops.capacity() * sizeof(double)
+        + m_heights.capacity() * sizeof(float) + m_firstLines.capacity() * sizeof(qint32) + linesBytes(m_kept)
+        + linesBytes(m_drawn);
+}
+
+size_t TRpRichGlyphText::linesBytes(const std::vector<TRpRichGlyphLine>& lines)
+{
+    size_t bytes = lines.capacity() * sizeof(TRpRichGlyphLine);
+    for (const TRpRichGlyphLine& line : lines) {
+        bytes += size_t(line.text.capacity()) * sizeof(QChar) + line.parts.capacity() * sizeof(TRpRichGlyphLine::Part);
         for (const TRpRichGlyphLine::Part& part : line.parts) {
             for (const TRpGlyphRun& run : part.glyphs.runs)
-                drawn += sizeof(TRpGlyphRun) + size_t(run.glyphs.capacity()) * sizeof(quint32)
+                bytes += sizeof(TRpGlyphRun) + size_t(run.glyphs.capacity()) * sizeof(quint32)
                     + size_t(run.positions.capacity()) * sizeof(QPointF)
                     + size_t(run.characters.capacity()) * sizeof(char32_t);
         }
     }
-    return sizeof(*this) + m_content->heldBytes() + m_tops.capacity() * sizeof(double)
-        + m_heights.capacity() * sizeof(float) + m_firstLines.capacity() * sizeof(qint32) + drawn;
+    return bytes;
 }

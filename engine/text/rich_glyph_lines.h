@@ -52,9 +52,10 @@ struct TRpRichGlyphLine {
 };
 
 // Rich text laid out into lines, held in little room: the text once, its format runs and
-// a few numbers per paragraph and per line. A line's glyphs are not kept; they are laid
-// out again, a paragraph at a time, when the line is drawn, which gives the same glyphs
-// at the same places, since they come from the same paragraph laid out the same way.
+// a few numbers per paragraph and per line. The glyphs of a long text's lines are not
+// kept; they are laid out again, a paragraph at a time, when the line is drawn, which
+// gives the same glyphs at the same places, since they come from the same paragraph laid
+// out the same way. A short text, as most are, keeps its lines' glyphs.
 class TRpRichGlyphText {
 public:
     TRpRichGlyphText();
@@ -79,12 +80,17 @@ public:
 
 private:
     static constexpr size_t kNone = size_t(-1);
+    // Up to this many characters and paragraphs, the glyphs are kept (some hundred kB).
+    static constexpr size_t kKeptCharacters = 4096;
+
+    static size_t linesBytes(const std::vector<TRpRichGlyphLine>& lines);
 
     std::unique_ptr<TRpRichTextRuns> m_content;
     double m_width = 0;
     std::vector<double> m_tops;   // pixels from the top of the text
     std::vector<float> m_heights; // whole pixels
     std::vector<qint32> m_firstLines; // per paragraph
+    std::vector<TRpRichGlyphLine> m_kept; // every line of a short text
     // The lines of the paragraph drawn last, with their glyphs.
     mutable std::vector<TRpRichGlyphLine> m_drawn;
     mutable size_t m_drawnParagraph = kNone;

@@ -109,7 +109,8 @@ bool TRpRichTextLayout::fillGlyphLines(double width, const QByteArray& source, c
     m_laidOut = true;
     // The document's lines go, and the document's text with them.
     m_lines = {};
-    m_document->clear();
+    if (!m_document->isEmpty())
+        m_document->clear();
     return true;
 }
 

@@ -15,9 +15,53 @@ static size_t qHash(const TRpRichTextRuns::Style& style, size_t seed = 0)
                       style.endFont);
 }
 
+static size_t qHash(const QColor& color, size_t seed = 0)
+{
+    return qHashMulti(seed, quint64(color.rgba64()), int(color.spec()));
+}
+
 namespace {
 
 using Runs = TRpRichTextRuns;
+
+// Indexes of the distinct values of a table: the first few are found by looking through
+// them, which most texts need no more than; more by hash.
+template <class T>
+class TableIndex {
+public:
+    // The index of `value` in `table`, where it is added when missing.
+    qint32 of(std::vector<T>& table, const T& value)
+    {
+        if (table.size() <= kLookedThrough) {
+            for (size_t i = table.size(); i-- > 0;) {
+                if (table[i] == value)
+                    return qint32(i);
+            }
+        } else if (const auto found = m_hash.constFind(value); found != m_hash.cend()) {
+            return *found;
+        }
+        table.push_back(value);
+        if (table.size() > kLookedThrough + 1) {
+            m_hash.insert(value, qint32(table.size() - 1));
+        } else if (table.size() == kLookedThrough + 1) {
+            for (size_t i = 0; i < table.size(); ++i)
+                m_hash.insert(table[i], qint32(i));
+        }
+        return qint32(table.size() - 1);
+    }
+
+private:
+    static constexpr size_t kLookedThrough = 8;
+    QHash<T, qint32> m_hash;
+};
+
+// Frees the room a vector grew beyond its values, where that is much.
+template <class T>
+void trim(std::vector<T>& values)
+{
+    if (values.capacity() > values.size() + values.size() / 4 + 64)
+        values.shrink_to_fit();
+}
 
 // Formats the glyph lines draw exactly as the document does.
 bool plainFormat(const QTextCharFormat& format)
@@ -81,9 +125,10 @@ public:
     void finish()
     {
         closeParagraph();
-        m_runs.text.squeeze();
-        m_runs.runs.shrink_to_fit();
-        m_runs.paragraphs.shrink_to_fit();
+        if (m_runs.text.capacity() > m_runs.text.size() + m_runs.text.size() / 4 + 64)
+            m_runs.text.squeeze();
+        trim(m_runs.runs);
+        trim(m_runs.paragraphs);
     }
 
 private:
@@ -109,14 +154,8 @@ private:
     {
         if (m_lastFontIndex >= 0 && format == m_lastFontFormat)
             return m_lastFontIndex;
-        const QFont font = format.font().resolve(m_defaultFont);
-        auto found = m_fontIndexes.constFind(font);
-        if (found == m_fontIndexes.cend()) {
-            found = m_fontIndexes.insert(font, qint32(m_runs.fonts.size()));
-            m_runs.fonts.push_back(font);
-        }
+        m_lastFontIndex = m_fontIndexes.of(m_runs.fonts, format.font().resolve(m_defaultFont));
         m_lastFontFormat = format;
-        m_lastFontIndex = *found;
         return m_lastFontIndex;
     }
 
@@ -124,23 +163,16 @@ private:
     {
         if (!format.hasProperty(QTextFormat::ForegroundBrush))
             return -1;
-        const QColor color = format.foreground().color();
-        const auto found = m_colorIndexes.constFind(color.rgba64());
-        if (found != m_colorIndexes.cend() && m_runs.colors[size_t(*found)] == color)
-            return *found;
-        m_runs.colors.push_back(color);
-        m_colorIndexes.insert(color.rgba64(), qint32(m_runs.colors.size() - 1));
-        return qint32(m_runs.colors.size() - 1);
+        return m_colorIndexes.of(m_runs.colors, format.foreground().color());
     }
 
     qint32 styleOf(const Runs::Style& style)
     {
-        auto found = m_styleIndexes.constFind(style);
-        if (found == m_styleIndexes.cend()) {
-            found = m_styleIndexes.insert(style, qint32(m_runs.styles.size()));
-            m_runs.styles.push_back(style);
-        }
-        return *found;
+        // Paragraphs mostly take the style of the one before.
+        if (m_lastStyle >= 0 && m_runs.styles[size_t(m_lastStyle)] == style)
+            return m_lastStyle;
+        m_lastStyle = m_styleIndexes.of(m_runs.styles, style);
+        return m_lastStyle;
     }
 
     Runs& m_runs;
@@ -153,9 +185,10 @@ private:
     QTextCharFormat m_runFormat;
     QTextCharFormat m_lastFontFormat;
     qint32 m_lastFontIndex = -1;
-    QHash<QFont, qint32> m_fontIndexes;
-    QHash<quint64, qint32> m_colorIndexes;
-    QHash<Runs::Style, qint32> m_styleIndexes;
+    qint32 m_lastStyle = -1;
+    TableIndex<QFont> m_fontIndexes;
+    TableIndex<QColor> m_colorIndexes;
+    TableIndex<Runs::Style> m_styleIndexes;
 };
 
 // Plain text: a paragraph per line, lines ending in CR LF, CR or LF. Each line is decoded

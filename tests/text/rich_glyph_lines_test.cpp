@@ -160,6 +160,9 @@ const Case kTaken[] = {
     {"no final paragraph mark", kHeader + "\\pard\\f0\\fs20 Open ended text\\par and its last line}"},
     {"plain text", "Plain text of a rich text control\nSecond line\n\nAfter an empty line"},
     {"plain text right", "Right aligned plain text\nand more of it", Qt::AlignRight},
+    // Long enough that its lines' glyphs are laid out again when drawn, not kept.
+    {"many paragraphs", kHeader + "\\pard\\qc\\f0\\fs20 " + (kLongText + "\\par ").repeated(40) + "\\pard\\cf1 " +
+                            kLongText + "\\par}"},
 };
 
 const double kWidths[] = {1800, 1500, 1111, 900, 700, 555, 430};
