@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -113,18 +114,31 @@ int openAndPaint(const QString& fileName)
     return 0;
 }
 
+// Writes the report in a process of its own, which answers the size of the text: a
+// process started from this one starts out with this one's peak memory as its own.
+qint64 writeApart(const QString& kind, const QString& report)
+{
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--write"), kind, report});
+    if (!writer.waitForFinished(-1) || writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0)
+        return -1;
+    return writer.readAllStandardOutput().trimmed().toLongLong();
+}
+
 bool measure(const QString& runner, const QString& kind, const QTemporaryDir& dir)
 {
-    const QByteArray text = textOf(kind);
     const QString report = dir.filePath(kind + QStringLiteral(".vtx"));
-    if (!writeReport(text, report))
+    const qint64 textBytes = writeApart(kind, report);
+    if (textBytes < 0) {
+        std::fprintf(stderr, "%s: the report was not written\n", qPrintable(kind));
         return false;
+    }
     const long peak = peakKilobytesOf(runner, {QStringLiteral("--pdf"), dir.filePath(kind + QStringLiteral(".pdf")), report});
     if (peak < 0) {
         std::fprintf(stderr, "%s: the run failed\n", qPrintable(kind));
         return false;
     }
-    const double textMb = text.size() / 1e6;
+    const double textMb = textBytes / 1e6;
     const double peakMb = peak * 1024 / 1e6;
     std::printf("  %-10s  text %7.1f MB  report %7.1f MB  peak %8.1f MB  peak/text %5.1f\n", qPrintable(kind), textMb,
                 QFileInfo(report).size() / 1e6, peakMb, peakMb / textMb);
@@ -141,7 +155,10 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments();
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--write")) {
         const QByteArray text = textOf(arguments[2]);
-        return !text.isEmpty() && writeReport(text, arguments[3]) ? 0 : 1;
+        if (text.isEmpty() || !writeReport(text, arguments[3]))
+            return 1;
+        std::printf("%lld\n", static_cast<long long>(text.size()));
+        return 0;
     }
     if (arguments.size() == 3 && arguments[1] == QLatin1String("--design"))
         return openAndPaint(arguments[2]);
