@@ -3,11 +3,30 @@
 #include "engine/text/rtf_reader.h"
 
 #include <QtEndian>
-#include <QTextDocument>
 
 namespace {
 
 constexpr int kCountSize = 4;
+
+// Whether RTF read into a document would leave any text or more than one paragraph,
+// found without a document: a long text would take far more room there than here.
+class ContentFinder final : public IRpRtfTarget {
+public:
+    bool found() const { return m_text || m_paragraphs > 1; }
+
+    void text(const QString&, const QTextCharFormat&) override { m_text = true; }
+    void paragraph(const TRpRtfParagraph&, const QTextCharFormat&) override {}
+    void newParagraph() override { ++m_paragraphs; }
+    void dropLastParagraph() override
+    {
+        if (m_paragraphs > 1)
+            --m_paragraphs;
+    }
+
+private:
+    bool m_text = false;
+    qint64 m_paragraphs = 1;
+};
 
 } // namespace
 
@@ -17,9 +36,11 @@ bool TVelRpRichText::hasLines() const
 {
     if (m_rtf.isEmpty())
         return false;
-    QTextDocument document;
-    fillDocument(document, m_rtf);
-    return !document.isEmpty() || document.blockCount() > 1;
+    if (!rpIsRtf(m_rtf))
+        return true; // plain text, one paragraph at least
+    ContentFinder finder;
+    rpReadRtf(m_rtf, finder);
+    return finder.found();
 }
 
 QByteArray TVelRpRichText::richText(TRpPrintContext*) const

@@ -109,8 +109,10 @@ QByteArray readAll(const QString& fileName)
         throw EVelError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
     if (!file.isSequential() && file.size() > kLargestReadFile)
         throw tooLarge(fileName);
-    // A pipe is read as it comes, to its end or to the limit.
+    // A pipe is read as it comes, to its end or to the limit; a file into room for its size.
     QByteArray bytes;
+    if (!file.isSequential())
+        bytes.reserve(file.size());
     for (;;) {
         const QByteArray chunk = file.read(kReadChunk);
         if (chunk.isEmpty())

@@ -147,7 +147,7 @@ TStreamObject readLegacyStream(const QByteArray& bytes, qsizetype position, TVel
         if (formresource::looksLikeResource(bytes))
             return binarystream::read(bytes, formresource::streamStart(bytes));
         if (startsAsText(bytes, position))
-            return textstream::read(bytes.mid(position));
+            return textstream::read(bytes, position);
         throw;
     }
 }
@@ -330,7 +330,7 @@ TReportFileContents decodeReport(const QByteArray& bytes, TVelFileKind kind)
         contents.entries.append(entry);
     }
     if (textForm)
-        contents.root = textstream::read(bytes.mid(reader.position()));
+        contents.root = textstream::read(bytes, reader.position());
     else if (contents.version >= 3)
         contents.root = binarystream::read(bytes, reader.position());
     else

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -454,8 +455,10 @@ public:
     // alignment. With a context, the text for the current record; without one, what the
     // design surface shows.
     virtual QByteArray richText(TRpPrintContext* context) const;
-    // Fills a document with `text` (RTF or plain) as this control shows it.
-    void fillDocument(QTextDocument& document, const QByteArray& text) const;
+    // Fills a document with `text` (RTF or plain) as this control shows it, up to the end
+    // of paragraph `paragraphLimit` at most; false when the text goes on past it.
+    bool fillDocument(QTextDocument& document, const QByteArray& text,
+                      qint64 paragraphLimit = std::numeric_limits<qint64>::max()) const;
 
     void prepare(TRpPrintContext& context) override;
     void print(TRpPrintContext& context, double x, double y) override;

@@ -17,6 +17,29 @@
 #include <QTextDocument>
 
 #include <exception>
+#include <limits>
+
+namespace {
+
+// More than a line may reach past the control's bottom and still print (native units).
+constexpr double kShownSlack = 1;
+
+// Where the first `count` lines of plain text end (before the end of the last of them).
+qsizetype plainLinesEnd(const QByteArray& text, qint64 count)
+{
+    const char* const data = text.constData();
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (data[at] != '\n' && data[at] != '\r')
+            continue;
+        if (--count <= 0)
+            return at;
+        if (data[at] == '\r' && at + 1 < text.size() && data[at + 1] == '\n')
+            ++at;
+    }
+    return text.size();
+}
+
+} // namespace
 
 // Prints the laid-out lines of one rich text control from its next line on, within one
 // band print.
@@ -110,27 +133,27 @@ QByteArray TRpCustomRichText::richText(TRpPrintContext*) const
     return {};
 }
 
-void TRpCustomRichText::fillDocument(QTextDocument& document, const QByteArray& text) const
+bool TRpCustomRichText::fillDocument(QTextDocument& document, const QByteArray& text, qint64 paragraphLimit) const
 {
     // Setting the default font lays out the whole document again, even the same font.
     const QFont defaultFont = font()->toQFont();
     if (document.defaultFont() != defaultFont)
         document.setDefaultFont(defaultFont);
-    if (rpIsRtf(text)) {
-        rpReadRtf(text, document);
-        return;
-    }
+    if (rpIsRtf(text))
+        return rpReadRtf(text, document, paragraphLimit);
     document.clear();
     QTextCursor cursor(&document);
     cursor.beginEditBlock(); // laid out once, at the end
     QTextBlockFormat format;
     format.setAlignment(rpdraw::toQtAlignment(alignment()));
     cursor.setBlockFormat(format);
-    QString plain = QString::fromUtf8(text);
+    const qsizetype end = plainLinesEnd(text, paragraphLimit);
+    QString plain = QString::fromUtf8(QByteArrayView(text).first(end));
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     cursor.insertText(plain);
     cursor.endEditBlock();
+    return end == text.size();
 }
 
 void TRpCustomRichText::prepare(TRpPrintContext& context)
@@ -164,10 +187,16 @@ void TRpCustomRichText::print(TRpPrintContext& context, double x, double y)
         // A device that draws glyph lines takes text laid out without a document where
         // it can be; export filters take the document's lines.
         const bool glyphLines = context.sink() && context.sink()->glyphPainter() && !context.exportFilter();
-        if (!m_layout->holds(text, width, defaultFont, glyphLines)) {
+        // Without stretching, only the lines within the control's height print, and only
+        // the paragraphs down to them need laying out.
+        const double shown = autoStretch() ? std::numeric_limits<double>::infinity()
+                                           : size()->nativeValue(TRpPrintableSize::HeightValue) + kShownSlack;
+        if (!m_layout->holds(text, width, defaultFont, glyphLines, shown)) {
             const Qt::Alignment plainAlignment = rpdraw::toQtAlignment(alignment());
             if (!glyphLines || !m_layout->fillGlyphLines(width, text, defaultFont, plainAlignment))
-                m_layout->fill(width, text, defaultFont, [&](QTextDocument& document) { fillDocument(document, text); });
+                m_layout->fillShowing(width, shown, text, defaultFont, [&](QTextDocument& document, qint64 limit) {
+                    return fillDocument(document, text, limit);
+                });
         }
         m_nextLine = 0;
     }

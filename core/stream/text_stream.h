@@ -11,7 +11,8 @@ namespace textstream {
 
 QByteArray write(const TStreamObject& root);
 
-// Reads one object from the text; raises EStreamError with the line on bad text.
-TStreamObject read(const QByteArray& text);
+// Reads one object from the text from `position` on; raises EStreamError with the line
+// (counted from `position`) on bad text.
+TStreamObject read(const QByteArray& text, qsizetype position = 0);
 
 } // namespace textstream

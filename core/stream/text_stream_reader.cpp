@@ -28,15 +28,26 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+int hexValue(char c)
+{
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool isHexDigit(char c)
 {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return hexValue(c) >= 0;
 }
 
 // Splits the text into the tokens of the grammar, the way the reader asks for them.
 class Lexer {
 public:
-    explicit Lexer(const QByteArray& text) : m_text(text) { next(); }
+    Lexer(const QByteArray& text, qsizetype position) : m_text(text), m_pos(position) { next(); }
 
     Token token() const { return m_token; }
     char symbol() const { return m_symbol; }
@@ -82,10 +93,12 @@ public:
         }
     }
 
-    // The hexadecimal digits of a binary block, up to (not including) the closing "}".
+    // The bytes of a binary block's hexadecimal digits, up to (not including) the closing
+    // "}". The digits are counted first, so that the bytes take their room once.
     QByteArray readHexBlock()
     {
-        QByteArray hex;
+        const qsizetype start = m_pos;
+        qsizetype digits = 0;
         for (;;) {
             skipSpace();
             if (m_pos >= m_text.size())
@@ -95,12 +108,27 @@ public:
                 break;
             if (!isHexDigit(c))
                 fail(QStringLiteral("Invalid binary value"));
-            hex += c;
+            ++digits;
             ++m_pos;
         }
-        if (hex.size() % 2 != 0)
+        if (digits % 2 != 0)
             fail(QStringLiteral("Invalid binary value"));
-        return QByteArray::fromHex(hex);
+        const qsizetype end = m_pos;
+        QByteArray bytes(digits / 2, Qt::Uninitialized);
+        char* out = bytes.data();
+        int high = -1;
+        for (qsizetype at = start; at < end; ++at) {
+            const int digit = hexValue(m_text.at(at));
+            if (digit < 0)
+                continue; // white space between the lines of digits
+            if (high < 0) {
+                high = digit;
+            } else {
+                *out++ = char(high << 4 | digit);
+                high = -1;
+            }
+        }
+        return bytes;
     }
 
 private:
@@ -268,7 +296,7 @@ private:
 
 class Parser {
 public:
-    explicit Parser(const QByteArray& text) : m_lexer(text) {}
+    Parser(const QByteArray& text, qsizetype position) : m_lexer(text, position) {}
 
     TStreamObject readRoot()
     {
@@ -531,9 +559,9 @@ private:
 
 } // namespace
 
-TStreamObject read(const QByteArray& text)
+TStreamObject read(const QByteArray& text, qsizetype position)
 {
-    Parser parser(text);
+    Parser parser(text, position);
     return parser.readRoot();
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
@@ -38,14 +39,22 @@ int& layoutsMade()
     return count;
 }
 
-const TRpRichTextLayout& layoutOf(const TRpCustomRichText& rich, const QByteArray& text)
+int& linesLaidOut()
+{
+    static int count = 0;
+    return count;
+}
+
+// Only the lines that show are drawn, and only the paragraphs up to them are laid out:
+// a text of millions of paragraphs takes no more room than its first page.
+const TRpRichTextLayout& layoutOf(const TRpCustomRichText& rich, const QByteArray& text, double height)
 {
     auto& layouts = keptLayouts();
     const double width = rich.size()->nativeValue(TRpPrintableSize::WidthValue);
     const QFont font = rich.font()->toQFont();
     KeptLayout& kept = layouts[&rich];
     if (kept.control == &rich && kept.alignment == rich.alignment() && kept.layout
-        && kept.layout->holds(text, width, font, false))
+        && kept.layout->holds(text, width, font, false, height))
         return *kept.layout;
     if (layouts.size() > kMaxKept) {
         std::erase_if(layouts, [&](const auto& entry) { return entry.first != &rich; });
@@ -54,8 +63,11 @@ const TRpRichTextLayout& layoutOf(const TRpCustomRichText& rich, const QByteArra
     fresh.control = &rich;
     fresh.alignment = rich.alignment();
     fresh.layout = std::make_unique<TRpRichTextLayout>();
-    fresh.layout->fill(width, text, font, [&](QTextDocument& document) { rich.fillDocument(document, text); });
+    fresh.layout->fillShowing(width, height, text, font, [&](QTextDocument& document, qint64 limit) {
+        return rich.fillDocument(document, text, limit);
+    });
     ++layoutsMade();
+    linesLaidOut() = fresh.layout->lineCount();
     return *fresh.layout;
 }
 
@@ -82,10 +94,11 @@ void drawRichText(TDesignPaintContext& context, const TRpPrintable& control, con
     const QByteArray text = rich.richText(nullptr);
     if (text.isEmpty() || area.isEmpty())
         return;
-    const TRpRichTextLayout& layout = layoutOf(rich, text);
-    const QColor color = rich.font()->color().toQColor();
     const double scale = context.toPixelsF(1.0);
-    const int last = scale > 0 ? linesWithin(layout, area.height() / scale) : layout.lineCount();
+    const double height = scale > 0 ? area.height() / scale : std::numeric_limits<double>::infinity();
+    const TRpRichTextLayout& layout = layoutOf(rich, text, height);
+    const QColor color = rich.font()->color().toQColor();
+    const int last = linesWithin(layout, height);
     QPainter& painter = context.painter();
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
@@ -96,6 +109,11 @@ void drawRichText(TDesignPaintContext& context, const TRpPrintable& control, con
 int designLayoutsMade()
 {
     return layoutsMade();
+}
+
+int designLinesLaidOut()
+{
+    return linesLaidOut();
 }
 
 } // namespace rpdesign

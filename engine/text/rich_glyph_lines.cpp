@@ -2,6 +2,7 @@
 
 #include "engine/text/resolution_device.h"
 #include "engine/text/rtf_common.h"
+#include "engine/text/rich_text_runs.h"
 #include "engine/text/rtf_reader.h"
 
 #include <QTextBoundaryFinder>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -27,58 +29,6 @@ constexpr double kReachSlack = 1.0;
 double fixed(double pixels)
 {
     return std::trunc(pixels * 64) / 64;
-}
-
-struct Run {
-    int start;
-    QTextCharFormat format;
-};
-
-struct Paragraph {
-    QString text;
-    std::vector<Run> runs;
-    TRpRtfParagraph format;
-    QTextCharFormat endChars;
-};
-
-class ParagraphCollector final : public IRpRtfTarget {
-public:
-    std::vector<Paragraph> paragraphs = std::vector<Paragraph>(1);
-
-    void text(const QString& text, const QTextCharFormat& format) override
-    {
-        Paragraph& paragraph = paragraphs.back();
-        if (paragraph.runs.empty() || !(paragraph.runs.back().format == format))
-            paragraph.runs.push_back({int(paragraph.text.size()), format});
-        paragraph.text += text;
-    }
-    void paragraph(const TRpRtfParagraph& format, const QTextCharFormat& chars) override
-    {
-        paragraphs.back().format = format;
-        paragraphs.back().endChars = chars;
-    }
-    void newParagraph() override { paragraphs.emplace_back(); }
-    void dropLastParagraph() override
-    {
-        if (paragraphs.size() > 1)
-            paragraphs.pop_back();
-    }
-};
-
-std::vector<Paragraph> plainParagraphs(const QByteArray& source, Qt::Alignment alignment)
-{
-    QString text = QString::fromUtf8(source);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::vector<Paragraph> paragraphs;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        Paragraph& paragraph = paragraphs.emplace_back();
-        paragraph.text = line;
-        paragraph.format.alignment = alignment;
-        if (!line.isEmpty())
-            paragraph.runs.push_back({0, QTextCharFormat()});
-    }
-    return paragraphs;
 }
 
 struct LineMetrics {
@@ -113,20 +63,15 @@ const LineMetrics& lineMetrics(const QFont& font)
     return measured.back().second;
 }
 
-// Formats the fast layout draws exactly as the document does.
-bool plainFormat(const QTextCharFormat& format)
-{
-    return !format.fontUnderline() && !format.fontStrikeOut() && !format.fontOverline()
-        && !format.hasProperty(QTextFormat::BackgroundBrush)
-        && format.verticalAlignment() == QTextCharFormat::AlignNormal;
-}
+using Runs = TRpRichTextRuns;
 
-bool plainParagraph(const Paragraph& paragraph)
-{
-    const Qt::Alignment alignment = paragraph.format.alignment;
-    return paragraph.format.list == QTextListFormat::ListStyleUndefined && !(alignment & Qt::AlignJustify)
-        && plainFormat(paragraph.endChars);
-}
+// Where the lines of a paragraph go: their tops and heights when the text is laid out,
+// whole lines with their glyphs when they are drawn.
+struct LineOutput {
+    std::vector<double>* tops = nullptr;
+    std::vector<float>* heights = nullptr;
+    std::vector<TRpRichGlyphLine>* lines = nullptr;
+};
 
 // One format run of a paragraph, laid out.
 struct Piece {
@@ -140,50 +85,52 @@ struct Piece {
 
 class ParagraphLayout {
 public:
-    ParagraphLayout(const Paragraph& paragraph, const QFont& defaultFont, double width, double top)
-        : m_paragraph(paragraph), m_defaultFont(defaultFont), m_width(width), m_top(top)
+    ParagraphLayout(const Runs& runs, size_t paragraph, double width, double top)
+        : m_runs(runs), m_paragraph(paragraph), m_format(runs.styles[size_t(runs.paragraphs[paragraph].style)]),
+          m_textStart(runs.paragraphs[paragraph].textStart),
+          m_text(QStringView(runs.text).mid(m_textStart, runs.textEnd(paragraph) - m_textStart)), m_width(width),
+          m_top(top)
     {
     }
 
-    bool run(std::vector<TRpRichGlyphLine>& lines)
+    bool run(const LineOutput& output)
     {
-        if (!plainParagraph(m_paragraph) || !layOutPieces())
+        m_output = output;
+        if (!layOutPieces())
             return false;
-        if (m_paragraph.text.isEmpty()) {
-            const LineMetrics& metrics = lineMetrics(resolved(m_paragraph.endChars));
-            addLine(lines, 0, 0, 0, metrics);
+        if (m_text.isEmpty()) {
+            const LineMetrics& metrics = lineMetrics(endFont());
+            addLine(0, 0, 0, metrics);
             return true;
         }
-        return breakLines(lines);
+        return breakLines();
     }
 
     double bottom() const { return m_top; }
 
 private:
-    QFont resolved(const QTextCharFormat& format) const { return format.font().resolve(m_defaultFont); }
+    const QFont& endFont() const { return m_runs.fonts[size_t(m_format.endFont)]; }
 
     bool layOutPieces()
     {
-        const std::vector<Run>& runs = m_paragraph.runs;
-        const QString& text = m_paragraph.text;
-        m_advances.resize(size_t(text.size()));
-        m_pieceOf.resize(size_t(text.size()));
-        for (size_t i = 0; i < runs.size(); ++i) {
-            const QTextCharFormat& format = runs[i].format;
-            if (!plainFormat(format))
-                return false;
+        const size_t first = m_runs.firstRun(m_paragraph);
+        size_t last = first;
+        while (last < m_runs.runs.size() && m_runs.runs[last].start < m_textStart + m_text.size())
+            ++last;
+        m_advances.resize(size_t(m_text.size()));
+        m_pieceOf.resize(size_t(m_text.size()));
+        for (size_t i = first; i < last; ++i) {
+            const Runs::Run& run = m_runs.runs[i];
             Piece piece;
-            piece.start = runs[i].start;
-            piece.end = i + 1 < runs.size() ? runs[i + 1].start : int(text.size());
+            piece.start = run.start - m_textStart;
+            piece.end = i + 1 < last ? m_runs.runs[i + 1].start - m_textStart : int(m_text.size());
             if (piece.end <= piece.start)
                 continue;
-            piece.font = resolved(format);
-            if (piece.font.underline() || piece.font.strikeOut() || piece.font.overline())
-                return false; // decorated through the default font
-            if (format.hasProperty(QTextFormat::ForegroundBrush))
-                piece.color = format.foreground().color();
-            if (!rpLayoutPlainGlyphLine(piece.font, kDocumentDpi, text.mid(piece.start, piece.end - piece.start),
-                                        piece.glyphs)
+            piece.font = m_runs.fonts[size_t(run.font)];
+            if (run.color >= 0)
+                piece.color = m_runs.colors[size_t(run.color)];
+            if (!rpLayoutPlainGlyphLine(piece.font, kDocumentDpi,
+                                        m_text.mid(piece.start, piece.end - piece.start).toString(), piece.glyphs)
                 || piece.glyphs.runs.size() != 1)
                 return false;
             piece.metrics = lineMetrics(piece.font);
@@ -202,13 +149,13 @@ private:
 
     bool breakableSpace(int at) const
     {
-        const QChar c = m_paragraph.text.at(at);
+        const QChar c = m_text.at(at);
         return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
     }
 
     double room(bool firstLine) const
     {
-        const TRpRtfParagraph& format = m_paragraph.format;
+        const Runs::Style& format = m_format;
         double room = fixed(m_width) - fixed(rtf::twipsToPixels(format.left)) - fixed(rtf::twipsToPixels(format.right));
         if (firstLine)
             room -= fixed(rtf::twipsToPixels(format.first));
@@ -218,19 +165,18 @@ private:
     // Greedy breaking at the break opportunities of the text, as the document does it:
     // a word joins the line when the line's text up to its end fits, the spaces before
     // the word counting, the spaces after it not.
-    bool breakLines(std::vector<TRpRichGlyphLine>& lines)
+    bool breakLines()
     {
-        const QString& text = m_paragraph.text;
-        const int length = int(text.size());
+        const int length = int(m_text.size());
         // A paragraph that fits on its first line, trailing spaces and all, however far
         // the last glyph of any of its words reaches, is one line.
         const double width = std::accumulate(m_advances.begin(), m_advances.end(), 0.0);
         if (width <= room(true) - kUndecidedEms * largestEm()) {
-            addLine(lines, 0, length, width, metricsOf(0, length));
+            addLine(0, length, width, metricsOf(0, length));
             return true;
         }
         std::vector<bool> breakBefore(size_t(length) + 1, false);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, m_text);
         for (qsizetype at = finder.toNextBoundary(); at > 0 && at <= length; at = finder.toNextBoundary())
             breakBefore[size_t(at)] = true;
 
@@ -256,7 +202,7 @@ private:
             const double candidate = lineWidth + spaces + word;
             const double available = room(lineStart == 0);
             if (hasContent && candidate > available) {
-                addLine(lines, lineStart, contentEnd, lineWidth, metricsOf(lineStart, contentEnd));
+                addLine(lineStart, contentEnd, lineWidth, metricsOf(lineStart, contentEnd));
                 lineStart = wordStart;
                 lineWidth = word;
                 spaces = 0;
@@ -276,7 +222,7 @@ private:
         // the document decides.
         if (lineWidth + spaces > room(lineStart == 0))
             return false;
-        addLine(lines, lineStart, length, lineWidth + spaces, metricsOf(lineStart, length));
+        addLine(lineStart, length, lineWidth + spaces, metricsOf(lineStart, length));
         return true;
     }
 
@@ -306,7 +252,7 @@ private:
     {
         LineMetrics line;
         if (end <= start)
-            return lineMetrics(resolved(m_paragraph.endChars));
+            return lineMetrics(endFont());
         for (int p = m_pieceOf[size_t(start)]; p <= m_pieceOf[size_t(end - 1)]; ++p) {
             const LineMetrics& metrics = m_pieces[size_t(p)].metrics;
             line.ascent = std::max(line.ascent, metrics.ascent);
@@ -318,7 +264,7 @@ private:
 
     double alignmentOffset(double room, double textWidth) const
     {
-        const Qt::Alignment alignment = m_paragraph.format.alignment;
+        const Qt::Alignment alignment = m_format.alignment;
         if (alignment & Qt::AlignRight)
             return room - textWidth;
         if (alignment & Qt::AlignHCenter)
@@ -326,25 +272,37 @@ private:
         return 0;
     }
 
-    void addLine(std::vector<TRpRichGlyphLine>& lines, int start, int end, double textWidth,
-                 const LineMetrics& metrics)
+    void addLine(int start, int end, double textWidth, const LineMetrics& metrics)
     {
-        const TRpRtfParagraph& format = m_paragraph.format;
+        // Lines are whole pixels high, the leading below the text.
+        const double top = m_top;
+        const double height = std::ceil(metrics.ascent + metrics.descent + std::max(0.0, metrics.leading));
+        m_top = top + height;
+        if (m_output.tops) {
+            m_output.tops->push_back(top);
+            m_output.heights->push_back(float(height));
+        }
+        if (m_output.lines)
+            addGlyphLine(*m_output.lines, start, end, textWidth, metrics, top);
+    }
+
+    void addGlyphLine(std::vector<TRpRichGlyphLine>& lines, int start, int end, double textWidth,
+                      const LineMetrics& metrics, double top) const
+    {
+        const Runs::Style& format = m_format;
         const bool firstLine = start == 0;
         TRpRichGlyphLine& line = lines.emplace_back();
-        // Lines are whole pixels high, the leading below the text.
-        line.top = m_top;
-        line.bottom = m_top + std::ceil(metrics.ascent + metrics.descent + std::max(0.0, metrics.leading));
-        m_top = line.bottom;
+        line.top = top;
+        line.bottom = m_top;
         line.left = fixed(rtf::twipsToPixels(format.left)) + (firstLine ? fixed(rtf::twipsToPixels(format.first)) : 0);
         line.width = textWidth;
         line.alignment = format.alignment & Qt::AlignHorizontal_Mask;
         line.penStart = QPointF(line.left + alignmentOffset(room(firstLine), textWidth), line.top + metrics.ascent);
-        line.text = m_paragraph.text.mid(start, end - start);
+        line.text = m_text.mid(start, end - start).toString();
         while (line.text.endsWith(QLatin1Char(' ')))
             line.text.chop(1);
         if (end <= start) {
-            line.font = resolved(m_paragraph.endChars);
+            line.font = endFont();
             return;
         }
         const Piece& first = m_pieces[size_t(m_pieceOf[size_t(start)])];
@@ -380,10 +338,14 @@ private:
         }
     }
 
-    const Paragraph& m_paragraph;
-    const QFont& m_defaultFont;
+    const Runs& m_runs;
+    size_t m_paragraph;
+    const Runs::Style& m_format;
+    qint32 m_textStart;
+    QStringView m_text;
     double m_width;
     double m_top;
+    LineOutput m_output;
     std::vector<Piece> m_pieces;
     std::vector<double> m_advances; // per character
     std::vector<int> m_pieceOf;     // per character
@@ -391,34 +353,96 @@ private:
 
 } // namespace
 
-bool rpLayOutRichGlyphLines(const QByteArray& source, const QFont& defaultFont, Qt::Alignment plainAlignment,
-                            double width, std::vector<TRpRichGlyphLine>& lines)
+TRpRichGlyphText::TRpRichGlyphText() : m_content(std::make_unique<Runs>()) {}
+TRpRichGlyphText::~TRpRichGlyphText() = default;
+TRpRichGlyphText::TRpRichGlyphText(TRpRichGlyphText&&) noexcept = default;
+TRpRichGlyphText& TRpRichGlyphText::operator=(TRpRichGlyphText&&) noexcept = default;
+
+void TRpRichGlyphText::clear()
 {
-    lines.clear();
-    std::vector<Paragraph> paragraphs;
-    if (rpIsRtf(source)) {
-        ParagraphCollector collector;
-        rpReadRtf(source, collector);
-        paragraphs = std::move(collector.paragraphs);
-    } else {
-        paragraphs = plainParagraphs(source, plainAlignment);
-    }
+    m_content = std::make_unique<Runs>();
+    m_tops = {};
+    m_heights = {};
+    m_firstLines = {};
+    m_kept = {};
+    m_drawn = {};
+    m_drawnParagraph = kNone;
+}
+
+bool TRpRichGlyphText::layOut(const QByteArray& source, const QFont& defaultFont, Qt::Alignment plainAlignment,
+                              double width)
+{
+    clear();
+    m_width = width;
+    Runs& runs = *m_content;
+    if (!rpReadRichTextRuns(source, defaultFont, plainAlignment, runs))
+        return false;
+    // Most paragraphs are one line.
+    m_tops.reserve(runs.paragraphs.size());
+    m_heights.reserve(runs.paragraphs.size());
+    m_firstLines.reserve(runs.paragraphs.size());
+    // A short text keeps its lines' glyphs, so that drawing it need not lay it out again.
+    const bool keep = size_t(runs.text.size()) + runs.paragraphs.size() <= kKeptCharacters;
+    const LineOutput output{&m_tops, &m_heights, keep ? &m_kept : nullptr};
     double top = 0;
     double below = 0; // the bottom margin of the paragraph above
-    for (size_t i = 0; i < paragraphs.size(); ++i) {
-        const TRpRtfParagraph& format = paragraphs[i].format;
+    for (size_t i = 0; i < runs.paragraphs.size(); ++i) {
+        const Runs::Style& format = runs.styles[size_t(runs.paragraphs[i].style)];
         const double above = fixed(rtf::twipsToPixels(format.before));
         // Adjoining paragraph margins collapse into the larger one; the document's first
         // paragraph starts at its top.
         if (i > 0)
             top += std::max(above, below);
-        ParagraphLayout layout(paragraphs[i], defaultFont, width, top);
-        if (!layout.run(lines)) {
-            lines.clear();
+        m_firstLines.push_back(qint32(m_tops.size()));
+        ParagraphLayout layout(runs, i, width, top);
+        if (!layout.run(output) || m_tops.size() > size_t(std::numeric_limits<qint32>::max())) {
+            clear();
             return false;
         }
         top = layout.bottom();
         below = fixed(rtf::twipsToPixels(format.after));
     }
+    m_tops.shrink_to_fit();
+    m_heights.shrink_to_fit();
     return true;
+}
+
+const TRpRichGlyphLine& TRpRichGlyphText::line(int line) const
+{
+    if (!m_kept.empty())
+        return m_kept[size_t(line)];
+    const auto after = std::upper_bound(m_firstLines.begin(), m_firstLines.end(), qint32(line));
+    const size_t paragraph = size_t(after - m_firstLines.begin()) - 1;
+    if (paragraph != m_drawnParagraph) {
+        m_drawn.clear();
+        m_drawnParagraph = paragraph;
+        // The same paragraph laid out the same way as before gives the same lines.
+        ParagraphLayout layout(*m_content, paragraph, m_width, m_tops[size_t(m_firstLines[paragraph])]);
+        layout.run({nullptr, nullptr, &m_drawn});
+    }
+    const size_t index = size_t(line - m_firstLines[paragraph]);
+    static const TRpRichGlyphLine kNoLine;
+    return index < m_drawn.size() ? m_drawn[index] : kNoLine;
+}
+
+size_t TRpRichGlyphText::heldBytes() const
+{
+    return sizeof(*this) + m_content->heldBytes() + m_tops.capacity() * sizeof(double)
+        + m_heights.capacity() * sizeof(float) + m_firstLines.capacity() * sizeof(qint32) + linesBytes(m_kept)
+        + linesBytes(m_drawn);
+}
+
+size_t TRpRichGlyphText::linesBytes(const std::vector<TRpRichGlyphLine>& lines)
+{
+    size_t bytes = lines.capacity() * sizeof(TRpRichGlyphLine);
+    for (const TRpRichGlyphLine& line : lines) {
+        bytes += size_t(line.text.capacity()) * sizeof(QChar) + line.parts.capacity() * sizeof(TRpRichGlyphLine::Part);
+        for (const TRpRichGlyphLine::Part& part : line.parts) {
+            for (const TRpGlyphRun& run : part.glyphs.runs)
+                bytes += sizeof(TRpGlyphRun) + size_t(run.glyphs.capacity()) * sizeof(quint32)
+                    + size_t(run.positions.capacity()) * sizeof(QPointF)
+                    + size_t(run.characters.capacity()) * sizeof(char32_t);
+        }
+    }
+    return bytes;
 }

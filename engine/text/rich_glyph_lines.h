@@ -16,7 +16,10 @@
 #include <QPointF>
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+struct TRpRichTextRuns;
 
 // One printed line as export filters take it.
 struct TRpRichLineText {
@@ -48,8 +51,47 @@ struct TRpRichGlyphLine {
     double width = 0; // pixels, the width of the text
 };
 
-// Lays out `source` (RTF, or plain text whose paragraphs are aligned by `plainAlignment`)
-// `width` document pixels wide; text without a font of its own takes `defaultFont`. False,
-// with `lines` empty, when the text needs the document layout.
-bool rpLayOutRichGlyphLines(const QByteArray& source, const QFont& defaultFont, Qt::Alignment plainAlignment,
-                            double width, std::vector<TRpRichGlyphLine>& lines);
+// Rich text laid out into lines, held in little room: the text once, its format runs and
+// a few numbers per paragraph and per line. The glyphs of a long text's lines are not
+// kept; they are laid out again, a paragraph at a time, when the line is drawn, which
+// gives the same glyphs at the same places, since they come from the same paragraph laid
+// out the same way. A short text, as most are, keeps its lines' glyphs.
+class TRpRichGlyphText {
+public:
+    TRpRichGlyphText();
+    ~TRpRichGlyphText();
+    TRpRichGlyphText(TRpRichGlyphText&&) noexcept;
+    TRpRichGlyphText& operator=(TRpRichGlyphText&&) noexcept;
+
+    // Lays out `source` (RTF, or plain text whose paragraphs are aligned by `plainAlignment`)
+    // `width` document pixels wide; text without a font of its own takes `defaultFont`.
+    // False, with nothing held, when the text needs the document layout.
+    bool layOut(const QByteArray& source, const QFont& defaultFont, Qt::Alignment plainAlignment, double width);
+    void clear();
+
+    int lineCount() const { return int(m_tops.size()); }
+    double lineTop(int line) const { return m_tops[size_t(line)]; }
+    double lineBottom(int line) const { return m_tops[size_t(line)] + m_heights[size_t(line)]; }
+    // The line with its glyphs, valid until another paragraph's line is asked for.
+    const TRpRichGlyphLine& line(int line) const;
+
+    // The bytes the laid-out text holds, the glyphs of the paragraph last drawn included.
+    size_t heldBytes() const;
+
+private:
+    static constexpr size_t kNone = size_t(-1);
+    // Up to this many characters and paragraphs, the glyphs are kept (some hundred kB).
+    static constexpr size_t kKeptCharacters = 4096;
+
+    static size_t linesBytes(const std::vector<TRpRichGlyphLine>& lines);
+
+    std::unique_ptr<TRpRichTextRuns> m_content;
+    double m_width = 0;
+    std::vector<double> m_tops;   // pixels from the top of the text
+    std::vector<float> m_heights; // whole pixels
+    std::vector<qint32> m_firstLines; // per paragraph
+    std::vector<TRpRichGlyphLine> m_kept; // every line of a short text
+    // The lines of the paragraph drawn last, with their glyphs.
+    mutable std::vector<TRpRichGlyphLine> m_drawn;
+    mutable size_t m_drawnParagraph = kNone;
+};

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr double kNativePerPixel = TRpRichTextLayout::kNativePerInch / kRtfDocumentDpi;
+constexpr double kWholeText = std::numeric_limits<double>::infinity();
+// The paragraphs a layout that need not show the whole text reads first.
+constexpr qint64 kFirstParagraphs = 256;
 // Less than any line is high, in document pixels.
 constexpr double kEdgeInset = 0.25;
 
@@ -42,10 +45,11 @@ void TRpRichTextLayout::setWidth(double width)
 
 void TRpRichTextLayout::layOut(double width, const QByteArray& source)
 {
-    m_glyphLines.clear();
+    m_glyphText.clear();
     m_glyphLinesOnly = false;
     m_source = source;
     m_width = width;
+    m_shownHeight = kWholeText;
     m_laidOut = true;
     setWidth(width);
     listLines();
@@ -74,22 +78,50 @@ void TRpRichTextLayout::fill(double width, const QByteArray& source, const QFont
     layOut(width, source);
 }
 
+void TRpRichTextLayout::fillShowing(double width, double height, const QByteArray& source, const QFont& defaultFont,
+                                    const std::function<bool(QTextDocument&, qint64)>& fillUpTo)
+{
+    // Each try reads four times the paragraphs of the one before, so that all the tries
+    // together take little more than the last; the text ends long before the count could.
+    for (qint64 limit = height < kWholeText ? kFirstParagraphs : std::numeric_limits<qint64>::max();; limit *= 4) {
+        bool whole = false;
+        fill(width, source, defaultFont, [&](QTextDocument& document) { whole = fillUpTo(document, limit); });
+        // Whatever follows the paragraphs laid out starts below their last line.
+        const int lines = lineCount();
+        m_shownHeight = whole ? kWholeText : (lines > 0 ? lineBottom(lines - 1) : 0);
+        if (m_shownHeight >= height)
+            return;
+    }
+}
+
 bool TRpRichTextLayout::fillGlyphLines(double width, const QByteArray& source, const QFont& defaultFont,
                                        Qt::Alignment plainAlignment)
 {
-    std::vector<TRpRichGlyphLine> lines;
-    if (!rpLayOutRichGlyphLines(source, defaultFont, plainAlignment, std::max(width, 0.0) / kNativePerPixel, lines))
+    TRpRichGlyphText text;
+    if (!text.layOut(source, defaultFont, plainAlignment, std::max(width, 0.0) / kNativePerPixel))
         return false;
-    m_glyphLines = std::move(lines);
+    m_glyphText = std::move(text);
     m_glyphLinesOnly = true;
     m_source = source;
     m_defaultFont = defaultFont;
     m_width = width;
+    m_shownHeight = kWholeText;
     m_laidOut = true;
-    m_lines.clear();
-    for (const TRpRichGlyphLine& line : m_glyphLines)
-        m_lines.push_back({-1, 0, line.top * kNativePerPixel, line.bottom * kNativePerPixel});
+    // The document's lines go, and the document's text with them.
+    m_lines = {};
+    if (!m_document->isEmpty())
+        m_document->clear();
     return true;
+}
+
+double TRpRichTextLayout::lineTop(int line) const
+{
+    return m_glyphLinesOnly ? m_glyphText.lineTop(line) * kNativePerPixel : m_lines[size_t(line)].top;
+}
+
+double TRpRichTextLayout::lineBottom(int line) const
+{
+    return m_glyphLinesOnly ? m_glyphText.lineBottom(line) * kNativePerPixel : m_lines[size_t(line)].bottom;
 }
 
 void TRpRichTextLayout::listLines()
@@ -120,7 +152,7 @@ void TRpRichTextLayout::draw(QPainter& painter, IRpGlyphPainter* glyphs, const Q
         painter.save();
         painter.translate(origin);
         painter.scale(factorX * kNativePerPixel, factorY * kNativePerPixel);
-        painter.translate(0, -m_glyphLines[size_t(first)].top);
+        painter.translate(0, -m_glyphText.lineTop(first));
         drawGlyphLines(*glyphs, first, last, textColor);
         painter.restore();
         return;
@@ -150,7 +182,7 @@ void TRpRichTextLayout::drawGlyphLines(IRpGlyphPainter& glyphs, int first, int l
                                        const QColor& textColor) const
 {
     for (int i = first; i < last; ++i) {
-        const TRpRichGlyphLine& line = m_glyphLines[size_t(i)];
+        const TRpRichGlyphLine& line = m_glyphText.line(i);
         for (const TRpRichGlyphLine::Part& part : line.parts)
             glyphs.drawGlyphLine(line.penStart, part.glyphs, part.color.isValid() ? part.color : textColor);
     }
@@ -159,7 +191,7 @@ void TRpRichTextLayout::drawGlyphLines(IRpGlyphPainter& glyphs, int first, int l
 TRpRichTextLayout::LineText TRpRichTextLayout::lineText(int line) const
 {
     if (m_glyphLinesOnly) {
-        const TRpRichGlyphLine& laidOut = m_glyphLines[size_t(line)];
+        const TRpRichGlyphLine& laidOut = m_glyphText.line(line);
         return {laidOut.text, laidOut.font, laidOut.color, laidOut.alignment, laidOut.left * kNativePerPixel,
                 laidOut.width * kNativePerPixel};
     }

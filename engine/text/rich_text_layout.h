@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,7 +41,13 @@ public:
     // `defaultFont` is the font `fill` gives text without a font of its own.
     void fill(double width, const QByteArray& source, const QFont& defaultFont,
               const std::function<void(QTextDocument&)>& fill);
-    // Lays out `source` (see rpLayOutRichGlyphLines) straight into glyph lines, which only a
+    // Fills the document as `fill` above does, but only with the paragraphs up to a limit
+    // that grows until their lines reach `height` native units or the text ends: the
+    // lines that start above `height` are then those of the whole text. `fillUpTo` fills up
+    // to the end of paragraph `paragraphLimit` and answers whether it took the whole text.
+    void fillShowing(double width, double height, const QByteArray& source, const QFont& defaultFont,
+                     const std::function<bool(QTextDocument&, qint64 paragraphLimit)>& fillUpTo);
+    // Lays out `source` (see TRpRichGlyphText) straight into glyph lines, which only a
     // glyph painter draws; false when the text needs the document, which is left as it was.
     bool fillGlyphLines(double width, const QByteArray& source, const QFont& defaultFont, Qt::Alignment plainAlignment);
     // Lays the document out `width` native units wide and lists its lines. `source`
@@ -48,17 +55,21 @@ public:
     // same width can keep this layout (see holds).
     void layOut(double width, const QByteArray& source = {});
     // Whether the layout holds `source` filled with `defaultFont` and laid out `width`
-    // wide, in a form that can be drawn with or without a glyph painter as `glyphPainter` says.
-    bool holds(const QByteArray& source, double width, const QFont& defaultFont, bool glyphPainter) const
+    // wide, in a form that can be drawn with or without a glyph painter as `glyphPainter` says,
+    // with the lines of the whole text down to `height` native units.
+    bool holds(const QByteArray& source, double width, const QFont& defaultFont, bool glyphPainter,
+               double height = std::numeric_limits<double>::infinity()) const
     {
         return m_laidOut && width == m_width && source == m_source && (glyphPainter || !m_glyphLinesOnly)
-            && defaultFont == m_defaultFont;
+            && defaultFont == m_defaultFont && m_shownHeight >= height;
     }
 
-    int lineCount() const { return int(m_lines.size()); }
+    int lineCount() const { return m_glyphLinesOnly ? m_glyphText.lineCount() : int(m_lines.size()); }
     // Top and bottom of a line in native units from the top of the document.
-    double lineTop(int line) const { return m_lines[size_t(line)].top; }
-    double lineBottom(int line) const { return m_lines[size_t(line)].bottom; }
+    double lineTop(int line) const;
+    double lineBottom(int line) const;
+    // The bytes the lines laid out without the document hold.
+    size_t glyphLineBytes() const { return m_glyphText.heldBytes(); }
 
     // Draws lines [first, last) so that the top of line `first` is at `origin` (device
     // pixels), scaled by the device's pixels per native unit; text without a colour of its
@@ -83,11 +94,12 @@ private:
     std::unique_ptr<QPaintDevice> m_device;
     std::unique_ptr<QTextDocument> m_document;
     std::vector<Line> m_lines;
-    // Lines laid out without the document (block -1 in m_lines).
-    std::vector<TRpRichGlyphLine> m_glyphLines;
+    // Lines laid out without the document.
+    TRpRichGlyphText m_glyphText;
     bool m_glyphLinesOnly = false;
     QByteArray m_source;
     QFont m_defaultFont;
     double m_width = 0;
+    double m_shownHeight = 0; // native units down to which the lines are those of the whole text
     bool m_laidOut = false;
 };

@@ -16,6 +16,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -710,6 +711,42 @@ void DocumentTarget::paragraph(const Paragraph& paragraph, const QTextCharFormat
     m_listBlock = block.blockNumber();
 }
 
+// Passes on what is read up to the end of the paragraph at the limit, and nothing after.
+class LimitedTarget final : public IRpRtfTarget {
+public:
+    LimitedTarget(IRpRtfTarget& target, qint64 paragraphLimit) : m_target(target), m_left(paragraphLimit) {}
+
+    bool cut() const { return m_cut; }
+
+    void text(const QString& text, const QTextCharFormat& format) override
+    {
+        if (!m_cut)
+            m_target.text(text, format);
+    }
+    void paragraph(const Paragraph& paragraph, const QTextCharFormat& chars) override
+    {
+        if (!m_cut)
+            m_target.paragraph(paragraph, chars);
+    }
+    void newParagraph() override
+    {
+        if (m_cut || --m_left <= 0)
+            m_cut = true;
+        else
+            m_target.newParagraph();
+    }
+    void dropLastParagraph() override
+    {
+        if (!m_cut)
+            m_target.dropLastParagraph();
+    }
+
+private:
+    IRpRtfTarget& m_target;
+    qint64 m_left;
+    bool m_cut = false;
+};
+
 } // namespace
 
 bool rpIsRtf(const QByteArray& bytes)
@@ -719,6 +756,12 @@ bool rpIsRtf(const QByteArray& bytes)
 
 void rpReadRtf(const QByteArray& rtf, QTextDocument& document)
 {
+    rpReadRtf(rtf, document, std::numeric_limits<qint64>::max());
+}
+
+bool rpReadRtf(const QByteArray& rtf, QTextDocument& document, qint64 paragraphLimit)
+{
+    bool cut = false;
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
@@ -728,10 +771,13 @@ void rpReadRtf(const QByteArray& rtf, QTextDocument& document)
         QTextCursor batch(&document);
         batch.beginEditBlock();
         DocumentTarget target(document);
-        RtfParser(rtf, target).run();
+        LimitedTarget limited(target, paragraphLimit);
+        RtfParser(rtf, limited).run();
+        cut = limited.cut();
         batch.endEditBlock();
     }
     document.setUndoRedoEnabled(undo);
+    return !cut;
 }
 
 void rpReadRtf(const QByteArray& rtf, IRpRtfTarget& target)

@@ -26,6 +26,10 @@ bool rpIsRtf(const QByteArray& bytes);
 // reading never fails and takes time in proportion to the input.
 void rpReadRtf(const QByteArray& rtf, QTextDocument& document);
 
+// The same, up to the end of paragraph `paragraphLimit` at most: the paragraphs read are
+// laid out as in the whole text. False when the text goes on past them.
+bool rpReadRtf(const QByteArray& rtf, QTextDocument& document, qint64 paragraphLimit);
+
 // The properties RTF gives a paragraph as a whole.
 struct TRpRtfParagraph {
     Qt::Alignment alignment = Qt::AlignLeft;

@@ -240,5 +240,36 @@ TEST_F(ControlPaint, ARichTextIsLaidOutOncePerChangeNotAtEveryPaint)
     EXPECT_NE(changed, second);
 }
 
+// A text far longer than its control shows is laid out only down to the control's
+// bottom, and shows exactly as the whole text would.
+TEST_F(ControlPaint, ARichTextIsLaidOutOnlyDownToWhatTheControlShows)
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 100000; ++i)
+        paragraphs.append(QStringLiteral("paragraph %1").arg(i));
+    auto* rich = addControl<TRpRichText>(band, 10, 10, 300, 60);
+    const struct {
+        const char* name;
+        QByteArray rtfHeader; // empty: the paragraphs as plain lines
+    } forms[] = {{"plain lines", {}}, {"rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 "}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        const auto fill = [&](qsizetype count) {
+            const QStringList shown = paragraphs.first(count);
+            if (form.rtfHeader.isEmpty())
+                rich->lines()->setLines(shown);
+            else
+                rich->lines()->setLines({QString::fromLatin1(form.rtfHeader) + shown.join(QStringLiteral("\\par "))
+                                         + QStringLiteral("}")});
+        };
+        fill(paragraphs.size());
+        const QImage whole = paint();
+        EXPECT_LT(rpdesign::designLinesLaidOut(), 2000);
+        EXPECT_GT(countInk(whole, areaOf(*rich)), 0);
+        fill(40);
+        EXPECT_EQ(paint(), whole) << "the first 40 paragraphs fill the control";
+    }
+}
+
 } // namespace
 } // namespace designtest

@@ -135,6 +135,28 @@ TEST(BinaryLinesValue, IsItsCountThenTheText)
     EXPECT_EQ(TVelRpRichText::encodeBinaryLines("{\\rtf1 x}"), QByteArray("\x09\0\0\0{\\rtf1 x}", 13));
 }
 
+// The text is stored only when it has something to show: text, or paragraphs beyond the
+// one every text has.
+TEST(BinaryLinesValue, IsStoredOnlyForTextWithContent)
+{
+    const std::pair<QByteArray, bool> cases[] = {
+        {"", false},
+        {"{\\rtf1\\ansi }", false},
+        {"{\\rtf1\\ansi \\par}", false},
+        {"{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}}}", false},
+        {"{\\rtf1\\ansi x}", true},
+        {"{\\rtf1\\ansi \\par\\par}", true},
+        {"{\\rtf1\\ansi \\par x}", true},
+        {"plain text", true},
+        {"\n", true},
+    };
+    for (const auto& [rtf, stored] : cases) {
+        TVelRpRichText rich;
+        rich.setRtf(rtf);
+        EXPECT_EQ(rich.hasLines(), stored) << rtf.constData();
+    }
+}
+
 TEST(OwnControlPalette, ExtraPageOffersTheOwnControlsInOrderWithCaptionsAndPictures)
 {
     classregistration::registerStorableClasses();

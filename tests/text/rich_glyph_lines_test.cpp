@@ -160,6 +160,9 @@ const Case kTaken[] = {
     {"no final paragraph mark", kHeader + "\\pard\\f0\\fs20 Open ended text\\par and its last line}"},
     {"plain text", "Plain text of a rich text control\nSecond line\n\nAfter an empty line"},
     {"plain text right", "Right aligned plain text\nand more of it", Qt::AlignRight},
+    // Long enough that its lines' glyphs are laid out again when drawn, not kept.
+    {"many paragraphs", kHeader + "\\pard\\qc\\f0\\fs20 " + (kLongText + "\\par ").repeated(40) + "\\pard\\cf1 " +
+                            kLongText + "\\par}"},
 };
 
 const double kWidths[] = {1800, 1500, 1111, 900, 700, 555, 430};
@@ -208,6 +211,38 @@ INSTANTIATE_TEST_SUITE_P(Texts, RichGlyphLines, testing::ValuesIn(kTaken),
                              name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QString());
                              return name.toStdString();
                          });
+
+// A laid-out text holds a few numbers per paragraph and line beside the text itself, not
+// every line's glyphs: millions of paragraphs fit in memory, and drawing them keeps
+// the glyphs of one paragraph at a time.
+TEST(RichGlyphLinesMemory, HoldLittleMoreThanTheText)
+{
+    constexpr int kParagraphs = 100000;
+    const QByteArray line = "A line of plain text with ordinary words in it.";
+    const struct {
+        const char* name;
+        QByteArray source;
+        size_t mostBytes;
+    } cases[] = {
+        {"empty paragraphs", kHeader + "\\pard\\f0\\fs20 " + QByteArray("\\par ").repeated(kParagraphs) + "}",
+         size_t(kParagraphs) * 32},
+        {"lines of plain text", (line + '\n').repeated(kParagraphs - 1) + line,
+         size_t(kParagraphs) * (40 + 2 * line.size())},
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.name);
+        TRpRichTextLayout layout;
+        ASSERT_TRUE(layout.fillGlyphLines(1800, text.source, reportFont(), Qt::AlignLeft));
+        ASSERT_EQ(layout.lineCount(), kParagraphs);
+        EXPECT_LE(layout.glyphLineBytes(), text.mostBytes);
+        RecordingDevice device;
+        QPainter painter(&device);
+        layout.draw(painter, &device, QPointF(0, 0), 1, 1, kParagraphs - 3, kParagraphs, QColor(Qt::black));
+        painter.end();
+        EXPECT_LE(layout.glyphLineBytes(), text.mostBytes + 4096);
+        EXPECT_EQ(layout.lineText(kParagraphs - 1).text, text.source.startsWith('{') ? QString() : QString::fromUtf8(line));
+    }
+}
 
 // What the glyph lines cannot draw as the document does stays with the document.
 TEST(RichGlyphLinesLeaveToTheDocument, TextTheyCannotDraw)
