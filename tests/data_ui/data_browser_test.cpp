@@ -3,7 +3,7 @@
 // on a master's row moving the master and its detail grid with it, and the chain cut at
 // the dataset and its four nearest masters. A large result is counted at once, Ctrl+End
 // shows its last row, and paging through all of it and back holds a bounded number of
-// rows and records.
+// rows and records; one the engine cannot count grows as the grid scrolls to its end.
 #include "data_ui/data_browser_window.h"
 #include "data_ui/dataset_table_model.h"
 #include "data/data_source.h"
@@ -12,6 +12,7 @@
 #include "data/field.h"
 #include "data/local/query.h"
 #include "data/plugins/dataset_info.h"
+#include "data/record_cursor.h"
 #include "core/strings.h"
 
 #include <QApplication>
@@ -29,6 +30,36 @@
 #include <utility>
 
 namespace {
+
+// Numbers 1 to `rows`, handed over by an engine that cannot count them beforehand.
+class TUncountedRows : public TRecordCursor {
+public:
+    explicit TUncountedRows(int rows) : m_rows(rows) { m_defs.append({QStringLiteral("N"), TFieldType::ftInteger}); }
+    const TFieldDefs& fieldDefs() const override { return m_defs; }
+    bool fetch(std::vector<QVariant>& values) override
+    {
+        if (m_last >= m_rows)
+            return false;
+        values.emplace_back(qint64(++m_last));
+        return true;
+    }
+
+private:
+    TFieldDefs m_defs;
+    int m_rows;
+    int m_last = 0;
+};
+
+class TUncountedDataSet : public TDataSet {
+public:
+    TUncountedDataSet(TComponent* owner, int rows) : TDataSet(owner), m_rows(rows) {}
+
+protected:
+    std::unique_ptr<TRecordCursor> createCursor() override { return std::make_unique<TUncountedRows>(m_rows); }
+
+private:
+    int m_rows;
+};
 
 class DataBrowserTest : public testing::Test {
 protected:
@@ -244,6 +275,38 @@ TEST_F(DataBrowserTest, PagingThroughEveryRowAndBackHoldsABoundedNumberOfRowsAnd
     EXPECT_LE(mostRowsHeld, TDataSetTableModel::kRowsHeldAtMost);
     // The window of records, plus the block of 1,024 records they are let go by.
     EXPECT_LE(mostRecordsHeld, TDataSetTableModel::kRecordWindow + 1024);
+}
+
+TEST_F(DataBrowserTest, WithoutACountRowsAreAddedAsTheGridScrollsUntilCtrlEndReachesTheLast)
+{
+    auto* numbers = new TUncountedDataSet(&document, kItems);
+    numbers->setNameUnchecked(QStringLiteral("Numbers"));
+    numbers->open();
+    ASSERT_EQ(numbers->countRecords(), -1);
+    TfrmShowData window(*numbers);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTableView* grid = window.grids().first();
+    TDataSetTableModel* model = modelOf(grid);
+    EXPECT_LT(model->rowCount(), kItems);
+    EXPECT_TRUE(model->canFetchMore());
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(model->index(0, 0)).center());
+    // Each Ctrl+End reaches the last row known, and the grid at its end asks for more.
+    int presses = 0;
+    while ((model->canFetchMore() || grid->currentIndex().row() < model->rowCount() - 1) && presses < kItems) {
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        paintedRows(grid);
+        ++presses;
+    }
+    EXPECT_GT(presses, 1);
+    EXPECT_EQ(model->rowCount(), kItems);
+    EXPECT_EQ(grid->currentIndex().row(), kItems - 1);
+    EXPECT_EQ(numbers->recNo(), kItems - 1);
+    EXPECT_EQ(paintedRows(grid).second, kItems - 1);
+    EXPECT_EQ(row(grid, kItems - 1), QStringList{"5000"});
+    EXPECT_LE(model->rowsHeld(), TDataSetTableModel::kRowsHeldAtMost);
+    EXPECT_LE(numbers->recordsHeld(), TDataSetTableModel::kRecordWindow + 1024);
 }
 
 TEST_F(DataBrowserTest, ScrollingAMastersGridLeavesItOnItsRecordAndCtrlEndMovesItsDetail)
