@@ -160,6 +160,7 @@ void TDataSet::resetBuffer()
 {
     m_records.reset(int(m_fieldDefs.size()));
     m_knownCount = -1;
+    m_countedRecords.reset();
     m_current = 0;
     m_allFetched = !m_cursor;
     m_eof = true;
@@ -180,19 +181,53 @@ bool TDataSet::fetchRow()
 
 bool TDataSet::fetchUpTo(int row)
 {
+    // Records a bounded walk would let go at once are passed over instead of read.
+    if (m_recordsKept > 0 && !m_allFetched) {
+        const int firstKept = row - m_recordsKept + 1;
+        if (m_records.rowCount() < firstKept && !passOver(firstKept)) {
+            holdLastRecords();
+            return false;
+        }
+    }
     while (m_records.rowCount() <= row) {
         if (!fetchRow())
             return false;
+        releaseOutsideWindow();
     }
     return true;
 }
 
+// Lets go of every record held and passes over the records before `row`; false when
+// they end first.
+bool TDataSet::passOver(int row)
+{
+    while (m_records.rowCount() < row) {
+        if (!m_records.skip(*m_cursor)) {
+            m_allFetched = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The records ended among those passed over, so none is held: the cursor runs again and
+// passes over all but the last ones. A run that ends earlier still (the records changed
+// meanwhile) has fewer records to pass over the next time.
+void TDataSet::holdLastRecords()
+{
+    for (int count = m_records.rowCount(); count > 0; count = m_records.rowCount()) {
+        restartCursor();
+        if (passOver(count - m_recordsKept)) {
+            fetchAll();
+            return;
+        }
+    }
+}
+
 void TDataSet::fetchAll()
 {
-    while (fetchRow()) {
-        if (m_recordsKept > 0)
-            m_records.releaseBefore(m_records.rowCount() - m_recordsKept);
-    }
+    while (fetchRow())
+        releaseOutsideWindow();
 }
 
 void TDataSet::moveTo(int row)
@@ -208,7 +243,20 @@ void TDataSet::moveTo(int row)
 void TDataSet::setRecordsKept(int count)
 {
     m_recordsKept = std::max(0, count);
+    m_windowFixed = false;
     releaseBehind();
+}
+
+void TDataSet::setRecordWindow(int count)
+{
+    setRecordsKept(count);
+    m_windowFixed = m_recordsKept > 0;
+}
+
+void TDataSet::releaseOutsideWindow()
+{
+    if (m_recordsKept > 0)
+        m_records.releaseBefore(m_records.rowCount() - m_recordsKept);
 }
 
 void TDataSet::releaseBehind()
@@ -217,11 +265,7 @@ void TDataSet::releaseBehind()
         m_records.releaseBefore(m_current - m_recordsKept + 1);
 }
 
-// A record that was let go is wanted again: the cursor runs again up to it. A move back
-// to the first record starts a new walk and keeps the number of records kept; any other
-// move back makes the dataset keep every record from now on, as whoever moves back once
-// is likely to again.
-void TDataSet::rewindTo(int row)
+void TDataSet::restartCursor()
 {
     std::unique_ptr<TRecordCursor> cursor = reopenCursor();
     if (cursor->fieldDefs().size() != m_fieldDefs.size()) {
@@ -232,7 +276,16 @@ void TDataSet::rewindTo(int row)
     m_records.reset(int(m_fieldDefs.size()));
     m_allFetched = false;
     m_lookupIndexes.clear();
-    if (row > 0)
+}
+
+// A record that was let go is wanted again: the cursor runs again up to it. A move back
+// to the first record starts a new walk and keeps the number of records kept; any other
+// move back makes the dataset keep every record from now on, as whoever moves back once
+// is likely to again, unless its window of records is fixed.
+void TDataSet::rewindTo(int row)
+{
+    restartCursor();
+    if (row > 0 && !m_windowFixed)
         m_recordsKept = 0;
     fetchUpTo(row);
     m_current = m_records.rowCount() == 0 ? 0 : std::clamp(row, 0, m_records.rowCount() - 1);
@@ -275,6 +328,17 @@ void TDataSet::prior()
     }
 }
 
+void TDataSet::moveToRecord(int row)
+{
+    if (!m_active)
+        return;
+    moveTo(std::max(row, 0));
+    const bool empty = m_records.rowCount() == 0;
+    m_bof = row < 0 || empty;
+    m_eof = row > m_current || empty;
+    emit afterScroll();
+}
+
 void TDataSet::last()
 {
     if (!m_active)
@@ -295,9 +359,20 @@ int TDataSet::recordCount() const
     return m_knownCount;
 }
 
+int TDataSet::countRecords()
+{
+    const int known = recordCount();
+    if (known >= 0 || !m_active || !m_cursor)
+        return known;
+    if (!m_countedRecords)
+        m_countedRecords = m_cursor->countRecords();
+    return *m_countedRecords;
+}
+
 const QVariant& TDataSet::columnValue(int column) const
 {
-    if (m_records.rowCount() == 0 || column < 0 || column >= m_records.columnCount())
+    if (m_records.rowCount() == 0 || m_current < m_records.firstHeld() || column < 0
+        || column >= m_records.columnCount())
         return nullValue();
     return m_records.at(m_current, column);
 }
@@ -456,9 +531,10 @@ QVariant TDataSet::lookup(const QString& keyFields, const QVariantList& keyValue
                 return {};
             index.keyColumns.append(column);
         }
+        m_recordsKept = 0;
+        m_windowFixed = false;
         if (m_records.firstHeld() > 0)
             rewindTo(m_current);
-        m_recordsKept = 0;
         fetchAll();
         // From the last record back, so that the first matching record wins.
         for (int row = m_records.rowCount() - 1; row >= 0; --row) {

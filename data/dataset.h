@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TField;
@@ -48,6 +49,14 @@ public:
     int recordCount() const;
     // Index of the current record from 0; -1 when there is none.
     int recNo() const { return m_records.rowCount() == 0 ? -1 : m_current; }
+    // Moves to the record numbered `row` from 0, announcing the move once (afterScroll).
+    // Before the first record it lands on the first with Bof set; past the last, on the
+    // last with Eof set.
+    void moveToRecord(int row);
+    // The number of records: recordCount() when that is known, else counted by the
+    // engine where it can count them without handing them over (which may run a
+    // statement); -1 when it cannot. recordCount() does not change by it.
+    int countRecords();
 
     // The column definitions: those of the open cursor, else what the engine describes.
     const TFieldDefs& fieldDefs() const { return m_fieldDefs; }
@@ -68,6 +77,13 @@ public:
     // runs the cursor again up to it, and from then on every record is kept.
     void setRecordsKept(int count);
     int recordsKept() const { return m_recordsKept; }
+    // Keeps about `count` records whatever the moves, for a view that jumps about a large
+    // result: a move back to a record let go runs the cursor again, and records a move
+    // would let go at once are passed over without making their values. 0 keeps every
+    // record, as setRecordsKept(0) does.
+    void setRecordWindow(int count);
+    // Whether the records kept stay bounded when the dataset moves back (setRecordWindow).
+    bool recordWindowFixed() const { return m_windowFixed; }
     // Records held in memory now.
     int recordsHeld() const { return m_records.heldCount(); }
 
@@ -109,9 +125,13 @@ private:
     bool fetchRow();
     bool fetchUpTo(int row);
     void fetchAll();
+    bool passOver(int row);
+    void holdLastRecords();
     void resetBuffer();
     void moveTo(int row);
     void releaseBehind();
+    void releaseOutsideWindow();
+    void restartCursor();
     void rewindTo(int row);
     std::unique_ptr<TRecordCursor> reopenCursor();
     int columnOf(QStringView fieldName) const;
@@ -122,8 +142,10 @@ private:
     QList<TField*> m_fields;
     TRecordBuffer m_records;
     int m_knownCount = -1;
+    std::optional<int> m_countedRecords;
     int m_current = 0;
     int m_recordsKept = 0;
+    bool m_windowFixed = false;
     bool m_allFetched = false;
     bool m_active = false;
     bool m_activeWhenLoaded = false;

@@ -24,6 +24,10 @@ std::vector<QVariant>& TRecordBuffer::blockWithRoom()
         m_spareBlock = {};
         m_blocks.back().clear();
         m_blocks.back().reserve(blockSize);
+        // After records were passed over, the first block starts part way: the rows
+        // before the next record are left null, so rows keep their place in their block.
+        if (m_blocks.size() == 1)
+            m_blocks.back().resize((size_t(m_rowCount) - m_droppedBlocks * kBlockRows) * size_t(m_columns));
     }
     return m_blocks.back();
 }
@@ -51,10 +55,15 @@ bool TRecordBuffer::fetch(TRecordCursor& cursor)
 
 // Records in place are taken only from a cursor whose records have as many values as the
 // buffer's; any other is copied.
-bool TRecordBuffer::fetchInPlace(TRecordCursor& cursor)
+void TRecordBuffer::takeRecordsInPlace(TRecordCursor& cursor)
 {
     if (m_rowCount == 0 && !m_inPlaceOwner && cursor.fieldDefs().size() == m_columns)
         m_inPlaceOwner = cursor.recordsOwner();
+}
+
+bool TRecordBuffer::fetchInPlace(TRecordCursor& cursor)
+{
+    takeRecordsInPlace(cursor);
     if (!m_inPlaceOwner)
         return false;
     const QVariant* record = cursor.fetchInPlace();
@@ -83,5 +92,31 @@ void TRecordBuffer::releaseBefore(int row)
         m_blocks.pop_front();
         ++m_droppedBlocks;
     }
-    m_firstHeld = int(m_droppedBlocks * kBlockRows);
+    m_firstHeld = std::max(m_firstHeld, int(m_droppedBlocks * kBlockRows));
+}
+
+void TRecordBuffer::releaseAll()
+{
+    m_inPlace.clear();
+    if (!m_blocks.empty()) {
+        m_spareBlock = std::move(m_blocks.back());
+        m_spareBlock.clear();
+        m_blocks.clear();
+    }
+    m_droppedBlocks = size_t(m_rowCount) / kBlockRows;
+    m_firstHeld = m_rowCount;
+}
+
+bool TRecordBuffer::skip(TRecordCursor& cursor)
+{
+    if (!m_blocks.empty() || !m_inPlace.empty())
+        releaseAll();
+    takeRecordsInPlace(cursor);
+    const bool passed = m_inPlaceOwner ? cursor.fetchInPlace() != nullptr : cursor.skip();
+    if (passed) {
+        ++m_rowCount;
+        m_droppedBlocks = size_t(m_rowCount) / kBlockRows;
+        m_firstHeld = m_rowCount;
+    }
+    return passed;
 }

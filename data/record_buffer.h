@@ -6,7 +6,9 @@
 //
 // A dataset walked forward can let go of the records behind it (releaseBefore): rows keep
 // their numbers, only the oldest whole blocks are dropped, so at most a block and the
-// rows still wanted stay in memory however long the walk.
+// rows still wanted stay in memory however long the walk. A walk that jumps far ahead
+// lets go of everything (releaseAll) and passes over the records it does not want
+// (skip) without making their values.
 #pragma once
 
 #include <QVariant>
@@ -26,6 +28,11 @@ public:
     bool fetch(TRecordCursor& cursor);
     // Lets go of the records before that row (as far as whole blocks allow).
     void releaseBefore(int row);
+    // Lets go of every record held.
+    void releaseAll();
+    // Passes over the cursor's next record without keeping it; false at the end. Only
+    // while no record is held (after releaseAll).
+    bool skip(TRecordCursor& cursor);
 
     // Records fetched so far, those let go included.
     int rowCount() const { return m_rowCount; }
@@ -47,6 +54,7 @@ private:
     static constexpr size_t kBlockRows = 1024;
 
     bool fetchInPlace(TRecordCursor& cursor);
+    void takeRecordsInPlace(TRecordCursor& cursor);
     std::vector<QVariant>& blockWithRoom();
 
     std::deque<std::vector<QVariant>> m_blocks;

@@ -20,6 +20,16 @@ public:
     virtual bool fetch(std::vector<QVariant>& values) = 0;
     // The number of records, when the engine knows it before they are fetched; else -1.
     virtual int knownRecordCount() const { return -1; }
+    // The number of records, counted by the engine without handing them over (an engine
+    // may run a statement of its own for it); -1 when it cannot count them.
+    virtual int countRecords() { return knownRecordCount(); }
+    // Passes over the next record without making its values; false at the end. Engine
+    // failures raise EVelError.
+    virtual bool skip()
+    {
+        std::vector<QVariant> values;
+        return fetch(values);
+    }
 
     // A cursor whose records already lie in memory, one value per definition each, can
     // hand out the next record where it stands instead of copying it: fetchInPlace() then

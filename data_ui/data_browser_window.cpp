@@ -1,6 +1,7 @@
 #include "data_ui/data_browser_window.h"
 
 #include "core/component.h"
+#include "data/data_notices.h"
 #include "data/data_source.h"
 #include "data/dataset.h"
 #include "data/dataset_activation.h"
@@ -97,6 +98,8 @@ QTableView* TfrmShowData::makeGrid(const ChainEntry& entry)
     };
     connect(model, &QAbstractItemModel::modelReset, grid, [showCurrent, model] { showCurrent(model->currentRow()); });
     connect(model, &TDataSetTableModel::currentRowChanged, grid, showCurrent);
+    // Shown once the grid has finished painting, which may be what read the rows.
+    connect(model, &TDataSetTableModel::readFailed, grid, &datanotices::showException, Qt::QueuedConnection);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
             [model](const QModelIndex& current) { model->moveDataSetTo(current.row()); });
     showCurrent(model->currentRow());

@@ -31,6 +31,7 @@ public:
 
     const TFieldDefs& fieldDefs() const override { return m_cursor->fieldDefs(); }
     bool fetch(std::vector<QVariant>& values) override { return m_cursor->fetch(values); }
+    bool skip() override { return m_cursor->skip(); }
     int knownRecordCount() const override { return m_count; }
     std::shared_ptr<const void> recordsOwner() const override { return m_cursor->recordsOwner(); }
     const QVariant* fetchInPlace() override { return m_cursor->fetchInPlace(); }

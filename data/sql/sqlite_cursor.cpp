@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace {
 
 QString errorOf(sqlite3* connection)
@@ -178,7 +180,7 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 } // namespace sqlitecursors
 
 TSqliteCursor::TSqliteCursor(sqlite3* connection, const QString& statement, const QVariantList& values)
-    : m_connection(connection)
+    : m_connection(connection), m_text(statement), m_values(values)
 {
     try {
         prepare(statement);
@@ -274,7 +276,8 @@ void TSqliteCursor::describe()
     }
 }
 
-bool TSqliteCursor::fetch(std::vector<QVariant>& values)
+// Steps to the next record unless one is pending; false at the end.
+bool TSqliteCursor::advance()
 {
     if (!m_rowPending) {
         if (!m_statement)
@@ -286,6 +289,18 @@ bool TSqliteCursor::fetch(std::vector<QVariant>& values)
         }
     }
     m_rowPending = false;
+    return true;
+}
+
+bool TSqliteCursor::skip()
+{
+    return advance();
+}
+
+bool TSqliteCursor::fetch(std::vector<QVariant>& values)
+{
+    if (!advance())
+        return false;
     const TConnectionLock lock(m_connection);
     const int count = int(m_decodings.size());
     for (int column = 0; column < count; ++column)
@@ -340,4 +355,30 @@ void TSqliteCursor::appendValue(std::vector<QVariant>& values, int column) const
         break;
     }
     values.push_back(valueconversion::toFieldValue(storedValue(stored, storage), m_defs[column].dataType));
+}
+
+int TSqliteCursor::countRecords()
+{
+    // The statement ran as one statement, so it ends at most in semicolons; the closing
+    // parenthesis goes on a line of its own, after any comment that ends the statement.
+    QString text = m_text.trimmed();
+    while (text.endsWith(u';'))
+        text = text.chopped(1).trimmed();
+    const QByteArray sql = "SELECT COUNT(*) FROM (\n" + text.toUtf8() + "\n)";
+    sqlite3_stmt* count = nullptr;
+    const char* tail = nullptr;
+    qint64 counted = -1;
+    if (sqlite3_prepare_v2(m_connection, sql.constData(), int(sql.size()), &count, &tail) == SQLITE_OK && count
+        && QByteArrayView(tail, sql.constData() + sql.size() - tail).trimmed().isEmpty()
+        && sqlite3_bind_parameter_count(count) == m_values.size()) {
+        bool bound = true;
+        for (int i = 0; i < m_values.size() && bound; ++i)
+            bound = sqlitecursors::bindValue(count, i + 1, m_values[i]) == SQLITE_OK;
+        sqlite3* connection = m_connection;
+        const statementcancel::TRunningStatement running([connection] { sqlite3_interrupt(connection); });
+        if (bound && sqlite3_step(count) == SQLITE_ROW)
+            counted = sqlite3_column_int64(count, 0);
+    }
+    sqlite3_finalize(count);
+    return counted >= 0 && counted <= std::numeric_limits<int>::max() ? int(counted) : -1;
 }

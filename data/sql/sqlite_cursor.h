@@ -23,6 +23,10 @@ public:
 
     const TFieldDefs& fieldDefs() const override { return m_defs; }
     bool fetch(std::vector<QVariant>& values) override;
+    bool skip() override;
+    // Counts the statement's records with a count over the statement, bound to the same
+    // values, on the same connection; -1 when SQLite cannot count it that way.
+    int countRecords() override;
 
     // How a column's stored values become field values, chosen from its field type.
     enum class Decoding { Text, Integer, Float, Boolean, Date, General };
@@ -31,12 +35,15 @@ private:
     void prepare(const QString& statement);
     void bind(const QVariantList& values);
     void step();
+    bool advance();
     void describe();
     void finish();
     void appendValue(std::vector<QVariant>& values, int column) const;
 
     sqlite3* m_connection;
     sqlite3_stmt* m_statement = nullptr;
+    QString m_text;
+    QVariantList m_values;
     TFieldDefs m_defs;
     std::vector<Decoding> m_decodings;
     bool m_rowPending = false;

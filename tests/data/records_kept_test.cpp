@@ -18,14 +18,15 @@ constexpr int kHeldBound = 2 * 1024;
 
 class RecordsKeptTest : public DataFixture {
 protected:
-    TQuery* openNumbers(int recordsKept)
+    TQuery* openNumbers(int recordsKept, const QString& tail = {})
     {
         auto* query = new TQuery(root.get());
         query->setName(QStringLiteral("Numbers"));
         query->setDatabaseName(makeDatabase(Engine::Sqlite));
         query->sql()->setText(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
                                              "WHERE x < %1) SELECT x AS ID, 'name ' || x AS NAME FROM n")
-                                  .arg(kRows));
+                                  .arg(kRows)
+                              + tail);
         query->open();
         query->setRecordsKept(recordsKept);
         return query;
@@ -108,6 +109,84 @@ TEST_F(RecordsKeptTest, PriorAcrossALetGoBlockAndLastAndLookupStayRight)
     EXPECT_EQ(query->lookup(QStringLiteral("ID"), {qint64(7)}, QStringLiteral("NAME")).toString(),
               QStringLiteral("name 7"));
     EXPECT_EQ(id(query), kRows); // the lookup leaves the current record where it was
+}
+
+TEST_F(RecordsKeptTest, AFixedWindowJumpsBothWaysLandingOnTheRightRecordAndHoldingFew)
+{
+    TQuery* query = openNumbers(0);
+    query->setRecordWindow(300);
+    int scrolls = 0;
+    QObject::connect(query, &TDataSet::afterScroll, [&] { ++scrolls; });
+    struct Case {
+        int row;
+        qint64 id;
+        bool bof;
+        bool eof;
+    };
+    // Far ahead, back past what is held, to the last record, past it, before the first.
+    for (const Case& c : {Case{4000, 4001, false, false}, Case{10, 11, false, false}, Case{3999, 4000, false, false},
+                          Case{kRows - 1, kRows, false, false}, Case{kRows + 700, kRows, false, true},
+                          Case{2500, 2501, false, false}, Case{-1, 1, true, false}}) {
+        const int before = scrolls;
+        query->moveToRecord(c.row);
+        EXPECT_EQ(id(query), c.id) << c.row;
+        EXPECT_EQ(query->fieldByName(u"NAME")->asString(), QStringLiteral("name %1").arg(c.id)) << c.row;
+        EXPECT_EQ(query->recNo(), c.id - 1) << c.row;
+        EXPECT_EQ(query->bof(), c.bof) << c.row;
+        EXPECT_EQ(query->eof(), c.eof) << c.row;
+        EXPECT_EQ(scrolls - before, 1) << c.row;
+        EXPECT_LE(query->recordsHeld(), 300 + 1024) << c.row;
+        EXPECT_TRUE(query->recordWindowFixed()) << c.row;
+    }
+    // Plain steps still work from where a jump left the dataset.
+    query->moveToRecord(4000);
+    query->prior();
+    EXPECT_EQ(id(query), 4000);
+    query->next();
+    query->next();
+    EXPECT_EQ(id(query), 4002);
+    query->setRecordsKept(0);
+    EXPECT_FALSE(query->recordWindowFixed());
+}
+
+TEST_F(RecordsKeptTest, AJumpPastTheEndOfAnUncountedResultStillHoldsTheLastRecords)
+{
+    // The walk does not know where the records end: it passes over all of them, then runs
+    // again to hold the last ones.
+    TQuery* query = openNumbers(0);
+    query->setRecordWindow(2);
+    EXPECT_EQ(query->recordCount(), -1);
+    query->moveToRecord(1'000'000);
+    EXPECT_EQ(id(query), kRows);
+    EXPECT_TRUE(query->eof());
+    EXPECT_EQ(query->recordCount(), kRows);
+    EXPECT_LE(query->recordsHeld(), 2 + 1024);
+    query->prior();
+    EXPECT_EQ(id(query), kRows - 1);
+}
+
+TEST_F(RecordsKeptTest, TheEngineCountsAQueryWithoutChangingTheRecordCountReportsSee)
+{
+    struct Case {
+        const char* tail;
+        int count;
+    };
+    for (const Case& c : {Case{"", kRows}, Case{" WHERE x % 2 = 0 -- even ones only", kRows / 2},
+                          Case{" LIMIT 7;", 7}}) {
+        TQuery* query = openNumbers(0, QString::fromLatin1(c.tail));
+        EXPECT_EQ(query->countRecords(), c.count) << c.tail;
+        EXPECT_EQ(query->recordCount(), -1) << c.tail;
+        EXPECT_EQ(query->recNo(), 0) << c.tail;
+        delete query;
+    }
+    // A statement SQLite cannot count from outside is left uncounted.
+    auto* pragma = new TQuery(root.get());
+    pragma->setName(QStringLiteral("Pragma"));
+    pragma->setDatabaseName(makeDatabase(Engine::Sqlite));
+    pragma->sql()->setText(QStringLiteral("PRAGMA database_list"));
+    pragma->open();
+    EXPECT_EQ(pragma->countRecords(), -1);
+    EXPECT_FALSE(pragma->eof());
 }
 
 } // namespace
