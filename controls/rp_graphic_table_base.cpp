@@ -1,6 +1,6 @@
 #include "controls/rp_graphic_table.h"
 
-#include "controls/control_problems.h"
+#include "core/control_problems.h"
 #include "controls/table_rules.h"
 #include "core/font.h"
 #include "engine/pdf/rp_grid_fill.h"
