@@ -17,7 +17,8 @@ void drawImage(TDesignPaintContext& context, const TRpPrintable& control, const 
     const auto& image = static_cast<const TVelRpImage&>(control);
     const QSize natural = image.picture()->size();
     const QSize shown(natural.width() * context.zoom() / 100, natural.height() * context.zoom() / 100);
-    const QImage picture = rpdesign::shownPicture(context, *image.picture(), image.stretch() ? area.size() : shown, area);
+    const QImage picture =
+        rpdesign::shownPicture(context, *image.picture(), image.stretch() ? area.size() : shown, area);
     QPainter& painter = context.painter();
     if (!picture.isNull()) {
         QRect target = area;

@@ -102,22 +102,21 @@ bool TPicture::tooLargeToDecode() const
 
 QImage TPicture::image() const
 {
-    if (isEmpty() || m_undecodable || tooLargeToDecode())
-        return {};
-    QImage image = picturecache::decoded(m_data);
-    if (image.isNull())
-        m_undecodable = true;
-    return image;
+    return decoded({});
 }
 
 QImage TPicture::image(QSize shownSize) const
 {
-    if (!shownSize.isValid() || shownSize.isEmpty() || !m_size.isValid()
-        || (shownSize.width() >= m_size.width() && shownSize.height() >= m_size.height()))
-        return image();
+    const bool smaller = shownSize.isValid() && !shownSize.isEmpty() && m_size.isValid()
+                         && (shownSize.width() < m_size.width() || shownSize.height() < m_size.height());
+    return decoded(smaller ? shownSize : QSize());
+}
+
+QImage TPicture::decoded(QSize size) const
+{
     if (isEmpty() || m_undecodable || tooLargeToDecode())
         return {};
-    QImage image = picturecache::decoded(m_data, shownSize);
+    QImage image = picturecache::decoded(m_data, size);
     if (image.isNull())
         m_undecodable = true;
     return image;

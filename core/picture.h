@@ -53,6 +53,8 @@ public:
 private:
     void take(const QString& graphicClass, const QByteArray& fileBytes);
     bool tooLargeToDecode() const;
+    // Through the cache, at `size` (the whole picture when invalid).
+    QImage decoded(QSize size) const;
 
     QString m_graphicClass;
     QByteArray m_data;

@@ -42,7 +42,8 @@ void drawImage(TDesignPaintContext& context, const TRpPrintable& control, const 
     const double scale = context.zoom() / 100.0;
     const QSize size = image.picture()->size();
     QRectF natural(area.topLeft(), QSizeF(size.width() * scale, size.height() * scale));
-    const QImage picture = shownPicture(context, *image.picture(), image.stretch() ? QSizeF(area.size()) : natural.size(), area);
+    const QSizeF shown = image.stretch() ? QSizeF(area.size()) : natural.size();
+    const QImage picture = shownPicture(context, *image.picture(), shown, area);
     if (picture.isNull())
         return;
     QPainter& painter = context.painter();

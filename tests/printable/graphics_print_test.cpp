@@ -167,9 +167,10 @@ TEST_F(GraphicsPrint, ManyLargePicturesPrintWithinTheDecodedLimit)
             image->unprepare();
         }
     }), sink.devicePageSize());
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(at(page, 225 + 300 * (i % 5), 225 + 300 * (i / 5), factor()), QColor::fromHsv(i * 36, 255, 255).toRgb())
-            << i;
+    for (int i = 0; i < 10; ++i) {
+        const QColor colour = QColor::fromHsv(i * 36, 255, 255).toRgb();
+        EXPECT_EQ(at(page, 225 + 300 * (i % 5), 225 + 300 * (i / 5), factor()), colour) << i;
+    }
     EXPECT_EQ(picturecache::peakBytesHeld(), 2 * kDecoded);
     picturecache::setLimit(picturecache::kDefaultLimitBytes);
     picturecache::clear();

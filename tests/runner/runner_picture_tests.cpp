@@ -143,7 +143,8 @@ TEST_F(RunnerTest, APictureThatCannotBeDrawnIsNamedWithItsReportOnceAndKeptAsRea
                      .arg(QImageReader::allocationLimit())};
     // Three records print each picture three times; each is reported once.
     // Qt's own warnings about the broken bytes come first.
-    const QStringList told = result.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^velmor-run: ")));
+    const QStringList told =
+        result.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^velmor-run: ")));
     EXPECT_EQ(told, expected) << result.err.toStdString();
     EXPECT_GT(pixelsOf(firstPage(path("broken.pdf"), path("page")), Qt::green), 3 * 900);
 
