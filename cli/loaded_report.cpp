@@ -1,6 +1,7 @@
 #include "cli/loaded_report.h"
 
 #include "cli/command.h"
+#include "core/control_problems.h"
 #include "core/error.h"
 #include "core/output_file.h"
 #include "data/plugins/ask_parameters.h"
@@ -45,10 +46,14 @@ LoadedReport::~LoadedReport()
 {
     m_session.reset();
     docmessages::setHandler({});
+    rpcontrols::setProblemSink({});
 }
 
 bool LoadedReport::load(const QString& fileName)
 {
+    // Why a control printed nothing (a picture that does not decode, ...), with the report.
+    rpcontrols::setProblemSink(
+        [fileName](const QString& line) { printError(QStringLiteral("velmor-run: %1: %2").arg(fileName, line)); });
     if (!m_document.loadFromFile(fileName) || m_failed)
         return false;
     if (!m_document.report()) {

@@ -1,7 +1,7 @@
 #include "controls/rp_barcode.h"
 
 #include "controls/barcode_painter.h"
-#include "controls/control_problems.h"
+#include "core/control_problems.h"
 #include "engine/expr/expr_dataset.h"
 #include "engine/rp_print_context.h"
 #include "engine/rp_printable_drawing.h"

@@ -1,7 +1,7 @@
 #include "controls/rp_graphic_table.h"
 
-#include "controls/control_problems.h"
 #include "controls/table_rules.h"
+#include "core/control_problems.h"
 #include "core/font.h"
 #include "engine/pdf/rp_grid_fill.h"
 #include "engine/rp_bands.h"

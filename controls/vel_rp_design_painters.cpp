@@ -15,12 +15,15 @@ namespace {
 void drawImage(TDesignPaintContext& context, const TRpPrintable& control, const QRect& area)
 {
     const auto& image = static_cast<const TVelRpImage&>(control);
-    const QImage picture = image.picture()->image();
+    const QSize natural = image.picture()->size();
+    const QSize shown(natural.width() * context.zoom() / 100, natural.height() * context.zoom() / 100);
+    const QImage picture =
+        rpdesign::shownPicture(context, *image.picture(), image.stretch() ? area.size() : shown, area);
     QPainter& painter = context.painter();
     if (!picture.isNull()) {
         QRect target = area;
         if (!image.stretch()) {
-            const QSize size(picture.width() * context.zoom() / 100, picture.height() * context.zoom() / 100);
+            const QSize size = shown;
             target = QRect(area.topLeft(), size);
             if (image.center())
                 target.translate((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);

@@ -24,9 +24,15 @@ void TVelRpImage::fitToPicture()
 {
     if (!m_autoSize || isLoading())
         return;
-    const QImage image = m_picture->image();
-    if (image.width() > 0 && image.height() > 0)
-        setInitialPixelSize(image.width(), image.height());
+    const QSize size = m_picture->size();
+    if (size.width() > 0 && size.height() > 0)
+        setInitialPixelSize(size.width(), size.height());
+}
+
+void TVelRpImage::prepare(TRpPrintContext& context)
+{
+    TRpPrintable::prepare(context);
+    m_problemTold = false;
 }
 
 void TVelRpImage::print(TRpPrintContext& context, double x, double y)
@@ -35,5 +41,5 @@ void TVelRpImage::print(TRpPrintContext& context, double x, double y)
         return;
     const QRectF area = nativeRect(x, y);
     drawFrame(context, area);
-    rpdraw::drawPicture(context, area, m_picture->image(), m_stretch, m_center);
+    rpdraw::drawPictureOf(context, *this, area, *m_picture, m_stretch, m_center, m_problemTold);
 }

@@ -28,6 +28,7 @@ public:
     bool stretch() const { return m_stretch; }
     void setStretch(bool stretch) { m_stretch = stretch; }
 
+    void prepare(TRpPrintContext& context) override;
     // The frame first, then the picture over it.
     void print(TRpPrintContext& context, double x, double y) override;
 
@@ -39,4 +40,5 @@ private:
     bool m_autoSize = false;
     bool m_center = false;
     bool m_stretch = false;
+    bool m_problemTold = false; // in this pass, that the picture cannot be drawn
 };

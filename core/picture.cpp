@@ -1,9 +1,13 @@
 #include "core/picture.h"
 
+#include "core/picture_cache.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,25 +29,55 @@ bool hasLengthPrefix(const QString& graphicClass)
     return graphicClass != QLatin1String("TIcon");
 }
 
-} // namespace
+struct Header {
+    QByteArray format;
+    QSize size;
+    qint64 decodedBytes = 0;
+};
 
-TPicture::TPicture(QObject* parent) : TPersistent(parent) {}
-
-bool TPicture::loadFromData(const QByteArray& fileBytes)
+// What the picture's header says, read without decoding the picture.
+Header headerOf(const QByteArray& fileBytes)
 {
     QBuffer buffer;
     buffer.setData(fileBytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QString graphicClass = graphicClassFor(reader.format());
-    if (graphicClass.isEmpty())
-        return false;
-    QImage image = reader.read();
-    if (image.isNull())
-        return false;
+    Header header{reader.format(), reader.size(), 0};
+    if (header.size.isValid()) {
+        const QImage::Format format = reader.imageFormat();
+        const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+        header.decodedBytes = qint64(header.size.width()) * header.size.height() * std::max(bits, 8) / 8;
+    }
+    return header;
+}
+
+qint64 megabytes(qint64 bytes)
+{
+    return (bytes + 1024 * 1024 - 1) / (1024 * 1024);
+}
+
+} // namespace
+
+TPicture::TPicture(QObject* parent) : TPersistent(parent) {}
+
+void TPicture::take(const QString& graphicClass, const QByteArray& fileBytes)
+{
+    const Header header = headerOf(fileBytes);
     m_graphicClass = graphicClass;
     m_data = fileBytes;
-    m_image = std::move(image);
+    m_size = header.size;
+    m_decodedBytes = header.decodedBytes;
+    m_undecodable = false;
+}
+
+bool TPicture::loadFromData(const QByteArray& fileBytes)
+{
+    const QString graphicClass = graphicClassFor(headerOf(fileBytes).format);
+    // Decoding it tells whether it is a picture at all; the cache keeps the result for
+    // the first drawing.
+    if (graphicClass.isEmpty() || picturecache::decoded(fileBytes).isNull())
+        return false;
+    take(graphicClass, fileBytes);
     changed();
     return true;
 }
@@ -56,10 +90,54 @@ bool TPicture::loadFromFile(const QString& path)
 
 void TPicture::clear()
 {
-    m_graphicClass.clear();
-    m_data.clear();
-    m_image = QImage();
+    take({}, {});
     changed();
+}
+
+bool TPicture::tooLargeToDecode() const
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit > 0 && m_decodedBytes > limit;
+}
+
+QImage TPicture::image() const
+{
+    return decoded({});
+}
+
+QImage TPicture::image(QSize shownSize) const
+{
+    const bool smaller = shownSize.isValid() && !shownSize.isEmpty() && m_size.isValid()
+                         && (shownSize.width() < m_size.width() || shownSize.height() < m_size.height());
+    return decoded(smaller ? shownSize : QSize());
+}
+
+QImage TPicture::decoded(QSize size) const
+{
+    if (isEmpty() || m_undecodable || tooLargeToDecode())
+        return {};
+    QImage image = picturecache::decoded(m_data, size);
+    if (image.isNull())
+        m_undecodable = true;
+    return image;
+}
+
+QString TPicture::problem() const
+{
+    if (isEmpty())
+        return {};
+    if (tooLargeToDecode())
+        return QStringLiteral("its picture of %1 x %2 pixels is too large to draw: decoded it would take %3 MB, "
+                              "and at most %4 MB are allowed for one picture")
+            .arg(m_size.width())
+            .arg(m_size.height())
+            .arg(megabytes(m_decodedBytes))
+            .arg(QImageReader::allocationLimit());
+    if (image().isNull())
+        return QStringLiteral("its picture (%1 bytes stored as %2) cannot be decoded")
+            .arg(m_data.size())
+            .arg(m_graphicClass.isEmpty() ? QStringLiteral("an unknown graphic") : m_graphicClass);
+    return {};
 }
 
 QByteArray TPicture::toStoredData() const
@@ -96,7 +174,11 @@ bool TPicture::fromStoredData(const QByteArray& stored)
             return false;
         data = data.mid(4, length);
     }
-    return loadFromData(data);
+    if (data.isEmpty())
+        return false;
+    take(graphicClass, data);
+    changed();
+    return true;
 }
 
 void TPicture::defineProperties(TPropertyDefiner& definer)
@@ -112,7 +194,9 @@ void TPicture::assign(const TPersistent& source)
     if (auto* picture = qobject_cast<const TPicture*>(&source)) {
         m_graphicClass = picture->m_graphicClass;
         m_data = picture->m_data;
-        m_image = picture->m_image;
+        m_size = picture->m_size;
+        m_decodedBytes = picture->m_decodedBytes;
+        m_undecodable = picture->m_undecodable.load();
         changed();
     }
 }

@@ -390,6 +390,8 @@ public:
     bool stretch() const { return m_stretch; }
     void setStretch(bool stretch) { m_stretch = stretch; }
 
+    void prepare(TRpPrintContext& context) override;
+
 protected:
     void printContents(TRpPrintContext& context, const QRectF& area) override;
 
@@ -398,6 +400,7 @@ private:
     bool m_autoSize = false;
     bool m_center = false;
     bool m_stretch = false;
+    bool m_problemTold = false; // in this pass, that the picture cannot be drawn
 };
 
 class TRpDBImage : public TRpPrintable {
@@ -424,8 +427,8 @@ protected:
     void printContents(TRpPrintContext& context, const QRectF& area) override;
 
 private:
-    // The picture in the field of the current record; a null image when there is none.
-    QImage fieldImage() const;
+    // The bytes of the field in the current record; empty when there are none.
+    QByteArray fieldBytes() const;
 
     TComponentRef<TDataSet> m_dataSet;
     QString m_dataField;
@@ -433,6 +436,7 @@ private:
     int m_fieldIndex = -1;
     bool m_center = true;
     bool m_stretch = false;
+    bool m_problemTold = false; // in this pass, that a record's picture cannot be drawn
 };
 
 class TRpCustomRichText : public TRpPrintable {

@@ -10,6 +10,8 @@
 
 class QImage;
 class QPainter;
+class TComponent;
+class TPicture;
 class TRpCustomBand;
 class TRpPrintContext;
 
@@ -33,6 +35,15 @@ void drawShape(QPainter& painter, TRpShapeType shape, const QRectF& rect);
 // A picture in `area` (native units): stretched to fill it, or at its natural size (its
 // pixels taken as screen pixels), optionally centred, clipped to the area.
 void drawPicture(TRpPrintContext& context, const QRectF& area, const QImage& image, bool stretch, bool center);
+
+// The same for a control's picture property, decoded only for the drawing. A picture
+// that cannot be drawn is reported, naming `control`, the first time in a pass (`told`,
+// which the control clears when it prepares).
+void drawPictureOf(TRpPrintContext& context, const TComponent& control, const QRectF& area, const TPicture& picture,
+                   bool stretch, bool center, bool& told);
+
+// Reports, naming `control`, why it printed no picture, unless `told` already.
+void tellPictureProblem(const TComponent& control, const QString& why, bool& told);
 
 // The area a text control covers while it prints its lines: filled with the control's
 // colour, and grown by asking the band for more height when the control stretches.

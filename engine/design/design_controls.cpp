@@ -1,5 +1,6 @@
 #include "engine/design/design_controls.h"
 
+#include "core/picture.h"
 #include "engine/design/design_context.h"
 #include "engine/design/design_frame.h"
 #include "engine/design/design_rich_text.h"
@@ -38,7 +39,11 @@ void drawShape(TDesignPaintContext& context, const TRpPrintable& control, const 
 void drawImage(TDesignPaintContext& context, const TRpPrintable& control, const QRect& area)
 {
     const auto& image = static_cast<const TRpImage&>(control);
-    const QImage picture = image.picture()->image();
+    const double scale = context.zoom() / 100.0;
+    const QSize size = image.picture()->size();
+    QRectF natural(area.topLeft(), QSizeF(size.width() * scale, size.height() * scale));
+    const QSizeF shown = image.stretch() ? QSizeF(area.size()) : natural.size();
+    const QImage picture = shownPicture(context, *image.picture(), shown, area);
     if (picture.isNull())
         return;
     QPainter& painter = context.painter();
@@ -46,8 +51,6 @@ void drawImage(TDesignPaintContext& context, const TRpPrintable& control, const 
         painter.drawImage(area, picture);
         return;
     }
-    const double scale = context.zoom() / 100.0;
-    QRectF natural(area.topLeft(), QSizeF(picture.width() * scale, picture.height() * scale));
     if (image.center())
         natural.moveCenter(QRectF(area).center());
     painter.save();
@@ -131,6 +134,26 @@ bool isTransparent(const TRpPrintable& control)
 }
 
 } // namespace
+
+QImage shownPicture(TDesignPaintContext& context, const TPicture& picture, const QSizeF& shown, const QRect& area)
+{
+    if (picture.isEmpty())
+        return {};
+    QPainter& painter = context.painter();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QImage image = picture.image((shown * ratio).toSize());
+    if (!image.isNull())
+        return image;
+    QString why = picture.problem();
+    if (!why.isEmpty())
+        why[0] = why[0].toUpper();
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.setPen(Qt::red);
+    painter.drawText(QRectF(area).adjusted(2, 2, -2, -2), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, why);
+    painter.restore();
+    return {};
+}
 
 void registerContentPainter(const QMetaObject& controlClass, TDesignContentPainter painter)
 {

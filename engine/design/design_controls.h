@@ -7,8 +7,11 @@
 
 #include <functional>
 
+class QImage;
 class QMetaObject;
+class QSizeF;
 class TDesignPaintContext;
+class TPicture;
 class TRpPrintable;
 
 namespace rpdesign {
@@ -27,5 +30,10 @@ void registerContentPainter(const QMetaObject& controlClass, TDesignContentPaint
 // white unless it is transparent, black corner marks, its frame at the zoom, then its
 // class's content. Nothing is drawn when it lies outside the exposed area.
 void drawControl(TDesignPaintContext& context, const TRpPrintable& control, const QPoint& parentOrigin);
+
+// A control's picture decoded for showing at `shown` report pixels (no larger than the
+// screen needs). When it cannot be drawn, the reason is written in `area` instead and a
+// null image given.
+QImage shownPicture(TDesignPaintContext& context, const TPicture& picture, const QSizeF& shown, const QRect& area);
 
 } // namespace rpdesign

@@ -3,10 +3,13 @@
 #include "design_paint_fixture.h"
 
 #include "core/font.h"
+#include "core/picture.h"
+#include "core/picture_cache.h"
 #include "core/strings.h"
 #include "engine/design/design_context.h"
 #include "engine/design/design_rich_text.h"
 #include "engine/design/design_text.h"
+#include "support/picture_bytes.h"
 
 #include <QPainter>
 
@@ -269,6 +272,26 @@ TEST_F(ControlPaint, ARichTextIsLaidOutOnlyDownToWhatTheControlShows)
         fill(40);
         EXPECT_EQ(paint(), whole) << "the first 40 paragraphs fill the control";
     }
+}
+
+// A picture is decoded at the size it is shown, not kept whole; one that cannot be
+// decoded writes why in red inside its control.
+TEST_F(ControlPaint, APictureIsShownAtItsShownSizeOrSaysWhyItCannotBeDrawn)
+{
+    auto* shown = addControl<TRpImage>(band, 10, 10, 80, 40);
+    shown->setStretch(true);
+    ASSERT_TRUE(shown->picture()->loadFromData(testpictures::solidPng({2000, 1000}, Qt::blue)));
+    auto* broken = addControl<TRpImage>(band, 110, 10, 200, 60);
+    ASSERT_TRUE(broken->picture()->fromStoredData(
+        testpictures::storedPicture("TPngImage", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'x'))));
+    picturecache::clear();
+    const QImage image = paint();
+    const QRect shownArea = areaOf(*shown);
+    EXPECT_EQ(countColor(image, shownArea.adjusted(6, 6, -6, -6), Qt::blue), (80 - 12) * (40 - 12));
+    EXPECT_EQ(picturecache::bytesHeld(), 80 * 40 * 4);
+    const int red = countPixels(image, areaOf(*broken), [](QColor c) { return c.red() > 150 && c.green() < 100; });
+    EXPECT_GT(red, 50);
+    picturecache::clear();
 }
 
 } // namespace

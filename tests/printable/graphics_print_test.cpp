@@ -1,7 +1,9 @@
 // Shapes and pictures on a page, checked on the page played onto an image.
 #include "print_fixture.h"
 
+#include "core/control_problems.h"
 #include "core/font.h"
+#include "core/picture_cache.h"
 
 #include <QBuffer>
 
@@ -130,8 +132,48 @@ TEST_F(GraphicsPrint, DatabasePicturesComeFromTheirField)
     image->setDataField(QStringLiteral("Photo"));
     image->setStretch(true);
     EXPECT_EQ(at(printed(image), 220, 120, factor()), QColor(Qt::red));
+    QStringList problems;
+    rpcontrols::setProblemSink([&problems](const QString& line) { problems.append(line); });
+    image->setName(QStringLiteral("Photo"));
     image->setDataField(QStringLiteral("Empty"));
     EXPECT_EQ(at(printed(image), 220, 120, factor()), QColor(Qt::white));
+    rpcontrols::setProblemSink({});
+    EXPECT_EQ(problems, QStringList(QStringLiteral("Photo: its field Empty holds 13 bytes that do not decode as a "
+                                                   "picture; the picture is not printed")));
+}
+
+// Pictures are decoded as they are drawn; what stays decoded is bounded however many
+// large pictures the page holds, and every one of them still prints.
+TEST_F(GraphicsPrint, ManyLargePicturesPrintWithinTheDecodedLimit)
+{
+    constexpr int kSide = 1000;
+    constexpr qint64 kDecoded = qint64(kSide) * kSide * 4;
+    picturecache::clear();
+    picturecache::setLimit(2 * kDecoded);
+    QList<TRpImage*> images;
+    for (int i = 0; i < 10; ++i) {
+        auto* image = add<TRpImage>(100 + 300 * (i % 5), 100 + 300 * (i / 5), 250, 250);
+        QImage picture(kSide, kSide, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 36, 255, 255));
+        ASSERT_TRUE(image->picture()->loadFromData(pngBytes(picture)));
+        image->setStretch(true);
+        images.append(image);
+    }
+    EXPECT_LE(picturecache::bytesHeld(), 2 * kDecoded);
+    const QImage page = renderPage(printPage([&] {
+        for (TRpImage* image : images) {
+            image->prepare(context);
+            image->print(context, 0, 0);
+            image->unprepare();
+        }
+    }), sink.devicePageSize());
+    for (int i = 0; i < 10; ++i) {
+        const QColor colour = QColor::fromHsv(i * 36, 255, 255).toRgb();
+        EXPECT_EQ(at(page, 225 + 300 * (i % 5), 225 + 300 * (i / 5), factor()), colour) << i;
+    }
+    EXPECT_EQ(picturecache::peakBytesHeld(), 2 * kDecoded);
+    picturecache::setLimit(picturecache::kDefaultLimitBytes);
+    picturecache::clear();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "controls/control_problems.h"
+#include "core/control_problems.h"
 
 #include "core/component.h"
 
