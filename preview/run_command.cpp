@@ -140,9 +140,6 @@ void openDataSets(TRpReportRun& run, QWidget* parent, bool& cancelled)
         cancelled = window.cancelled();
         throw;
     }
-    cancelled = window.cancelled();
-    if (cancelled)
-        throw EVelError(QStringLiteral("Opening the report's data was cancelled"));
 }
 
 void runReport(TRpReportRun& run, QWidget* parent, const std::function<void(bool)>& suspendUpdates,

@@ -1,4 +1,5 @@
 // Reading the text form into an object record.
+#include "core/hex_digit.h"
 #include "core/stream/binary_stream.h"
 #include "core/stream/float_text.h"
 #include "core/stream/stream_error.h"
@@ -28,20 +29,9 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool isHexDigit(char c)
 {
-    return hexValue(c) >= 0;
+    return hexDigitValue(c) >= 0;
 }
 
 // Splits the text into the tokens of the grammar, the way the reader asks for them.
@@ -118,7 +108,7 @@ public:
         char* out = bytes.data();
         int high = -1;
         for (qsizetype at = start; at < end; ++at) {
-            const int digit = hexValue(m_text.at(at));
+            const int digit = hexDigitValue(m_text.at(at));
             if (digit < 0)
                 continue; // white space between the lines of digits
             if (high < 0) {

@@ -105,13 +105,13 @@ void TRpRunSession::openDataSets(const std::function<bool()>& stop)
     QStringList failures;
     datanotices::setExceptionDisplay([&failures](const QString& message) { failures.append(message); });
     for (TDataSet* dataSet : std::as_const(m_dataSets)) {
-        if (stop && stop()) {
-            failures.append(QStringLiteral("Opening the report's data was cancelled"));
+        if (stop && stop())
             break;
-        }
         datasetactivation::OpenDataSetChain(dataSet);
     }
     datanotices::setExceptionDisplay({});
+    if (stop && stop())
+        throw EVelError(QStringLiteral("Opening the report's data was cancelled"));
     if (!failures.isEmpty())
         throw EVelError(failures.first());
 }

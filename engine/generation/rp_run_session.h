@@ -40,7 +40,8 @@ public:
     QStringList setParameters(const QHash<QString, QString>& values);
 
     // Opens every dataset with its master chain; raises EVelError with the first failure.
-    // `stop`, asked before each dataset, ends the opening early (a person cancelled it).
+    // `stop`, asked before each dataset, ends the opening early (a person cancelled it):
+    // it then raises EVelError saying so.
     void openDataSets(const std::function<bool()>& stop = {});
     // Closes the document's own datasets (a failure beeps), as the end of a run does.
     void closeDataSets();

@@ -3,6 +3,7 @@
 // paragraph ends, as RTF gives them for the paragraph as a whole.
 #include "engine/text/rtf_reader.h"
 
+#include "core/hex_digit.h"
 #include "engine/text/rtf_common.h"
 
 #include <QByteArray>
@@ -109,17 +110,6 @@ const QHash<QByteArray, WordInfo>& words()
         return t;
     }();
     return table;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 int clampLength(int twips)
@@ -294,7 +284,7 @@ private:
         int value = 0;
         int digits = 0;
         while (digits < 2 && m_pos < m_data.size()) {
-            const int digit = hexValue(m_data.at(m_pos));
+            const int digit = hexDigitValue(m_data.at(m_pos));
             if (digit < 0)
                 break;
             value = value * 16 + digit;
