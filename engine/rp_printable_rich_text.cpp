@@ -184,14 +184,14 @@ void TRpCustomRichText::print(TRpPrintContext& context, double x, double y)
         const double insets = (frame.drawLeft() ? frameLineWidth() : 0) + (frame.drawRight() ? frameLineWidth() : 0);
         const double width = size()->nativeValue(TRpPrintableSize::WidthValue) - insets;
         const QFont defaultFont = font()->toQFont();
-        // A device that draws glyph lines takes text laid out without a document where
-        // it can be; export filters take the document's lines.
-        const bool glyphLines = context.sink() && context.sink()->glyphPainter() && !context.exportFilter();
         // Without stretching, only the lines within the control's height print, and only
-        // the paragraphs down to them need laying out.
+        // the paragraphs down to them need laying out in a document. Text that may print
+        // whole, and anything a device with its own glyph drawing prints, is laid out
+        // without a document where it can be: a document holds kilobytes a paragraph.
         const double shown = autoStretch() ? std::numeric_limits<double>::infinity()
                                            : size()->nativeValue(TRpPrintableSize::HeightValue) + kShownSlack;
-        if (!m_layout->holds(text, width, defaultFont, glyphLines, shown)) {
+        const bool glyphLines = autoStretch() || (context.sink() && context.sink()->glyphPainter());
+        if (!m_layout->holds(text, width, defaultFont, shown)) {
             const Qt::Alignment plainAlignment = rpdraw::toQtAlignment(alignment());
             if (!glyphLines || !m_layout->fillGlyphLines(width, text, defaultFont, plainAlignment))
                 m_layout->fillShowing(width, shown, text, defaultFont, [&](QTextDocument& document, qint64 limit) {

@@ -54,7 +54,7 @@ const TRpRichTextLayout& layoutOf(const TRpCustomRichText& rich, const QByteArra
     const QFont font = rich.font()->toQFont();
     KeptLayout& kept = layouts[&rich];
     if (kept.control == &rich && kept.alignment == rich.alignment() && kept.layout
-        && kept.layout->holds(text, width, font, false, height))
+        && kept.layout->holds(text, width, font, height))
         return *kept.layout;
     if (layouts.size() > kMaxKept) {
         std::erase_if(layouts, [&](const auto& entry) { return entry.first != &rich; });

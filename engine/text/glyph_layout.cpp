@@ -23,13 +23,20 @@ bool needsNoShaping(char32_t c)
         || (c >= 0x2030 && c < 0x205F) || (c >= 0x20A0 && c < 0x20C0) || (c >= 0x2100 && c < 0x2150);
 }
 
-bool isPlainText(const QString& text)
+bool isPlainText(QStringView text)
 {
     for (const QChar c : text) {
         if (c.isSurrogate() || !needsNoShaping(c.unicode()))
             return false;
     }
     return true;
+}
+
+// Whether text in the font can be laid out one glyph per character.
+bool takesPlainText(const TRpFontFace& face, const QFont& font)
+{
+    return face.raw.isValid() && font.letterSpacing() == 0 && font.wordSpacing() == 0
+        && font.capitalization() == QFont::MixedCase;
 }
 
 // Glyphs and advances as the face gives them; false when a glyph is missing.
@@ -112,14 +119,24 @@ QFont rpDeviceFont(const QFont& font, int dpi)
     return rpFontFace(font, dpi).deviceFont;
 }
 
+bool rpPlainAdvances(const QFont& font, int dpi, QStringView text, double* advances)
+{
+    if (text.isEmpty())
+        return true;
+    TRpFontFace& face = rpFontFace(font, dpi);
+    if (!takesPlainText(face, font) || !isPlainText(text))
+        return false;
+    QVarLengthArray<quint32, 256> glyphs(text.size());
+    return face.plainGlyphs.layOut(text.data(), text.size(), glyphs.data(), advances);
+}
+
 bool rpLayoutPlainGlyphLine(const QFont& font, int dpi, const QString& text, TRpGlyphLine& line)
 {
     line = {};
     if (text.isEmpty())
         return true;
     TRpFontFace& face = rpFontFace(font, dpi);
-    const bool plain = face.raw.isValid() && font.letterSpacing() == 0 && font.wordSpacing() == 0
-        && font.capitalization() == QFont::MixedCase && isPlainText(text);
+    const bool plain = takesPlainText(face, font) && isPlainText(text);
     if (plain && layOutPlain(face, text, line))
         return true;
     line = {};

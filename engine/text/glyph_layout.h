@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
+#include <QStringView>
 
 struct TRpGlyphRun {
     QRawFont font;              // the face, at the device pixel size
@@ -31,6 +32,10 @@ TRpGlyphLine rpLayoutGlyphLine(const QFont& font, int dpi, const QString& text,
 // Lays out text that needs no shaping (see above) left to right, one glyph per character;
 // false, with `line` empty, for any other text or a character the face lacks.
 bool rpLayoutPlainGlyphLine(const QFont& font, int dpi, const QString& text, TRpGlyphLine& line);
+
+// The advances (device pixels) of the glyphs rpLayoutPlainGlyphLine lays out for `text`, one
+// per character; false for text it does not take.
+bool rpPlainAdvances(const QFont& font, int dpi, QStringView text, double* advances);
 
 // The face a font resolves to on a device of the given resolution (cached per thread).
 QRawFont rpRawFont(const QFont& font, int dpi);

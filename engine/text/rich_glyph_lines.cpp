@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -65,20 +66,36 @@ const LineMetrics& lineMetrics(const QFont& font)
 
 using Runs = TRpRichTextRuns;
 
+// A paragraph of more characters is long: it is measured a window of characters at a
+// time, so that a paragraph of millions of characters takes a few bytes for each of its
+// lines while it is laid out, not tens for each of its characters, and it keeps where
+// each of its lines starts and ends, so that drawing a line lays out a few lines, not the
+// whole paragraph. A shorter one is laid out whole, a format run at a time.
+constexpr qsizetype kLongParagraph = 4096;
+constexpr qsizetype kWindow = 1 << 16;
+// Whether a line may break before a character depends on the characters around it; a
+// window looks this many characters past either of its ends for them.
+constexpr qsizetype kBreakContext = 256;
+
+// Raised where the paragraph turns out to hold text the glyph lines do not take.
+struct NotPlain {};
+
 // Where the lines of a paragraph go: their tops and heights when the text is laid out,
-// whole lines with their glyphs when they are drawn.
+// the characters each line holds for a long paragraph, whole lines with their glyphs when
+// they are drawn.
 struct LineOutput {
     std::vector<double>* tops = nullptr;
     std::vector<float>* heights = nullptr;
+    std::vector<TRpRichGlyphText::Span>* spans = nullptr;
     std::vector<TRpRichGlyphLine>* lines = nullptr;
 };
 
-// One format run of a paragraph, laid out.
+// One format run of a paragraph.
 struct Piece {
     int start = 0, end = 0;
     QFont font;
     QColor color;
-    TRpGlyphLine glyphs; // one glyph per character
+    QRawFont face;
     LineMetrics metrics;
     double em = 0;
 };
@@ -93,17 +110,39 @@ public:
     {
     }
 
+    // Breaks the paragraph into lines; false when it holds what the glyph lines do not take.
     bool run(const LineOutput& output)
     {
         m_output = output;
-        if (!layOutPieces())
+        try {
+            findPieces();
+            if (m_text.isEmpty()) {
+                const LineMetrics& metrics = lineMetrics(endFont());
+                addLine(0, 0, 0, metrics);
+                return true;
+            }
+            return breakLines();
+        } catch (const NotPlain&) {
             return false;
-        if (m_text.isEmpty()) {
-            const LineMetrics& metrics = lineMetrics(endFont());
-            addLine(0, 0, 0, metrics);
-            return true;
         }
-        return breakLines();
+    }
+
+    // Lays out again, with their glyphs, lines whose characters and tops are known.
+    void drawLines(const TRpRichGlyphText::Span* spans, const double* tops, const float* heights, size_t count,
+                   std::vector<TRpRichGlyphLine>& lines)
+    {
+        try {
+            findPieces();
+            for (size_t i = 0; i < count; ++i) {
+                double width = 0;
+                for (int c = spans[i].start; c < spans[i].end; ++c)
+                    width += advance(c);
+                addGlyphLine(lines, spans[i].start, spans[i].end, width, metricsOf(spans[i].start, spans[i].end),
+                             tops[i], tops[i] + heights[i]);
+            }
+        } catch (const NotPlain&) {
+            lines.clear(); // the same text took the glyph lines when it was laid out
+        }
     }
 
     double bottom() const { return m_top; }
@@ -111,14 +150,12 @@ public:
 private:
     const QFont& endFont() const { return m_runs.fonts[size_t(m_format.endFont)]; }
 
-    bool layOutPieces()
+    void findPieces()
     {
         const size_t first = m_runs.firstRun(m_paragraph);
         size_t last = first;
         while (last < m_runs.runs.size() && m_runs.runs[last].start < m_textStart + m_text.size())
             ++last;
-        m_advances.resize(size_t(m_text.size()));
-        m_pieceOf.resize(size_t(m_text.size()));
         for (size_t i = first; i < last; ++i) {
             const Runs::Run& run = m_runs.runs[i];
             Piece piece;
@@ -129,22 +166,106 @@ private:
             piece.font = m_runs.fonts[size_t(run.font)];
             if (run.color >= 0)
                 piece.color = m_runs.colors[size_t(run.color)];
-            if (!rpLayoutPlainGlyphLine(piece.font, kDocumentDpi,
-                                        m_text.mid(piece.start, piece.end - piece.start).toString(), piece.glyphs)
-                || piece.glyphs.runs.size() != 1)
-                return false;
+            piece.face = rpRawFont(piece.font, kDocumentDpi);
             piece.metrics = lineMetrics(piece.font);
-            piece.em = piece.glyphs.runs.first().font.pixelSize();
-            const QList<QPointF>& positions = piece.glyphs.runs.first().positions;
-            for (int c = piece.start; c < piece.end; ++c) {
-                const qsizetype k = c - piece.start;
-                const double next = k + 1 < positions.size() ? positions[k + 1].x() : piece.glyphs.advance;
-                m_advances[size_t(c)] = next - positions[k].x();
-                m_pieceOf[size_t(c)] = int(m_pieces.size());
-            }
+            piece.em = piece.face.pixelSize();
             m_pieces.push_back(std::move(piece));
         }
-        return true;
+    }
+
+    // The piece character `at` belongs to.
+    const Piece& pieceAt(int at) const
+    {
+        const auto after = std::upper_bound(m_pieces.begin(), m_pieces.end(), at,
+                                            [](int c, const Piece& piece) { return c < piece.start; });
+        return *(after - 1);
+    }
+    size_t pieceIndex(int at) const { return size_t(&pieceAt(at) - m_pieces.data()); }
+
+    // The advance of character `at` (document pixels) and whether a line may break before it.
+    double advance(int at)
+    {
+        if (at < m_windowStart || at >= m_windowEnd)
+            measureWindow(at);
+        return m_advances[size_t(at - m_windowStart)];
+    }
+    bool breakBefore(int at)
+    {
+        if (at < m_windowStart || at >= m_windowEnd)
+            measureWindow(at);
+        if (m_breaksFrom != m_windowStart)
+            findBreaks();
+        return m_breakBefore[size_t(at - m_windowStart)];
+    }
+
+    bool isLong() const { return m_text.size() > kLongParagraph; }
+
+    // The glyphs of a piece of a short paragraph, laid out once.
+    const TRpGlyphLine& pieceGlyphs(size_t p) const
+    {
+        if (m_pieceGlyphs.empty())
+            m_pieceGlyphs.resize(m_pieces.size());
+        std::optional<TRpGlyphLine>& glyphs = m_pieceGlyphs[p];
+        if (!glyphs) {
+            const Piece& piece = m_pieces[p];
+            glyphs.emplace();
+            if (!rpLayoutPlainGlyphLine(piece.font, kDocumentDpi,
+                                        m_text.mid(piece.start, piece.end - piece.start).toString(), *glyphs)
+                || glyphs->runs.size() != 1)
+                throw NotPlain();
+        }
+        return *glyphs;
+    }
+
+    // Measures the window from the character before `at` on (a word's end and the
+    // character after it are looked at together): the whole of a short paragraph.
+    void measureWindow(int at)
+    {
+        m_breaksFrom = -1;
+        if (!isLong()) {
+            m_windowStart = 0;
+            m_windowEnd = int(m_text.size());
+            m_advances.resize(size_t(m_windowEnd));
+            for (size_t p = 0; p < m_pieces.size(); ++p) {
+                const TRpGlyphLine& glyphs = pieceGlyphs(p);
+                const QList<QPointF>& positions = glyphs.runs.first().positions;
+                const int start = m_pieces[p].start;
+                for (qsizetype k = 0; k < positions.size(); ++k)
+                    m_advances[size_t(start + k)] =
+                        (k + 1 < positions.size() ? positions[k + 1].x() : glyphs.advance) - positions[k].x();
+            }
+            return;
+        }
+        m_windowStart = std::max(0, at - 1);
+        m_windowEnd = int(std::min<qsizetype>(m_text.size(), m_windowStart + kWindow));
+        m_advances.resize(size_t(m_windowEnd - m_windowStart));
+        for (size_t p = pieceIndex(m_windowStart); p < m_pieces.size() && m_pieces[p].start < m_windowEnd; ++p) {
+            const Piece& piece = m_pieces[p];
+            const int from = std::max(piece.start, m_windowStart);
+            const int to = std::min(piece.end, m_windowEnd);
+            // A glyph's advance takes the kerning with the glyph after it.
+            const int measured = std::min(piece.end, to + 1);
+            m_measured.resize(size_t(measured - from));
+            if (!rpPlainAdvances(piece.font, kDocumentDpi, m_text.mid(from, measured - from), m_measured.data()))
+                throw NotPlain();
+            std::copy_n(m_measured.begin(), to - from, m_advances.begin() + (from - m_windowStart));
+        }
+    }
+
+    void findBreaks()
+    {
+        const qsizetype from = std::max<qsizetype>(0, m_windowStart - kBreakContext);
+        const qsizetype to = std::min<qsizetype>(m_text.size(), m_windowEnd + kBreakContext);
+        m_breakBefore.assign(size_t(m_windowEnd - m_windowStart), false);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, m_text.mid(from, to - from));
+        for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+            const qsizetype c = from + at;
+            if (c >= m_windowEnd)
+                break;
+            if (c >= m_windowStart)
+                m_breakBefore[size_t(c - m_windowStart)] = true;
+        }
+        m_breaksFrom = m_windowStart;
     }
 
     bool breakableSpace(int at) const
@@ -162,24 +283,29 @@ private:
         return room;
     }
 
+    // The width of the whole paragraph when it may fit on its first line, trailing spaces
+    // and all, however far the last glyph of any of its words reaches; otherwise a width
+    // that surely does not fit.
+    double widthIfOneLine()
+    {
+        const double fits = room(true) - kUndecidedEms * largestEm();
+        double width = 0;
+        for (int at = 0; at < m_text.size() && width <= fits; ++at)
+            width += advance(at);
+        return width;
+    }
+
     // Greedy breaking at the break opportunities of the text, as the document does it:
     // a word joins the line when the line's text up to its end fits, the spaces before
     // the word counting, the spaces after it not.
     bool breakLines()
     {
         const int length = int(m_text.size());
-        // A paragraph that fits on its first line, trailing spaces and all, however far
-        // the last glyph of any of its words reaches, is one line.
-        const double width = std::accumulate(m_advances.begin(), m_advances.end(), 0.0);
+        const double width = widthIfOneLine();
         if (width <= room(true) - kUndecidedEms * largestEm()) {
             addLine(0, length, width, metricsOf(0, length));
             return true;
         }
-        std::vector<bool> breakBefore(size_t(length) + 1, false);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, m_text);
-        for (qsizetype at = finder.toNextBoundary(); at > 0 && at <= length; at = finder.toNextBoundary())
-            breakBefore[size_t(at)] = true;
-
         int lineStart = 0;
         int contentEnd = 0;
         double lineWidth = 0;
@@ -189,7 +315,7 @@ private:
         while (at < length) {
             if (breakableSpace(at)) {
                 while (at < length && breakableSpace(at))
-                    spaces += m_advances[size_t(at++)];
+                    spaces += advance(at++);
                 if (spaces > room(lineStart == 0))
                     return false;
                 continue;
@@ -197,22 +323,22 @@ private:
             const int wordStart = at;
             double word = 0;
             do
-                word += m_advances[size_t(at++)];
-            while (at < length && !breakableSpace(at) && !breakBefore[size_t(at)]);
+                word += advance(at++);
+            while (at < length && !breakableSpace(at) && !breakBefore(at));
             const double candidate = lineWidth + spaces + word;
             const double available = room(lineStart == 0);
-            if (hasContent && candidate > available) {
+            if (!fits(lineStart, at, candidate, available)) {
+                if (!hasContent)
+                    return false; // a word wider than the line is broken inside
                 addLine(lineStart, contentEnd, lineWidth, metricsOf(lineStart, contentEnd));
                 lineStart = wordStart;
                 lineWidth = word;
                 spaces = 0;
                 contentEnd = at;
-                if (!surelyFits(word, room(false), at - 1))
-                    return false; // a word wider than the line is broken inside
+                if (!fits(wordStart, at, word, room(false)))
+                    return false;
                 continue;
             }
-            if (!surelyFits(candidate, available, at - 1))
-                return false;
             lineWidth = candidate;
             spaces = 0;
             contentEnd = at;
@@ -234,30 +360,64 @@ private:
         return em;
     }
 
-    // Whether text `width` wide ending in character `last` fits in `room` however far
-    // its last glyph reaches past its advance.
-    bool surelyFits(double width, double room, int last) const
+    // Whether the text [start, end), `width` wide, fits on a line `room` wide. The document
+    // layout also weighs how far the last glyph reaches past its advance; where that may
+    // decide, the text layout is asked.
+    bool fits(int start, int end, double width, double room)
     {
-        const Piece& piece = m_pieces[size_t(m_pieceOf[size_t(last)])];
+        const Piece& piece = pieceAt(end - 1);
         if (width <= room - kUndecidedEms * piece.em)
             return true;
         if (width > room)
             return false;
-        const TRpGlyphRun& run = piece.glyphs.runs.first();
-        const double overhang = run.font.boundingRect(run.glyphs[last - piece.start]).right() - m_advances[size_t(last)];
-        return width + std::max(0.0, overhang + kReachSlack) <= room;
+        const QChar character = m_text.at(end - 1);
+        quint32 glyph = 0;
+        int found = 1;
+        if (!piece.face.glyphIndexesForChars(&character, 1, &glyph, &found) || found != 1)
+            throw NotPlain();
+        const double overhang = piece.face.boundingRect(glyph).right() - advance(end - 1);
+        return width + std::max(0.0, overhang + kReachSlack) <= room || layoutFits(start, end, room);
     }
 
+    // Whether the text layout sets [start, end) on one line `room` wide, as the document
+    // lays out its lines.
+    bool layoutFits(int start, int end, double room) const
+    {
+        const TRpResolutionDevice device(kDocumentDpi);
+        QTextLayout layout(m_text.mid(start, end - start).toString(), pieceAt(start).font, &device);
+        QList<QTextLayout::FormatRange> formats;
+        for (size_t p = pieceIndex(start); p <= pieceIndex(end - 1); ++p) {
+            QTextLayout::FormatRange range;
+            range.start = std::max(start, m_pieces[p].start) - start;
+            range.length = std::min(end, m_pieces[p].end) - start - range.start;
+            range.format.setFont(m_pieces[p].font);
+            formats.append(range);
+        }
+        layout.setFormats(formats);
+        QTextOption option;
+        option.setUseDesignMetrics(true);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(room);
+        layout.endLayout();
+        return line.textLength() >= end - start;
+    }
+
+    // The text layout joins the metrics of a line's pieces keeping the largest ascent, the
+    // largest descent, and the leading that reaches lowest below the top.
     LineMetrics metricsOf(int start, int end) const
     {
-        LineMetrics line;
         if (end <= start)
             return lineMetrics(endFont());
-        for (int p = m_pieceOf[size_t(start)]; p <= m_pieceOf[size_t(end - 1)]; ++p) {
-            const LineMetrics& metrics = m_pieces[size_t(p)].metrics;
-            line.ascent = std::max(line.ascent, metrics.ascent);
+        LineMetrics line = m_pieces[pieceIndex(start)].metrics;
+        for (size_t p = pieceIndex(start) + 1; p <= pieceIndex(end - 1); ++p) {
+            const LineMetrics& metrics = m_pieces[p].metrics;
+            const double ascent = std::max(line.ascent, metrics.ascent);
+            line.leading = std::max(line.leading + line.ascent, metrics.leading + metrics.ascent) - ascent;
+            line.ascent = ascent;
             line.descent = std::max(line.descent, metrics.descent);
-            line.leading = std::max(line.leading, metrics.leading);
         }
         return line;
     }
@@ -282,18 +442,20 @@ private:
             m_output.tops->push_back(top);
             m_output.heights->push_back(float(height));
         }
+        if (m_output.spans)
+            m_output.spans->push_back({start, end});
         if (m_output.lines)
-            addGlyphLine(*m_output.lines, start, end, textWidth, metrics, top);
+            addGlyphLine(*m_output.lines, start, end, textWidth, metrics, top, m_top);
     }
 
     void addGlyphLine(std::vector<TRpRichGlyphLine>& lines, int start, int end, double textWidth,
-                      const LineMetrics& metrics, double top) const
+                      const LineMetrics& metrics, double top, double bottom) const
     {
         const Runs::Style& format = m_format;
         const bool firstLine = start == 0;
         TRpRichGlyphLine& line = lines.emplace_back();
         line.top = top;
-        line.bottom = m_top;
+        line.bottom = bottom;
         line.left = fixed(rtf::twipsToPixels(format.left)) + (firstLine ? fixed(rtf::twipsToPixels(format.first)) : 0);
         line.width = textWidth;
         line.alignment = format.alignment & Qt::AlignHorizontal_Mask;
@@ -305,36 +467,50 @@ private:
             line.font = endFont();
             return;
         }
-        const Piece& first = m_pieces[size_t(m_pieceOf[size_t(start)])];
+        const Piece& first = pieceAt(start);
         line.font = first.font;
         line.color = first.color;
         addGlyphs(line, start, end);
     }
 
-    // The glyphs of [start, end), placed from the line's pen start.
+    // The glyphs of [start, end), placed from the line's pen start. In a long paragraph
+    // each piece of the line is laid out with the character after it in its run, which
+    // its last glyph's advance is kerned against.
     void addGlyphs(TRpRichGlyphLine& line, int start, int end) const
     {
         double pen = 0;
-        for (int p = m_pieceOf[size_t(start)]; p <= m_pieceOf[size_t(end - 1)]; ++p) {
-            const Piece& piece = m_pieces[size_t(p)];
-            const TRpGlyphRun& source = piece.glyphs.runs.first();
-            const int from = std::max(start, piece.start) - piece.start;
-            const int to = std::min(end, piece.end) - piece.start;
+        for (size_t p = pieceIndex(start); p <= pieceIndex(end - 1); ++p) {
+            const Piece& piece = m_pieces[p];
+            const int to = std::min(end, piece.end);
+            const int from = std::max(start, piece.start);
+            TRpGlyphLine laidOut;
+            const TRpGlyphLine* glyphs = &laidOut;
+            if (isLong()) {
+                const QString text = m_text.mid(from, std::min(piece.end, to + 1) - from).toString();
+                if (!rpLayoutPlainGlyphLine(piece.font, kDocumentDpi, text, laidOut) || laidOut.runs.size() != 1)
+                    throw NotPlain();
+            } else {
+                glyphs = &pieceGlyphs(p);
+            }
+            const qsizetype first = isLong() ? 0 : from - piece.start;
+            const qsizetype count = to - from;
+            const TRpGlyphRun& source = glyphs->runs.first();
             if (line.parts.empty() || line.parts.back().color != piece.color)
-                line.parts.push_back({TRpGlyphLine(), piece.color});
+                line.parts.push_back({TRpGlyphLine(), piece.color, {}});
             TRpGlyphRun run;
             run.font = source.font;
-            run.glyphs = source.glyphs.mid(from, to - from);
-            run.characters = source.characters.mid(from, to - from);
-            run.positions.reserve(to - from);
-            const double shift = pen - source.positions[from].x();
-            for (int k = from; k < to; ++k)
+            run.glyphs = source.glyphs.mid(first, count);
+            run.characters = source.characters.mid(first, count);
+            run.positions.reserve(count);
+            const double shift = pen - source.positions[first].x();
+            for (qsizetype k = first; k < first + count; ++k)
                 run.positions.append(QPointF(source.positions[k].x() + shift, 0));
-            for (int c = piece.start + from; c < piece.start + to; ++c)
-                pen += m_advances[size_t(c)];
-            TRpGlyphLine& glyphs = line.parts.back().glyphs;
-            glyphs.runs.append(std::move(run));
-            glyphs.advance = pen;
+            const qsizetype next = first + count;
+            pen = (next < source.positions.size() ? source.positions[next].x() : glyphs->advance) + shift;
+            TRpRichGlyphLine::Part& part = line.parts.back();
+            part.glyphs.runs.append(std::move(run));
+            part.glyphs.advance = pen;
+            part.fonts.push_back(piece.font);
         }
     }
 
@@ -347,8 +523,13 @@ private:
     double m_top;
     LineOutput m_output;
     std::vector<Piece> m_pieces;
-    std::vector<double> m_advances; // per character
-    std::vector<int> m_pieceOf;     // per character
+    // The window of characters measured: their advances and where lines may break.
+    int m_windowStart = 0, m_windowEnd = 0;
+    int m_breaksFrom = -1;
+    std::vector<double> m_advances;
+    std::vector<bool> m_breakBefore;
+    std::vector<double> m_measured;
+    mutable std::vector<std::optional<TRpGlyphLine>> m_pieceGlyphs;
 };
 
 } // namespace
@@ -364,9 +545,11 @@ void TRpRichGlyphText::clear()
     m_tops = {};
     m_heights = {};
     m_firstLines = {};
+    m_longParagraphs = {};
     m_kept = {};
     m_drawn = {};
     m_drawnParagraph = kNone;
+    m_drawnFrom = 0;
 }
 
 bool TRpRichGlyphText::layOut(const QByteArray& source, const QFont& defaultFont, Qt::Alignment plainAlignment,
@@ -383,7 +566,6 @@ bool TRpRichGlyphText::layOut(const QByteArray& source, const QFont& defaultFont
     m_firstLines.reserve(runs.paragraphs.size());
     // A short text keeps its lines' glyphs, so that drawing it need not lay it out again.
     const bool keep = size_t(runs.text.size()) + runs.paragraphs.size() <= kKeptCharacters;
-    const LineOutput output{&m_tops, &m_heights, keep ? &m_kept : nullptr};
     double top = 0;
     double below = 0; // the bottom margin of the paragraph above
     for (size_t i = 0; i < runs.paragraphs.size(); ++i) {
@@ -394,11 +576,16 @@ bool TRpRichGlyphText::layOut(const QByteArray& source, const QFont& defaultFont
         if (i > 0)
             top += std::max(above, below);
         m_firstLines.push_back(qint32(m_tops.size()));
+        const bool isLong = runs.textEnd(i) - runs.paragraphs[i].textStart > kLongParagraph;
+        std::vector<Span> spans;
         ParagraphLayout layout(runs, i, width, top);
-        if (!layout.run(output) || m_tops.size() > size_t(std::numeric_limits<qint32>::max())) {
+        if (!layout.run({&m_tops, &m_heights, isLong ? &spans : nullptr, keep ? &m_kept : nullptr})
+            || m_tops.size() > size_t(std::numeric_limits<qint32>::max())) {
             clear();
             return false;
         }
+        if (isLong)
+            m_longParagraphs.push_back({i, std::move(spans)});
         top = layout.bottom();
         below = fixed(rtf::twipsToPixels(format.after));
     }
@@ -413,23 +600,45 @@ const TRpRichGlyphLine& TRpRichGlyphText::line(int line) const
         return m_kept[size_t(line)];
     const auto after = std::upper_bound(m_firstLines.begin(), m_firstLines.end(), qint32(line));
     const size_t paragraph = size_t(after - m_firstLines.begin()) - 1;
-    if (paragraph != m_drawnParagraph) {
+    const int index = line - m_firstLines[paragraph];
+    const std::vector<Span>* spans = spansOf(paragraph);
+    // The lines of a long paragraph are drawn a few at a time.
+    const int from = spans ? index - index % kDrawnLines : 0;
+    if (paragraph != m_drawnParagraph || from != m_drawnFrom) {
         m_drawn.clear();
         m_drawnParagraph = paragraph;
-        // The same paragraph laid out the same way as before gives the same lines.
-        ParagraphLayout layout(*m_content, paragraph, m_width, m_tops[size_t(m_firstLines[paragraph])]);
-        layout.run({nullptr, nullptr, &m_drawn});
+        m_drawnFrom = from;
+        const size_t firstLine = size_t(m_firstLines[paragraph]);
+        ParagraphLayout layout(*m_content, paragraph, m_width, m_tops[firstLine]);
+        if (spans) {
+            const size_t count = std::min(size_t(kDrawnLines), spans->size() - size_t(from));
+            layout.drawLines(spans->data() + from, m_tops.data() + firstLine + from,
+                             m_heights.data() + firstLine + from, count, m_drawn);
+        } else {
+            // The same paragraph laid out the same way as before gives the same lines.
+            layout.run({nullptr, nullptr, nullptr, &m_drawn});
+        }
     }
-    const size_t index = size_t(line - m_firstLines[paragraph]);
+    const size_t drawnIndex = size_t(index - from);
     static const TRpRichGlyphLine kNoLine;
-    return index < m_drawn.size() ? m_drawn[index] : kNoLine;
+    return drawnIndex < m_drawn.size() ? m_drawn[drawnIndex] : kNoLine;
+}
+
+const std::vector<TRpRichGlyphText::Span>* TRpRichGlyphText::spansOf(size_t paragraph) const
+{
+    const auto found = std::lower_bound(m_longParagraphs.begin(), m_longParagraphs.end(), paragraph,
+                                        [](const auto& entry, size_t p) { return entry.first < p; });
+    return found != m_longParagraphs.end() && found->first == paragraph ? &found->second : nullptr;
 }
 
 size_t TRpRichGlyphText::heldBytes() const
 {
+    size_t spans = m_longParagraphs.capacity() * sizeof(m_longParagraphs[0]);
+    for (const auto& entry : m_longParagraphs)
+        spans += entry.second.capacity() * sizeof(Span);
     return sizeof(*this) + m_content->heldBytes() + m_tops.capacity() * sizeof(double)
-        + m_heights.capacity() * sizeof(float) + m_firstLines.capacity() * sizeof(qint32) + linesBytes(m_kept)
-        + linesBytes(m_drawn);
+        + m_heights.capacity() * sizeof(float) + m_firstLines.capacity() * sizeof(qint32) + spans
+        + linesBytes(m_kept) + linesBytes(m_drawn);
 }
 
 size_t TRpRichGlyphText::linesBytes(const std::vector<TRpRichGlyphLine>& lines)
@@ -438,6 +647,7 @@ size_t TRpRichGlyphText::linesBytes(const std::vector<TRpRichGlyphLine>& lines)
     for (const TRpRichGlyphLine& line : lines) {
         bytes += size_t(line.text.capacity()) * sizeof(QChar) + line.parts.capacity() * sizeof(TRpRichGlyphLine::Part);
         for (const TRpRichGlyphLine::Part& part : line.parts) {
+            bytes += part.fonts.capacity() * sizeof(QFont);
             for (const TRpGlyphRun& run : part.glyphs.runs)
                 bytes += sizeof(TRpGlyphRun) + size_t(run.glyphs.capacity()) * sizeof(quint32)
                     + size_t(run.positions.capacity()) * sizeof(QPointF)

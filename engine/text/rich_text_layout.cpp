@@ -4,6 +4,7 @@
 #include "engine/text/rtf_reader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -147,13 +148,14 @@ void TRpRichTextLayout::draw(QPainter& painter, IRpGlyphPainter* glyphs, const Q
     if (first < 0 || first >= last || last > lineCount())
         return;
     if (m_glyphLinesOnly) {
-        if (!glyphs)
-            return;
         painter.save();
         painter.translate(origin);
         painter.scale(factorX * kNativePerPixel, factorY * kNativePerPixel);
         painter.translate(0, -m_glyphText.lineTop(first));
-        drawGlyphLines(*glyphs, first, last, textColor);
+        if (glyphs)
+            drawGlyphLines(*glyphs, first, last, textColor);
+        else
+            paintGlyphLines(painter, first, last, textColor);
         painter.restore();
         return;
     }
@@ -186,6 +188,52 @@ void TRpRichTextLayout::drawGlyphLines(IRpGlyphPainter& glyphs, int first, int l
         for (const TRpRichGlyphLine::Part& part : line.parts)
             glyphs.drawGlyphLine(line.penStart, part.glyphs, part.color.isValid() ? part.color : textColor);
     }
+}
+
+// A painter draws the same glyphs at the same places. A recorded page (a QPicture) keeps
+// glyphs only as outlines, many times the room of their text, so it is given each run as
+// a line of text laid out as the document lays out its lines, which is what it keeps of
+// a document's lines too.
+void TRpRichTextLayout::paintGlyphLines(QPainter& painter, int first, int last, const QColor& textColor) const
+{
+    const bool recorded = painter.device() && painter.device()->devType() == QInternal::Picture;
+    painter.setBrush(Qt::NoBrush);
+    for (int i = first; i < last; ++i) {
+        const TRpRichGlyphLine& line = m_glyphText.line(i);
+        for (const TRpRichGlyphLine::Part& part : line.parts) {
+            painter.setPen(part.color.isValid() ? part.color : textColor);
+            for (qsizetype r = 0; r < part.glyphs.runs.size(); ++r) {
+                const TRpGlyphRun& run = part.glyphs.runs[r];
+                if (run.glyphs.isEmpty())
+                    continue;
+                const QPointF start = line.penStart + run.positions.first();
+                if (recorded && size_t(r) < part.fonts.size()) {
+                    drawRunText(painter, start, part.fonts[size_t(r)],
+                                QString::fromUcs4(run.characters.constData(), run.characters.size()));
+                    continue;
+                }
+                QGlyphRun glyphRun;
+                glyphRun.setRawFont(run.font);
+                glyphRun.setGlyphIndexes(run.glyphs);
+                glyphRun.setPositions(run.positions);
+                painter.drawGlyphRun(line.penStart, glyphRun);
+            }
+        }
+    }
+}
+
+void TRpRichTextLayout::drawRunText(QPainter& painter, const QPointF& baselineStart, const QFont& font,
+                                    const QString& text) const
+{
+    QTextLayout layout(text, font, m_device.get());
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    layout.draw(&painter, QPointF(baselineStart.x(), baselineStart.y() - line.ascent()));
 }
 
 TRpRichTextLayout::LineText TRpRichTextLayout::lineText(int line) const

@@ -1,9 +1,9 @@
 // Rich text laid out for printing: a QTextDocument laid out once at a fixed resolution
 // and a given width in native units (tenths of a millimetre), so that lines break the
 // same way on every destination; its lines can then be printed a range at a time, so
-// that the text continues on the next band print, column or page. For devices that draw
-// glyph lines, most rich text is laid out without the document, into the same lines
-// (see rich_glyph_lines.h), which is several times faster.
+// that the text continues on the next band print, column or page. Most rich text can be
+// laid out without the document, straight into the same lines (see rich_glyph_lines.h),
+// which is several times faster and takes a few bytes a line, and every device draws them.
 #pragma once
 
 #include "engine/text/rich_glyph_lines.h"
@@ -47,21 +47,20 @@ public:
     // to the end of paragraph `paragraphLimit` and answers whether it took the whole text.
     void fillShowing(double width, double height, const QByteArray& source, const QFont& defaultFont,
                      const std::function<bool(QTextDocument&, qint64 paragraphLimit)>& fillUpTo);
-    // Lays out `source` (see TRpRichGlyphText) straight into glyph lines, which only a
-    // glyph painter draws; false when the text needs the document, which is left as it was.
+    // Lays out `source` (see TRpRichGlyphText) straight into glyph lines; false when the
+    // text needs the document, which is left as it was.
     bool fillGlyphLines(double width, const QByteArray& source, const QFont& defaultFont, Qt::Alignment plainAlignment);
     // Lays the document out `width` native units wide and lists its lines. `source`
     // names what the document was filled from, so that a print of the same text at the
     // same width can keep this layout (see holds).
     void layOut(double width, const QByteArray& source = {});
     // Whether the layout holds `source` filled with `defaultFont` and laid out `width`
-    // wide, in a form that can be drawn with or without a glyph painter as `glyphPainter` says,
-    // with the lines of the whole text down to `height` native units.
-    bool holds(const QByteArray& source, double width, const QFont& defaultFont, bool glyphPainter,
+    // wide, with the lines of the whole text down to `height` native units.
+    bool holds(const QByteArray& source, double width, const QFont& defaultFont,
                double height = std::numeric_limits<double>::infinity()) const
     {
-        return m_laidOut && width == m_width && source == m_source && (glyphPainter || !m_glyphLinesOnly)
-            && defaultFont == m_defaultFont && m_shownHeight >= height;
+        return m_laidOut && width == m_width && source == m_source && defaultFont == m_defaultFont
+            && m_shownHeight >= height;
     }
 
     int lineCount() const { return m_glyphLinesOnly ? m_glyphText.lineCount() : int(m_lines.size()); }
@@ -73,7 +72,8 @@ public:
 
     // Draws lines [first, last) so that the top of line `first` is at `origin` (device
     // pixels), scaled by the device's pixels per native unit; text without a colour of its
-    // own takes `textColor`. Glyph lines need the painter's glyph painter.
+    // own takes `textColor`. Glyph lines go through the device's glyph painter when it has
+    // one, through the painter otherwise.
     void draw(QPainter& painter, IRpGlyphPainter* glyphs, const QPointF& origin, double factorX, double factorY,
               int first, int last, const QColor& textColor) const;
 
@@ -84,6 +84,8 @@ private:
     void setWidth(double width);
     void listLines();
     void drawGlyphLines(IRpGlyphPainter& glyphs, int first, int last, const QColor& textColor) const;
+    void paintGlyphLines(QPainter& painter, int first, int last, const QColor& textColor) const;
+    void drawRunText(QPainter& painter, const QPointF& baselineStart, const QFont& font, const QString& text) const;
 
     struct Line {
         int block;

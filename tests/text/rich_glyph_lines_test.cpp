@@ -9,7 +9,9 @@
 
 #include <QRegularExpression>
 #include <QPaintEngine>
+#include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -163,9 +165,22 @@ const Case kTaken[] = {
     // Long enough that its lines' glyphs are laid out again when drawn, not kept.
     {"many paragraphs", kHeader + "\\pard\\qc\\f0\\fs20 " + (kLongText + "\\par ").repeated(40) + "\\pard\\cf1 " +
                             kLongText + "\\par}"},
+    // Paragraphs long enough to be measured and drawn a part at a time.
+    {"long paragraphs", kHeader + "\\pard\\qr\\f0\\fs20 " + (kLongText + " ").repeated(60) + "\\cf1\\f1 " +
+                            (kLongText + " ").repeated(750) + "\\cf0\\f0 end\\par\\pard " + kLongText + "\\par}"},
 };
 
 const double kWidths[] = {1800, 1500, 1111, 900, 700, 555, 430};
+
+// Lays the text out `width` wide through the document and into glyph lines; false when the
+// glyph lines leave it to the document.
+bool layOutBoth(const Case& text, double width, TRpRichTextLayout& fromDocument, TRpRichTextLayout& glyphLines)
+{
+    fromDocument.fill(width, text.source, reportFont(), [&](QTextDocument& document) {
+        fillDocument(document, text.source, text.plainAlignment);
+    });
+    return glyphLines.fillGlyphLines(width, text.source, reportFont(), text.plainAlignment);
+}
 
 class RichGlyphLines : public testing::TestWithParam<Case> {};
 
@@ -175,13 +190,9 @@ TEST_P(RichGlyphLines, PrintEveryGlyphWhereTheDocumentPrintsIt)
     int taken = 0;
     for (const double width : kWidths) {
         SCOPED_TRACE(width);
-        TRpRichTextLayout fromDocument;
-        fromDocument.fill(width, text.source, reportFont(), [&](QTextDocument& document) {
-            fillDocument(document, text.source, text.plainAlignment);
-        });
-        TRpRichTextLayout glyphLines;
-        if (!glyphLines.fillGlyphLines(width, text.source, reportFont(), text.plainAlignment))
-            continue; // a line break too close to call
+        TRpRichTextLayout fromDocument, glyphLines;
+        if (!layOutBoth(text, width, fromDocument, glyphLines))
+            continue;
         ++taken;
         ASSERT_EQ(glyphLines.lineCount(), fromDocument.lineCount());
         for (int line = 0; line < glyphLines.lineCount(); ++line) {
@@ -202,7 +213,7 @@ TEST_P(RichGlyphLines, PrintEveryGlyphWhereTheDocumentPrintsIt)
             EXPECT_NEAR(actual[i].at.y(), expected[i].at.y(), 0.05) << actual[i] << " against " << expected[i];
         }
     }
-    EXPECT_GE(taken, 5) << "the glyph lines took the text at too few widths";
+    EXPECT_EQ(taken, int(std::size(kWidths))) << "the glyph lines left the text to the document";
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RichGlyphLines, testing::ValuesIn(kTaken),
@@ -211,6 +222,87 @@ INSTANTIATE_TEST_SUITE_P(Texts, RichGlyphLines, testing::ValuesIn(kTaken),
                              name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QString());
                              return name.toStdString();
                          });
+
+// The page as a device without its own glyph drawing shows it: drawn straight onto an
+// image at 150 dpi, or recorded as the preview's pages are, at the screen's resolution,
+// and shown at 150 dpi as the preview shows them zoomed.
+QImage painted(const TRpRichTextLayout& layout, bool recorded)
+{
+    constexpr int kImageDpi = 150;
+    QImage image(1150, 700, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPicture page;
+    QPainter painter;
+    if (recorded) {
+        painter.begin(&page);
+    } else {
+        image.setDotsPerMeterX(int(std::lround(kImageDpi / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(kImageDpi / 0.0254)));
+        painter.begin(&image);
+    }
+    const double factor = painter.device()->logicalDpiX() / TRpRichTextLayout::kNativePerInch;
+    layout.draw(painter, nullptr, QPointF(10, 15), factor, factor, 0, layout.lineCount(), QColor(10, 20, 30));
+    painter.end();
+    if (recorded) {
+        QPainter onImage(&image);
+        onImage.scale(kImageDpi / double(page.logicalDpiX()), kImageDpi / double(page.logicalDpiY()));
+        onImage.drawPicture(0, 0, page);
+    }
+    return image;
+}
+
+// The ink of `a` and `b` as far as it lies where the other has none, against all their ink.
+double inkApart(const QImage& a, const QImage& b)
+{
+    double ink = 0, apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int inkA = 255 - qGray(lineA[x]);
+            const int inkB = 255 - qGray(lineB[x]);
+            ink += std::max(inkA, inkB);
+            apart += std::abs(inkA - inkB);
+        }
+    }
+    return ink > 0 ? apart / ink : 0;
+}
+
+bool hasInk(const QImage& image)
+{
+    QImage blank(image.size(), image.format());
+    blank.fill(Qt::white);
+    return image != blank;
+}
+
+// A device that draws no glyph lines of its own (the preview's recorded pages, a printer,
+// an image) shows the glyph lines as the document's lines show, and a recorded page keeps
+// text, not glyph outlines.
+TEST_P(RichGlyphLines, ShowOnEveryDeviceAsTheDocumentShows)
+{
+    const Case& text = GetParam();
+    for (const double width : {1800.0, 700.0}) {
+        SCOPED_TRACE(width);
+        TRpRichTextLayout fromDocument, glyphLines;
+        if (!layOutBoth(text, width, fromDocument, glyphLines))
+            continue;
+        for (const bool recorded : {false, true}) {
+            SCOPED_TRACE(recorded ? "recorded" : "drawn");
+            const QImage expected = painted(fromDocument, recorded);
+            const QImage actual = painted(glyphLines, recorded);
+            ASSERT_TRUE(hasInk(actual));
+            // A recorded page keeps text, which is laid out again where it is shown, so a
+            // glyph may land a fraction of a pixel away.
+            EXPECT_LT(inkApart(actual, expected), recorded ? 0.03 : 0.01);
+        }
+        QPicture documentPage, glyphPage;
+        for (auto [layout, page] : {std::pair{&fromDocument, &documentPage}, std::pair{&glyphLines, &glyphPage}}) {
+            QPainter painter(page);
+            layout->draw(painter, nullptr, QPointF(40, 60), 1, 1, 0, layout->lineCount(), Qt::black);
+        }
+        EXPECT_LT(glyphPage.size(), documentPage.size() * 3 / 2) << "glyphs recorded as outlines";
+    }
+}
 
 // A laid-out text holds a few numbers per paragraph and line beside the text itself, not
 // every line's glyphs: millions of paragraphs fit in memory, and drawing them keeps
@@ -262,7 +354,7 @@ TEST(RichGlyphLinesLeaveToTheDocument, TextTheyCannotDraw)
     for (const auto& [name, source] : cases) {
         TRpRichTextLayout layout;
         EXPECT_FALSE(layout.fillGlyphLines(250, source, reportFont(), Qt::AlignLeft)) << name;
-        EXPECT_FALSE(layout.holds(source, 250, reportFont(), true)) << name;
+        EXPECT_FALSE(layout.holds(source, 250, reportFont())) << name;
     }
 }
 
@@ -288,11 +380,10 @@ TEST(RichGlyphLinesLeaveToTheDocument, ALayoutHoldsOnlyWhatItWasFilledWith)
     ASSERT_TRUE(layout.fillGlyphLines(1000, text, reportFont(), Qt::AlignLeft));
     QFont larger = reportFont();
     larger.setPointSizeF(12);
-    EXPECT_TRUE(layout.holds(text, 1000, reportFont(), true));
-    EXPECT_FALSE(layout.holds(text, 1000, reportFont(), false)) << "glyph lines need a glyph painter";
-    EXPECT_FALSE(layout.holds(text, 999, reportFont(), true));
-    EXPECT_FALSE(layout.holds(text, 1000, larger, true));
-    EXPECT_FALSE(layout.holds(text + " ", 1000, reportFont(), true));
+    EXPECT_TRUE(layout.holds(text, 1000, reportFont()));
+    EXPECT_FALSE(layout.holds(text, 999, reportFont()));
+    EXPECT_FALSE(layout.holds(text, 1000, larger));
+    EXPECT_FALSE(layout.holds(text + " ", 1000, reportFont()));
 }
 
 } // namespace
