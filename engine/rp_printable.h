@@ -471,9 +471,14 @@ public:
 private:
     class LinePrinter;
 
+    void layOut(TRpPrintContext& context, double shown);
+    // Lays out more of a text whose lines so far have all printed; false when it has no more.
+    bool layOutFurther(TRpPrintContext& context);
+
     TAlignment m_alignment = TAlignment::taLeftJustify;
     bool m_autoStretch = false;
     std::unique_ptr<TRpRichTextLayout> m_layout;
+    QByteArray m_printedText;
     int m_nextLine = 0;
 };
 

@@ -23,6 +23,11 @@ namespace {
 
 // More than a line may reach past the control's bottom and still print (native units).
 constexpr double kShownSlack = 1;
+// A stretching text the document lays out is laid out this far down at first (native
+// units, about a page), and twice as far each time printing reaches the end of its
+// lines: it takes room for what prints of it, not for all of it, which matters for text
+// of millions of paragraphs that a band's page limit stops long before their end.
+constexpr double kFirstStretchHeight = 3000;
 
 // Where the first `count` lines of plain text end (before the end of the last of them).
 qsizetype plainLinesEnd(const QByteArray& text, qint64 count)
@@ -61,11 +66,15 @@ public:
                                  m_control.color().toQColor());
         const TRpRichTextLayout& layout = *m_control.m_layout;
         const int first = m_control.m_nextLine;
+        while (first >= layout.lineCount() && m_control.layOutFurther(m_context)) {
+        }
         const double textTop = m_area.top() + m_insetTop;
         const double sliceTop = first < layout.lineCount() ? layout.lineTop(first) : 0;
         int next = first;
-        while (next < layout.lineCount() && area.reach(textTop + layout.lineBottom(next) - sliceTop))
-            ++next;
+        do {
+            while (next < layout.lineCount() && area.reach(textTop + layout.lineBottom(next) - sliceTop))
+                ++next;
+        } while (next == layout.lineCount() && m_control.layOutFurther(m_context));
         if (next > first) {
             draw(first, next, textTop);
             exportLines(first, next, textTop - sliceTop);
@@ -167,6 +176,7 @@ void TRpCustomRichText::unprepare()
 {
     TRpPrintable::unprepare();
     m_layout.reset();
+    m_printedText.clear();
     m_nextLine = 0;
 }
 
@@ -178,34 +188,48 @@ void TRpCustomRichText::print(TRpPrintContext& context, double x, double y)
         m_layout = std::make_unique<TRpRichTextLayout>();
     const bool continuing = !finished();
     if (!continuing) {
-        // Text that is the same for every record is laid out once.
-        const QByteArray text = richText(&context);
-        const TRpFrame& frame = *this->frame();
-        const double insets = (frame.drawLeft() ? frameLineWidth() : 0) + (frame.drawRight() ? frameLineWidth() : 0);
-        const double width = size()->nativeValue(TRpPrintableSize::WidthValue) - insets;
-        const QFont defaultFont = font()->toQFont();
         // Without stretching, only the lines within the control's height print, and only
-        // the paragraphs down to them need laying out in a document. Text that may print
-        // whole, and anything a device with its own glyph drawing prints, is laid out
-        // without a document where it can be: a document holds kilobytes a paragraph.
-        const double shown = autoStretch() ? std::numeric_limits<double>::infinity()
-                                           : size()->nativeValue(TRpPrintableSize::HeightValue) + kShownSlack;
-        const bool glyphLines = autoStretch() || (context.sink() && context.sink()->glyphPainter());
-        if (!m_layout->holds(text, width, defaultFont, shown)) {
-            const Qt::Alignment plainAlignment = rpdraw::toQtAlignment(alignment());
-            if (!glyphLines || !m_layout->fillGlyphLines(width, text, defaultFont, plainAlignment))
-                m_layout->fillShowing(width, shown, text, defaultFont, [&](QTextDocument& document, qint64 limit) {
-                    return fillDocument(document, text, limit);
-                });
-        }
+        // the paragraphs down to them need laying out in a document.
+        m_printedText = richText(&context);
+        layOut(context, autoStretch() ? kFirstStretchHeight
+                                      : size()->nativeValue(TRpPrintableSize::HeightValue) + kShownSlack);
         m_nextLine = 0;
     }
     LinePrinter printer(*this, context, x, y);
     const QRectF covered = printer.run();
-    const bool allPrinted = m_nextLine >= m_layout->lineCount();
+    const bool allPrinted = m_nextLine >= m_layout->lineCount() && m_layout->holdsAll();
     // A continuation that cannot place a single line on a fresh column never will.
     setFinished(allPrinted || !autoStretch() || (continuing && !printer.madeProgress()));
     drawFrame(context, covered);
+}
+
+// Lays out the text printed now, with the lines of the whole text down to `shown` native
+// units at least. Text that stretches, and anything a device with its own glyph drawing
+// prints, is laid out without a document where it can be: a document holds hundreds of
+// bytes a paragraph. Text that is the same for every record is laid out once.
+void TRpCustomRichText::layOut(TRpPrintContext& context, double shown)
+{
+    const TRpFrame& frame = *this->frame();
+    const double insets = (frame.drawLeft() ? frameLineWidth() : 0) + (frame.drawRight() ? frameLineWidth() : 0);
+    const double width = size()->nativeValue(TRpPrintableSize::WidthValue) - insets;
+    const QFont defaultFont = font()->toQFont();
+    if (m_layout->holds(m_printedText, width, defaultFont, shown))
+        return;
+    const bool glyphLines = autoStretch() || (context.sink() && context.sink()->glyphPainter());
+    const Qt::Alignment plainAlignment = rpdraw::toQtAlignment(alignment());
+    if (glyphLines && m_layout->fillGlyphLines(width, m_printedText, defaultFont, plainAlignment))
+        return;
+    m_layout->fillShowing(width, shown, m_printedText, defaultFont, [&](QTextDocument& document, qint64 limit) {
+        return fillDocument(document, m_printedText, limit);
+    });
+}
+
+bool TRpCustomRichText::layOutFurther(TRpPrintContext& context)
+{
+    if (m_layout->holdsAll())
+        return false;
+    layOut(context, std::max(kFirstStretchHeight, m_layout->shownHeight() * 2));
+    return true;
 }
 
 QByteArray TRpRichText::richText(TRpPrintContext*) const

@@ -1,15 +1,16 @@
 // The rich text memory benchmark: the peak memory velmor-run takes to print a report whose
 // rich text control holds a large text, against the size of that text, for two texts:
-// millions of empty paragraphs of RTF, and a hundred megabytes of plain text in lines of
-// ordinary words, or in one paragraph. The control either prints what fits of the text on one page, into a
+// millions of empty paragraphs of RTF, left-aligned or justified (which needs the text
+// document), and a hundred megabytes of plain text in lines of ordinary words, or in one
+// paragraph. The control either prints what fits of the text on one page, into a
 // PDF, or stretches to print all of it, page after page, into the pages the preview shows
 // (a prepared report) and into a text export. The reports are written here, not kept in
 // the repository.
 //
 // velmor_richtext_memory_bench RUNNER             every report through RUNNER
 // velmor_richtext_memory_bench --write KIND FILE  only writes a report (KIND: paragraphs,
-//                                                 plain, paragraph; the first two also
-//                                                 with -whole after it
+//                                                 plain, paragraph, justified; all but
+//                                                 paragraph also with -whole after it
 //                                                 for the stretching control), to
 //                                                 measure by other means
 // velmor_richtext_memory_bench --design FILE      opens a report and paints its page as the
@@ -46,9 +47,10 @@ constexpr qsizetype kPlainBytes = 100'000'000;
 constexpr int kWholeEmptyParagraphs = 400'000;
 constexpr qsizetype kWholePlainBytes = 25'000'000;
 
-QByteArray emptyParagraphs(int count)
+QByteArray emptyParagraphs(int count, const QByteArray& paragraphFormat = {})
 {
-    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 " + QByteArray("\\par ").repeated(count) + "}";
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard" + paragraphFormat + "\\f0\\fs20 "
+        + QByteArray("\\par ").repeated(count) + "}";
 }
 
 QByteArray plainText(qsizetype bytes, char lineEnd = '\n')
@@ -67,6 +69,11 @@ QByteArray textOf(const QString& kind)
         return plainText(kPlainBytes);
     if (kind == QLatin1String("paragraph"))
         return plainText(kPlainBytes, ' ');
+    // Justified text needs the text document.
+    if (kind == QLatin1String("justified"))
+        return emptyParagraphs(kEmptyParagraphs, "\\qj");
+    if (kind == QLatin1String("justified") + kWhole)
+        return emptyParagraphs(kWholeEmptyParagraphs, "\\qj");
     if (kind == QLatin1String("paragraphs") + kWhole)
         return emptyParagraphs(kWholeEmptyParagraphs);
     if (kind == QLatin1String("plain") + kWhole)
@@ -194,11 +201,12 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     std::printf("velmor-run on one rich text control, peak resident memory\n");
-    for (const QString& kind : {QStringLiteral("paragraphs"), QStringLiteral("plain"), QStringLiteral("paragraph")}) {
+    for (const QString& kind : {QStringLiteral("paragraphs"), QStringLiteral("plain"), QStringLiteral("paragraph"),
+                                QStringLiteral("justified")}) {
         if (!measure(arguments[1], kind, QStringLiteral("pdf"), dir))
             return 1;
     }
-    for (const QString& kind : {QStringLiteral("paragraphs"), QStringLiteral("plain")}) {
+    for (const QString& kind : {QStringLiteral("paragraphs"), QStringLiteral("plain"), QStringLiteral("justified")}) {
         for (const QString& output : {QStringLiteral("rpp"), QStringLiteral("txt")}) {
             if (!measure(arguments[1], kind + kWhole, output, dir))
                 return 1;

@@ -51,6 +51,7 @@ void TRpRichTextLayout::layOut(double width, const QByteArray& source)
     m_source = source;
     m_width = width;
     m_shownHeight = kWholeText;
+    m_paragraphLimit = 0;
     m_laidOut = true;
     setWidth(width);
     listLines();
@@ -84,12 +85,19 @@ void TRpRichTextLayout::fillShowing(double width, double height, const QByteArra
 {
     // Each try reads four times the paragraphs of the one before, so that all the tries
     // together take little more than the last; the text ends long before the count could.
-    for (qint64 limit = height < kWholeText ? kFirstParagraphs : std::numeric_limits<qint64>::max();; limit *= 4) {
+    // Laying out further down the same text starts from twice the paragraphs laid out.
+    const bool further = m_laidOut && !m_glyphLinesOnly && m_paragraphLimit > 0 && width == m_width
+        && source == m_source && defaultFont == m_defaultFont;
+    qint64 limit = further ? m_paragraphLimit * 2 : kFirstParagraphs;
+    if (height == kWholeText)
+        limit = std::numeric_limits<qint64>::max();
+    for (;; limit = limit > std::numeric_limits<qint64>::max() / 4 ? std::numeric_limits<qint64>::max() : limit * 4) {
         bool whole = false;
         fill(width, source, defaultFont, [&](QTextDocument& document) { whole = fillUpTo(document, limit); });
         // Whatever follows the paragraphs laid out starts below their last line.
         const int lines = lineCount();
         m_shownHeight = whole ? kWholeText : (lines > 0 ? lineBottom(lines - 1) : 0);
+        m_paragraphLimit = whole ? 0 : limit;
         if (m_shownHeight >= height)
             return;
     }
@@ -107,6 +115,7 @@ bool TRpRichTextLayout::fillGlyphLines(double width, const QByteArray& source, c
     m_defaultFont = defaultFont;
     m_width = width;
     m_shownHeight = kWholeText;
+    m_paragraphLimit = 0;
     m_laidOut = true;
     // The document's lines go, and the document's text with them.
     m_lines = {};

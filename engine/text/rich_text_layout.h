@@ -64,6 +64,9 @@ public:
     }
 
     int lineCount() const { return m_glyphLinesOnly ? m_glyphText.lineCount() : int(m_lines.size()); }
+    // Whether the lines are those of the whole text, and else how far down they are.
+    bool holdsAll() const { return m_shownHeight == std::numeric_limits<double>::infinity(); }
+    double shownHeight() const { return m_shownHeight; }
     // Top and bottom of a line in native units from the top of the document.
     double lineTop(int line) const;
     double lineBottom(int line) const;
@@ -103,5 +106,6 @@ private:
     QFont m_defaultFont;
     double m_width = 0;
     double m_shownHeight = 0; // native units down to which the lines are those of the whole text
+    qint64 m_paragraphLimit = 0; // the paragraphs the document holds, when not the whole text
     bool m_laidOut = false;
 };

@@ -94,18 +94,45 @@ TEST_F(RichTextRuns, EveryRichTextControlPrintsItsTextIntoThePdf)
     EXPECT_FALSE(text.contains(QLatin1String("rtf1"))) << text.toStdString();
 }
 
+// Over many pages, into the PDF, the pages the preview shows (a prepared report, turned
+// into a PDF to be read) and the text export, whether the text is laid out straight into
+// lines or needs the document (justified text), which is laid out a part at a time.
 TEST_F(RichTextRuns, StretchingRichTextContinuesOverThePageBreakWithEveryParagraphOnce)
 {
-    Report built;
-    TRpBand* detail = detailOver(built, QStringLiteral("WHERE ID = 1"), 100);
-    auto* rich = built.add<TVelRpRichText>(detail, QStringLiteral("Long"), 0, 0, 1500, 90);
-    rich->setRtf(paragraphsRtf(150));
-    rich->setAutoStretch(true);
+    for (const bool justified : {false, true}) {
+        SCOPED_TRACE(justified ? "justified" : "left");
+        const int count = justified ? 900 : 150;
+        QByteArray rtf = paragraphsRtf(count);
+        if (justified)
+            rtf.replace("\\pard", "\\pard\\qj");
+        Report built;
+        TRpBand* detail = detailOver(built, QStringLiteral("WHERE ID = 1"), 100);
+        auto* rich = built.add<TVelRpRichText>(detail, QStringLiteral("Long"), 0, 0, 1500, 90);
+        rich->setRtf(rtf);
+        rich->setAutoStretch(true);
+        const QString report = path("long.vtx");
+        built.save(report);
 
-    const QString pdf = runToPdf(built, "long");
-    EXPECT_GE(runnertest::pdfPages(pdf), 2);
-    const QStringList found = tokens(runnertest::pdfText(pdf), QStringLiteral("Paragraph (\\d{3})"));
-    EXPECT_EQ(found, paragraphNumbers(150)) << found.join(QLatin1Char(',')).toStdString();
+        const QString pdf = path("long.pdf");
+        const QString pages = path("long.rpp");
+        const QString pagesPdf = path("pages.pdf");
+        const QString exported = path("long.txt");
+        for (const QStringList& arguments : {QStringList{QStringLiteral("--pdf"), pdf, report},
+                                             QStringList{QStringLiteral("--rpp"), pages, report},
+                                             QStringList{QStringLiteral("--pdf"), pagesPdf, pages},
+                                             QStringList{QStringLiteral("--export"), QStringLiteral("txt"), exported, report}}) {
+            const runnertest::RunResult result = runnertest::run(arguments);
+            ASSERT_EQ(result.exitCode, 0) << arguments.join(QLatin1Char(' ')).toStdString() << ": " << result.err.toStdString();
+        }
+        EXPECT_GE(runnertest::pdfPages(pdf), justified ? 10 : 2);
+        const QString pattern = QStringLiteral("Paragraph (\\d{3})");
+        for (const auto& [what, text] : {std::pair{"pdf", runnertest::pdfText(pdf)},
+                                          std::pair{"preview pages", runnertest::pdfText(pagesPdf)},
+                                          std::pair{"text export", QString::fromUtf8(testsupport::readFile(exported))}}) {
+            const QStringList found = tokens(text, pattern);
+            EXPECT_EQ(found, paragraphNumbers(count)) << what << ": " << found.join(QLatin1Char(',')).toStdString();
+        }
+    }
 }
 
 TEST_F(RichTextRuns, EachRecordStretchesOverPagesAndTheNextRecordStartsItsTextAfresh)
