@@ -515,7 +515,9 @@ void TRpPass::printBandBody(TRpCustomBand* band)
     bool firstIteration = true;
     for (int continuation = 0;; ++continuation) {
         if (continuation > kMaxBandContinuations)
-            throw EVelError(QStringLiteral("Band %1 cannot be printed: a control never fits on a page").arg(band->name()));
+            throw EVelError(QStringLiteral("Band %1 cannot be printed: its controls go on over more than %2 pages")
+                                .arg(band->name())
+                                .arg(kMaxBandContinuations));
         if (m_finalPass)
             drawBandBackground(band, height);
         bool allDone = true;

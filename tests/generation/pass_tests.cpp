@@ -264,6 +264,21 @@ TEST_F(GenerationTest, StretchingControlContinuesOnTheNextPageAlone)
     EXPECT_GT(summary[0].y, 100 + 100);
 }
 
+// A control that would go on for ever stops the pass with a message naming its band.
+TEST_F(GenerationTest, AControlThatNeverEndsStopsThePassAfterTenThousandPages)
+{
+    TProbe* endless = addProbe(addBand(QStringLiteral("Detail"), TRpBandType::rbDetail, 100), QStringLiteral("E"));
+    endless->neededHeight = 1e12;
+    report->handlers().onNeedData = records(1);
+    try {
+        runPass();
+        FAIL() << "the pass ended";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Band Detail cannot be printed: its controls go on over more than 10000 pages");
+    }
+    EXPECT_GT(hitsOf(QStringLiteral("E")).size(), 10000u);
+}
+
 namespace {
 
 // Asks its band for more room once per entry of `requests` when it prints.
