@@ -23,6 +23,7 @@
 #include "design/question_window.h"
 #include "design/selection_list.h"
 #include "data/dataset.h"
+#include "data/statement_cancel.h"
 #include "data/temporarily_open.h"
 #include "document/document_messages.h"
 #include "document/new_document.h"
@@ -456,6 +457,9 @@ void TVelDesignWindow::rebuildFieldList()
     const TTemporarilyOpen open(dataSets);
     for (TDataSet* dataSet : dataSets)
         m_fieldList += fielddescriptions::entriesFor(dataSet, m_document.get());
+    // A list the person stopped is not the document's: it is read again next time.
+    if (statementcancel::workStopped())
+        m_fieldListValid = false;
 }
 
 // ---- zoom -----------------------------------------------------------------------------

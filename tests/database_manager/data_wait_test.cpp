@@ -1,0 +1,236 @@
+// A query the database never finishes, met while designing rather than in a run: a
+// control's field list and the manager's ShowData open the dataset, the "Waiting for
+// data" window comes up, and its Cancel stops the statement through the engine. The work
+// ends without a message, no dataset is left open, the saved report is as it was, and the
+// designer answers again.
+#include "database_manager_fixture.h"
+
+#include "data/data_notices.h"
+#include "data/odbc/ado_dataset.h"
+#include "data/statement_cancel.h"
+#include "data_ui/data_browser_window.h"
+#include "data_ui/data_wait_turn.h"
+#include "data_ui/data_wait_window.h"
+#include "design/design_geometry.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const QString kEndless = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                                        "SELECT COUNT(*) AS N FROM r");
+const QString kQuick = QStringLiteral("SELECT 1 AS N");
+
+template <class T>
+T* visibleWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<T*>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// Cancels the statements still running once its time is up, until it goes.
+class StatementWatchdog {
+public:
+    explicit StatementWatchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+              std::unique_lock lock(m_mutex);
+              if (m_finished.wait_for(lock, limit, [this] { return m_done; }))
+                  return;
+              // The work may go on to further statements: each is cancelled in turn.
+              do
+                  statementcancel::cancelRunning();
+              while (!m_finished.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_done; }));
+          })
+    {
+    }
+    ~StatementWatchdog()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_finished.notify_one();
+        m_thread.join();
+    }
+    StatementWatchdog(const StatementWatchdog&) = delete;
+    StatementWatchdog& operator=(const StatementWatchdog&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// An event loop that waits for events, as the designer's does between a person's actions.
+void comeToRest()
+{
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+class DataWaitTest : public DatabaseManagerTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseManagerTest::SetUp();
+        datawait::installInDesigner();
+        const auto record = [this](const QString& text) { notices.append(text); };
+        datanotices::setExceptionDisplay(record);
+        datanotices::setMessageDisplay(record);
+    }
+    void TearDown() override
+    {
+        datanotices::setExceptionDisplay({});
+        datanotices::setMessageDisplay({});
+        datawait::uninstall();
+        DatabaseManagerTest::TearDown();
+    }
+
+    struct Outcome {
+        bool waitWindowShown = false;
+        qint64 endedAfterCancel = -1; // milliseconds from Cancel to the end of the action
+        bool browserShown = false;
+    };
+
+    // Does what a person does in `action`, pressing Cancel in the waiting window once it
+    // shows. A data browser that comes up is closed again, so that the action ends.
+    Outcome cancelWhileWaiting(const std::function<void()>& action)
+    {
+        Outcome outcome;
+        QElapsedTimer sinceCancel;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* browser = visibleWindow<TfrmShowData>()) {
+                outcome.browserShown = true;
+                browser->reject();
+            }
+            if (auto* wait = visibleWindow<TfrmDataWait>(); wait && !outcome.waitWindowShown) {
+                outcome.waitWindowShown = true;
+                sinceCancel.start();
+                QTest::mouseClick(wait->findChild<QPushButton*>(QStringLiteral("Cancel")), Qt::LeftButton);
+            }
+        });
+        poll.start(20);
+        {
+            // Without a way to cancel, the statement is stopped from outside after a while,
+            // so that the test fails instead of hanging.
+            const StatementWatchdog watchdog(std::chrono::seconds(20));
+            action();
+        }
+        poll.stop();
+        if (sinceCancel.isValid())
+            outcome.endedAfterCancel = sinceCancel.elapsed();
+        return outcome;
+    }
+
+    // The report's query on the example database, over SQLite or SQLite through ODBC,
+    // with a field placed on the detail band from it and the report saved as it is.
+    TDataSet* addQuery(TVelDesignWindow* design, bool throughOdbc)
+    {
+        TDataSet* dataSet = nullptr;
+        if (throughOdbc) {
+            auto* ado = new TADOQuery(design->document());
+            ado->setNameUnchecked(QStringLiteral("OdbcQuery"));
+            ado->setConnectionString(QStringLiteral("DRIVER={SQLite3};Database=") + database);
+            ado->sql()->setText(kQuick);
+            dataSet = ado;
+            manager()->setTarget(design);
+            manager()->selectDataSet(ado);
+        } else {
+            dataSet = addCustomersQuery(kQuick);
+        }
+        if (dataSet)
+            field = placeField(design, dataSet, QStringLiteral("N"));
+        design->selectControls({});
+        QCoreApplication::processEvents();
+        return dataSet;
+    }
+
+    // The statement, shown by the manager's panel too, so that applying the panel keeps it.
+    void setStatement(TDataSet* dataSet, const QString& sql)
+    {
+        if (auto* query = qobject_cast<TQuery*>(dataSet))
+            query->sql()->setText(sql);
+        else if (auto* ado = qobject_cast<TADOQuery*>(dataSet))
+            ado->sql()->setText(sql);
+        if (TVelDsgnPanel* panel = manager()->currentPanel() ? manager()->currentPanel()->findDsgnPanel() : nullptr)
+            panel->componentToPanel();
+    }
+
+    QStringList notices;
+    TRpDBText* field = nullptr;
+};
+
+TEST_F(DataWaitTest, CancelStopsAnEndlessQueryOpenedForAFieldListOrShowData)
+{
+    struct Action {
+        const char* name;
+        std::function<void(TVelDesignWindow*)> run;
+    };
+    const std::vector<Action> actions = {
+        {"the field list of the selected control's editors",
+         [this](TVelDesignWindow* design) {
+             design->invalidateFieldList();
+             QTest::mouseClick(design->surface(), Qt::LeftButton, {}, designgeometry::offsetInReport(field) + QPoint(2, 2));
+         }},
+        {"ShowData", [this](TVelDesignWindow*) {
+             auto* show = child<QToolButton>("sbShowData");
+             QTest::mouseClick(show, Qt::LeftButton, {}, show->rect().center());
+         }},
+    };
+    for (const bool throughOdbc : {false, true}) {
+        TVelDesignWindow* design = newReportInManager();
+        TDataSet* query = addQuery(design, throughOdbc);
+        ASSERT_NE(query, nullptr);
+        ASSERT_NE(field, nullptr);
+        setStatement(query, kEndless);
+        design->undoStack()->setClean();
+        const QByteArray before = reportBytes(design);
+        const QString beforePath = dir.filePath(QStringLiteral("before.vtx"));
+        ASSERT_TRUE(design->saveToFile(beforePath));
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(throughOdbc ? "SQLite through ODBC, " : "SQLite, ") + action.name);
+            if (action.name == std::string("ShowData"))
+                manager()->selectDataSet(query);
+            notices.clear();
+            messages.clear();
+
+            const Outcome outcome = cancelWhileWaiting([&] { action.run(design); });
+
+            ASSERT_TRUE(outcome.waitWindowShown) << "the window to cancel from came up";
+            EXPECT_LT(outcome.endedAfterCancel, 10000) << "the statement stopped when Cancel was pressed";
+            EXPECT_FALSE(outcome.browserShown) << "nothing to show once stopped";
+            EXPECT_EQ(visibleWindow<TfrmDataWait>(), nullptr);
+            EXPECT_TRUE(notices.isEmpty()) << notices.join(u'|').toStdString();
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            EXPECT_FALSE(query->active());
+            EXPECT_TRUE(design->undoStack()->isClean());
+            EXPECT_EQ(reportBytes(design), before);
+
+            // At rest again, the designer runs statements as before.
+            comeToRest();
+            EXPECT_FALSE(statementcancel::workStopped());
+            setStatement(query, kQuick);
+            EXPECT_NO_THROW(query->open());
+            EXPECT_TRUE(query->active());
+            query->close();
+            setStatement(query, kEndless);
+        }
+        const QString path = dir.filePath(QStringLiteral("after.vtx"));
+        ASSERT_TRUE(design->saveToFile(path));
+        EXPECT_EQ(testsupport::readFile(path), testsupport::readFile(beforePath));
+        window->closeAllDocuments();
+    }
+}
