@@ -12,71 +12,13 @@
 #include "data_ui/data_wait_turn.h"
 #include "data_ui/data_wait_window.h"
 #include "design/design_geometry.h"
-
-#include <QElapsedTimer>
-#include <QEventLoop>
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include "support/data_wait_support.h"
 
 namespace {
 
 const QString kEndless = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
                                         "SELECT COUNT(*) AS N FROM r");
 const QString kQuick = QStringLiteral("SELECT 1 AS N");
-
-template <class T>
-T* visibleWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<T*>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
-// Cancels the statements still running once its time is up, until it goes.
-class StatementWatchdog {
-public:
-    explicit StatementWatchdog(std::chrono::seconds limit)
-        : m_thread([this, limit] {
-              std::unique_lock lock(m_mutex);
-              if (m_finished.wait_for(lock, limit, [this] { return m_done; }))
-                  return;
-              // The work may go on to further statements: each is cancelled in turn.
-              do
-                  statementcancel::cancelRunning();
-              while (!m_finished.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_done; }));
-          })
-    {
-    }
-    ~StatementWatchdog()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_finished.notify_one();
-        m_thread.join();
-    }
-    StatementWatchdog(const StatementWatchdog&) = delete;
-    StatementWatchdog& operator=(const StatementWatchdog&) = delete;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_finished;
-    bool m_done = false;
-    std::thread m_thread;
-};
-
-// An event loop that waits for events, as the designer's does between a person's actions.
-void comeToRest()
-{
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 } // namespace
 
@@ -98,40 +40,21 @@ protected:
         DatabaseManagerTest::TearDown();
     }
 
-    struct Outcome {
-        bool waitWindowShown = false;
-        qint64 endedAfterCancel = -1; // milliseconds from Cancel to the end of the action
+    struct Outcome : datawaittest::Outcome {
         bool browserShown = false;
     };
 
-    // Does what a person does in `action`, pressing Cancel in the waiting window once it
-    // shows. A data browser that comes up is closed again, so that the action ends.
-    Outcome cancelWhileWaiting(const std::function<void()>& action)
+    // Cancel is pressed once the waiting window shows; a data browser that comes up is
+    // closed again, so that the action ends.
+    static Outcome cancelWhileWaiting(const std::function<void()>& action)
     {
         Outcome outcome;
-        QElapsedTimer sinceCancel;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* browser = visibleWindow<TfrmShowData>()) {
+        static_cast<datawaittest::Outcome&>(outcome) = datawaittest::cancelWhileWaiting(action, [&outcome] {
+            if (auto* browser = datawaittest::visibleWindow<TfrmShowData>()) {
                 outcome.browserShown = true;
                 browser->reject();
             }
-            if (auto* wait = visibleWindow<TfrmDataWait>(); wait && !outcome.waitWindowShown) {
-                outcome.waitWindowShown = true;
-                sinceCancel.start();
-                QTest::mouseClick(wait->findChild<QPushButton*>(QStringLiteral("Cancel")), Qt::LeftButton);
-            }
         });
-        poll.start(20);
-        {
-            // Without a way to cancel, the statement is stopped from outside after a while,
-            // so that the test fails instead of hanging.
-            const StatementWatchdog watchdog(std::chrono::seconds(20));
-            action();
-        }
-        poll.stop();
-        if (sinceCancel.isValid())
-            outcome.endedAfterCancel = sinceCancel.elapsed();
         return outcome;
     }
 
@@ -212,7 +135,7 @@ TEST_F(DataWaitTest, CancelStopsAnEndlessQueryOpenedForAFieldListOrShowData)
             ASSERT_TRUE(outcome.waitWindowShown) << "the window to cancel from came up";
             EXPECT_LT(outcome.endedAfterCancel, 10000) << "the statement stopped when Cancel was pressed";
             EXPECT_FALSE(outcome.browserShown) << "nothing to show once stopped";
-            EXPECT_EQ(visibleWindow<TfrmDataWait>(), nullptr);
+            EXPECT_EQ(datawaittest::visibleWindow<TfrmDataWait>(), nullptr);
             EXPECT_TRUE(notices.isEmpty()) << notices.join(u'|').toStdString();
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
             EXPECT_FALSE(query->active());
@@ -220,7 +143,7 @@ TEST_F(DataWaitTest, CancelStopsAnEndlessQueryOpenedForAFieldListOrShowData)
             EXPECT_EQ(reportBytes(design), before);
 
             // At rest again, the designer runs statements as before.
-            comeToRest();
+            datawaittest::comeToRest();
             EXPECT_FALSE(statementcancel::workStopped());
             setStatement(query, kQuick);
             EXPECT_NO_THROW(query->open());
