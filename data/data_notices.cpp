@@ -46,7 +46,7 @@ void setBeep(std::function<void()> beep)
 // What fails after a person stopped the work is what they asked for, not news.
 void showException(const QString& message)
 {
-    if (statementcancel::workStopped())
+    if (statementcancel::failuresExpected())
         return;
     if (exceptionDisplay())
         exceptionDisplay()(message);
@@ -56,7 +56,7 @@ void showException(const QString& message)
 
 void showMessage(const QString& message)
 {
-    if (statementcancel::workStopped())
+    if (statementcancel::failuresExpected())
         return;
     if (messageDisplay())
         messageDisplay()(message);

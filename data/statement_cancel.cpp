@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -53,7 +54,7 @@ QString& refusal()
     return message;
 }
 
-bool g_workStopped = false;
+std::atomic<bool> g_workStopped = false;
 
 constexpr auto kStoppedMessage = "Cancelled";
 
@@ -113,6 +114,16 @@ void setWaitEnd(std::function<void()> end)
 QString refuseStatements(const QString& message)
 {
     return std::exchange(refusal(), message);
+}
+
+bool refusingStatements()
+{
+    return !refusal().isEmpty();
+}
+
+bool failuresExpected()
+{
+    return g_workStopped || refusingStatements();
 }
 
 void setWorkStopped(bool stopped)

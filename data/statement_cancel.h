@@ -55,11 +55,16 @@ void cancelRunning();
 // connection is busy), and the rest of a piece of work a person has stopped. An empty
 // message lets statements run again; the previous refusal is returned.
 QString refuseStatements(const QString& message);
+bool refusingStatements();
 
 // A person stopped the work in progress while the database was still running one of its
 // statements: the statements that would follow are refused, and the failures they end in
 // are not worth a message. Cleared by the designer once it is idle again.
 void setWorkStopped(bool stopped);
 bool workStopped();
+
+// While statements are refused or the work is stopped, what fails is what the designer or
+// the person asked for, and a message box would only open inside a statement's wait.
+bool failuresExpected();
 
 } // namespace statementcancel

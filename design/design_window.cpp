@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -447,6 +448,11 @@ const QList<TFieldDescEntry>& TVelDesignWindow::fieldList()
 
 void TVelDesignWindow::rebuildFieldList()
 {
+    // Asked again while the datasets open (the windows answer while the database works),
+    // the list read so far is the answer.
+    if (m_rebuildingFieldList)
+        return;
+    const QScopedValueRollback rebuilding(m_rebuildingFieldList, true);
     m_fieldList.clear();
     m_fieldListValid = true;
     QList<TDataSet*> dataSets;
@@ -457,8 +463,9 @@ void TVelDesignWindow::rebuildFieldList()
     const TTemporarilyOpen open(dataSets);
     for (TDataSet* dataSet : dataSets)
         m_fieldList += fielddescriptions::entriesFor(dataSet, m_document.get());
-    // A list the person stopped is not the document's: it is read again next time.
-    if (statementcancel::workStopped())
+    // A list the person stopped, or read while another statement kept the datasets from
+    // opening, is not the document's: it is read again next time.
+    if (statementcancel::failuresExpected())
         m_fieldListValid = false;
 }
 

@@ -26,7 +26,7 @@ Handler setHandler(Handler handler)
 void show(const QString& text)
 {
     // A failure that follows a person's stopping the work is what they asked for.
-    if (statementcancel::workStopped())
+    if (statementcancel::failuresExpected())
         return;
     if (current()) {
         current()(text);

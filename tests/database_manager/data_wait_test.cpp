@@ -45,16 +45,20 @@ protected:
     };
 
     // Cancel is pressed once the waiting window shows; a data browser that comes up is
-    // closed again, so that the action ends.
-    static Outcome cancelWhileWaiting(const std::function<void()>& action)
+    // closed again, so that the action ends. While the window shows, the window system
+    // activates the window the person clicked (a design window activated loads the
+    // control editors again).
+    static Outcome cancelWhileWaiting(const std::function<void()>& action, QWidget* clicked)
     {
         Outcome outcome;
-        static_cast<datawaittest::Outcome&>(outcome) = datawaittest::cancelWhileWaiting(action, [&outcome] {
+        const auto closeBrowser = [&outcome] {
             if (auto* browser = datawaittest::visibleWindow<TfrmShowData>()) {
                 outcome.browserShown = true;
                 browser->reject();
             }
-        });
+        };
+        static_cast<datawaittest::Outcome&>(outcome) =
+            datawaittest::cancelWhileWaiting(action, closeBrowser, [clicked] { clicked->activateWindow(); });
         return outcome;
     }
 
@@ -101,17 +105,20 @@ TEST_F(DataWaitTest, CancelStopsAnEndlessQueryOpenedForAFieldListOrShowData)
     struct Action {
         const char* name;
         std::function<void(TVelDesignWindow*)> run;
+        std::function<QWidget*(TVelDesignWindow*)> clicked;
     };
     const std::vector<Action> actions = {
         {"the field list of the selected control's editors",
          [this](TVelDesignWindow* design) {
              design->invalidateFieldList();
              QTest::mouseClick(design->surface(), Qt::LeftButton, {}, designgeometry::offsetInReport(field) + QPoint(2, 2));
-         }},
+         },
+         [](TVelDesignWindow* design) -> QWidget* { return design; }},
         {"ShowData", [this](TVelDesignWindow*) {
              auto* show = child<QToolButton>("sbShowData");
              QTest::mouseClick(show, Qt::LeftButton, {}, show->rect().center());
-         }},
+         },
+         [this](TVelDesignWindow*) -> QWidget* { return manager(); }},
     };
     for (const bool throughOdbc : {false, true}) {
         TVelDesignWindow* design = newReportInManager();
@@ -130,7 +137,9 @@ TEST_F(DataWaitTest, CancelStopsAnEndlessQueryOpenedForAFieldListOrShowData)
             notices.clear();
             messages.clear();
 
-            const Outcome outcome = cancelWhileWaiting([&] { action.run(design); });
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            const Outcome outcome = cancelWhileWaiting([&] { action.run(design); }, action.clicked(design));
 
             ASSERT_TRUE(outcome.waitWindowShown) << "the window to cancel from came up";
             EXPECT_LT(outcome.endedAfterCancel, 10000) << "the statement stopped when Cancel was pressed";
@@ -139,6 +148,8 @@ TEST_F(DataWaitTest, CancelStopsAnEndlessQueryOpenedForAFieldListOrShowData)
             EXPECT_TRUE(notices.isEmpty()) << notices.join(u'|').toStdString();
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
             EXPECT_FALSE(query->active());
+            EXPECT_EQ(field->dataSet(), query);
+            EXPECT_EQ(field->dataField(), QStringLiteral("N"));
             EXPECT_TRUE(design->undoStack()->isClean());
             EXPECT_EQ(reportBytes(design), before);
 

@@ -70,19 +70,29 @@ struct Outcome {
     qint64 endedAfterCancel = -1; // milliseconds from Cancel to the end of the action
 };
 
-// Does what a person does in `action`, clicking Cancel in the waiting window once it shows;
-// `alsoWatch` is called on every look for the window. Without a window to cancel from,
-// the watchdog stops the statement after 20 seconds.
-inline Outcome cancelWhileWaiting(const std::function<void()>& action, const std::function<void()>& alsoWatch = {})
+// Does what a person does in `action`, clicking Cancel in the waiting window a moment after
+// it shows; `whileShown` runs once when it first shows, `alsoWatch` on every look for it.
+// Without a window to cancel from, the watchdog stops the statement after 20 seconds.
+inline Outcome cancelWhileWaiting(const std::function<void()>& action, const std::function<void()>& alsoWatch = {},
+                                  const std::function<void()>& whileShown = {})
 {
+    constexpr qint64 kCancelAfter = 100; // milliseconds the window is seen before Cancel
     Outcome outcome;
+    QElapsedTimer sinceShown;
     QElapsedTimer sinceCancel;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (alsoWatch)
             alsoWatch();
-        if (auto* wait = visibleWindow<TfrmDataWait>(); wait && !outcome.waitWindowShown) {
+        auto* wait = visibleWindow<TfrmDataWait>();
+        if (!wait || sinceCancel.isValid())
+            return;
+        if (!outcome.waitWindowShown) {
             outcome.waitWindowShown = true;
+            sinceShown.start();
+            if (whileShown)
+                whileShown();
+        } else if (sinceShown.elapsed() >= kCancelAfter) {
             sinceCancel.start();
             QTest::mouseClick(wait->findChild<QPushButton*>(QStringLiteral("Cancel")), Qt::LeftButton);
         }
