@@ -14,6 +14,8 @@
 #include "design/design_geometry.h"
 #include "support/data_wait_support.h"
 
+#include <utility>
+
 namespace {
 
 const QString kEndless = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
@@ -167,4 +169,77 @@ TEST_F(DataWaitTest, CancelStopsAnEndlessQueryOpenedForAFieldListOrShowData)
         EXPECT_EQ(testsupport::readFile(path), testsupport::readFile(beforePath));
         window->closeAllDocuments();
     }
+}
+
+namespace {
+
+// A widget that reads a dataset while it paints, as a data grid reads its rows, and asks
+// to be painted again meanwhile.
+class ReadingWidget : public QWidget {
+public:
+    explicit ReadingWidget(TDataSet& dataSet) : m_dataSet(dataSet) { resize(200, 100); }
+
+    bool painting() const { return m_depth > 0; }
+
+    bool readOnNextPaint = false;
+    int deepest = 0;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++m_depth;
+        ++paints;
+        deepest = std::max(deepest, m_depth);
+        if (std::exchange(readOnNextPaint, false)) {
+            update();
+            m_dataSet.open();
+            m_dataSet.close();
+        }
+        --m_depth;
+    }
+
+private:
+    TDataSet& m_dataSet;
+    int m_depth = 0;
+};
+
+} // namespace
+
+// A statement that runs inside a paint waits without turns: the widget is not painted
+// again from inside its own paint, and no window comes up over a paint in progress.
+TEST_F(DataWaitTest, AStatementInsideAPaintWaitsWithoutTurns)
+{
+    TVelDesignWindow* design = newReportInManager();
+    TQuery* query = addCustomersQuery(QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r "
+                                                     "WHERE n < 3000000) SELECT COUNT(*) AS N FROM r"));
+    ASSERT_NE(query, nullptr);
+    design->undoStack()->setClean();
+    ReadingWidget widget(*query);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    const int paintsBefore = widget.paints;
+    widget.readOnNextPaint = true;
+    bool eventsInPaint = false;
+    bool windowInPaint = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        eventsInPaint = eventsInPaint || widget.painting();
+        windowInPaint = windowInPaint || (widget.painting() && datawaittest::visibleWindow<TfrmDataWait>());
+    });
+    poll.start(10);
+    QElapsedTimer timer;
+    timer.start();
+    widget.repaint();
+    const qint64 took = timer.elapsed();
+    poll.stop();
+    datawaittest::comeToRest();
+    EXPECT_GE(took, datawait::kShowDelay) << "the statement ran long enough for the window";
+    EXPECT_EQ(widget.deepest, 1);
+    EXPECT_FALSE(eventsInPaint) << "no events were handled inside the paint";
+    EXPECT_FALSE(windowInPaint);
+    EXPECT_EQ(datawaittest::visibleWindow<TfrmDataWait>(), nullptr);
+    EXPECT_GE(widget.paints, paintsBefore + 2) << "the paint asked for meanwhile came afterwards";
+    EXPECT_FALSE(query->active());
+    EXPECT_TRUE(design->undoStack()->isClean());
 }
