@@ -2,7 +2,7 @@
 // control's field list and the manager's ShowData open the dataset, the "Waiting for
 // data" window comes up, and its Cancel stops the statement through the engine. The work
 // ends without a message, no dataset is left open, the saved report is as it was, and the
-// designer answers again.
+// designer answers again, also after a preview has waited with its own window.
 #include "database_manager_fixture.h"
 
 #include "data/data_notices.h"
@@ -12,6 +12,7 @@
 #include "data_ui/data_wait_turn.h"
 #include "data_ui/data_wait_window.h"
 #include "design/design_geometry.h"
+#include "preview/data_opening_window.h"
 #include "support/data_wait_support.h"
 
 #include <utility>
@@ -98,6 +99,26 @@ protected:
             panel->componentToPanel();
     }
 
+    void previewAndCancel()
+    {
+        preferences().setUpPreview = false;
+        bool runWindowSeen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* opening = datawaittest::visibleWindow<TfrmDataOpening>(); opening && !runWindowSeen) {
+                runWindowSeen = true;
+                QTest::mouseClick(opening->findChild<QPushButton*>(QStringLiteral("Cancel")), Qt::LeftButton);
+            }
+        });
+        poll.start(20);
+        {
+            const datawaittest::StatementWatchdog watchdog(std::chrono::seconds(20));
+            window->commandAction(TVelCommand::Preview)->trigger();
+        }
+        EXPECT_TRUE(runWindowSeen) << "the preview's own window to cancel from came up";
+        EXPECT_EQ(datawaittest::visibleWindow<TfrmDataWait>(), nullptr) << "the run waits with its own window";
+    }
+
     QStringList notices;
     TRpDBText* field = nullptr;
 };
@@ -128,10 +149,14 @@ TEST_F(DataWaitTest, CancelStopsAnEndlessQueryOpenedForAFieldListOrShowData)
         ASSERT_NE(query, nullptr);
         ASSERT_NE(field, nullptr);
         setStatement(query, kEndless);
+        design->report()->setDataSet(query);
         design->undoStack()->setClean();
         const QByteArray before = reportBytes(design);
         const QString beforePath = dir.filePath(QStringLiteral("before.vtx"));
         ASSERT_TRUE(design->saveToFile(beforePath));
+        // A preview stopped from its own "Report data" window first: the designer's waiting
+        // window is back afterwards.
+        previewAndCancel();
         for (const Action& action : actions) {
             SCOPED_TRACE(std::string(throughOdbc ? "SQLite through ODBC, " : "SQLite, ") + action.name);
             if (action.name == std::string("ShowData"))
