@@ -5,6 +5,7 @@
 // designer answers again, also after a preview has waited with its own window.
 #include "database_manager_fixture.h"
 
+#include "core/error.h"
 #include "data/data_notices.h"
 #include "data/odbc/ado_dataset.h"
 #include "data/statement_cancel.h"
@@ -267,4 +268,39 @@ TEST_F(DataWaitTest, AStatementInsideAPaintWaitsWithoutTurns)
     EXPECT_GE(widget.paints, paintsBefore + 2) << "the paint asked for meanwhile came afterwards";
     EXPECT_FALSE(query->active());
     EXPECT_TRUE(design->undoStack()->isClean());
+}
+
+// While the windows turn inside a statement, a second one (a timer's, a queued call's) is
+// refused at once with a message instead of using a connection that is busy; the first
+// one is still stopped by Cancel, and afterwards both open as before.
+TEST_F(DataWaitTest, ASecondStatementWhileTheFirstWaitsIsRefused)
+{
+    TVelDesignWindow* design = newReportInManager();
+    TQuery* endless = addCustomersQuery(kEndless);
+    TQuery* quick = addCustomersQuery(kQuick);
+    ASSERT_NE(endless, nullptr);
+    ASSERT_NE(quick, nullptr);
+    QString refusal;
+    bool quickOpenedInside = false;
+    const datawaittest::Outcome outcome = datawaittest::cancelWhileWaiting(
+        [&] { EXPECT_THROW(endless->open(), EVelError); }, {},
+        [&] {
+            try {
+                quick->open();
+                quickOpenedInside = true;
+            } catch (const EVelError& error) {
+                refusal = error.message();
+            }
+        });
+    EXPECT_TRUE(outcome.waitWindowShown);
+    EXPECT_FALSE(quickOpenedInside);
+    EXPECT_TRUE(refusal.contains(QLatin1String("still working on another statement"))) << refusal.toStdString();
+    EXPECT_FALSE(endless->active());
+    EXPECT_FALSE(quick->active());
+    datawaittest::comeToRest();
+    EXPECT_NO_THROW(quick->open());
+    EXPECT_TRUE(quick->active());
+    quick->close();
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'|').toStdString();
+    EXPECT_TRUE(design->isVisible());
 }
