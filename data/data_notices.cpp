@@ -1,5 +1,7 @@
 #include "data/data_notices.h"
 
+#include "data/statement_cancel.h"
+
 #include <QDebug>
 
 namespace datanotices {
@@ -41,8 +43,11 @@ void setBeep(std::function<void()> beep)
     beeper() = std::move(beep);
 }
 
+// What fails after a person stopped the work is what they asked for, not news.
 void showException(const QString& message)
 {
+    if (statementcancel::failuresExpected())
+        return;
     if (exceptionDisplay())
         exceptionDisplay()(message);
     else
@@ -51,6 +56,8 @@ void showException(const QString& message)
 
 void showMessage(const QString& message)
 {
+    if (statementcancel::failuresExpected())
+        return;
     if (messageDisplay())
         messageDisplay()(message);
     else

@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/dataset_activation.h"
 #include "data/plugins/dataset_info.h"
+#include "data/statement_cancel.h"
 #include "data_ui/dataset_table_model.h"
 
 #include <QDialogButtonBox>
@@ -110,8 +111,12 @@ bool showDataBrowser(QWidget* parent, TDataSet* dataSet, bool openFirst, bool cl
 {
     if (!dataSet)
         return false;
-    if (openFirst)
-        datasetactivation::OpenDataSetChain(dataSet);
+    if (openFirst && !datasetactivation::OpenDataSetChain(dataSet) && statementcancel::workStopped()) {
+        // The person stopped the opening: there is nothing to show.
+        if (closeAfter && dataSet->owner())
+            datasetactivation::CloseAllDataSets(dataSet->owner());
+        return false;
+    }
     bool accepted = false;
     {
         TfrmShowData window(*dataSet, parent);

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "data/dataset.h"
+#include "data/statement_cancel.h"
 #include "data/local/local_database.h"
 #include "data/sql/sql_error_position.h"
 #include "data_ui/ado_connection_window.h"
@@ -390,6 +391,10 @@ bool TDataSetEditPanel::testStatement(TDataSet* shown)
 
 void TDataSetEditPanel::showFailure(const QString& message)
 {
+    if (statementcancel::workStopped()) {
+        lbAnswer->setText(tr("Cancelled."));
+        return;
+    }
     const QString name = dataSet() ? dataSet()->name() : QString();
     const QString text = message.contains(name) ? message : name + QStringLiteral(": ") + message;
     lbAnswer->setText(text);

@@ -23,6 +23,7 @@
 #include "design/question_window.h"
 #include "design/selection_list.h"
 #include "data/dataset.h"
+#include "data/statement_cancel.h"
 #include "data/temporarily_open.h"
 #include "document/document_messages.h"
 #include "document/new_document.h"
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -446,6 +448,11 @@ const QList<TFieldDescEntry>& TVelDesignWindow::fieldList()
 
 void TVelDesignWindow::rebuildFieldList()
 {
+    // Asked again while the datasets open (the windows answer while the database works),
+    // the list read so far is the answer.
+    if (m_rebuildingFieldList)
+        return;
+    const QScopedValueRollback rebuilding(m_rebuildingFieldList, true);
     m_fieldList.clear();
     m_fieldListValid = true;
     QList<TDataSet*> dataSets;
@@ -456,6 +463,10 @@ void TVelDesignWindow::rebuildFieldList()
     const TTemporarilyOpen open(dataSets);
     for (TDataSet* dataSet : dataSets)
         m_fieldList += fielddescriptions::entriesFor(dataSet, m_document.get());
+    // A list the person stopped, or read while another statement kept the datasets from
+    // opening, is not the document's: it is read again next time.
+    if (statementcancel::failuresExpected())
+        m_fieldListValid = false;
 }
 
 // ---- zoom -----------------------------------------------------------------------------

@@ -199,6 +199,7 @@ private:
     QPointer<TComponent> m_described;
     QList<TFieldDescEntry> m_fieldList;
     bool m_fieldListValid = false;
+    bool m_rebuildingFieldList = false;
     // Set by an edit that changed only this part of the report, for the refresh it causes.
     std::optional<QRect> m_changedArea;
     // The area of the components an undo or redo is about to take out or read back.

@@ -1,5 +1,7 @@
 #include "document/document_messages.h"
 
+#include "data/statement_cancel.h"
+
 #include <QTextStream>
 
 namespace docmessages {
@@ -23,6 +25,9 @@ Handler setHandler(Handler handler)
 
 void show(const QString& text)
 {
+    // A failure that follows a person's stopping the work is what they asked for.
+    if (statementcancel::failuresExpected())
+        return;
     if (current()) {
         current()(text);
         return;

@@ -120,13 +120,20 @@ bool startRun(TRpReportRun& run, QWidget* parent)
 }
 
 // While a run lasts, a statement the database is still working on lets the windows turn,
-// so that the Cancel in front of the person can stop it.
+// so that the Cancel in front of the person can stop it. The designer's own turn (with
+// its waiting window) comes back when the run ends.
 class StatementTurns {
 public:
-    StatementTurns() { statementcancel::setWaitTurn([] { rpevents::letEventsRun(); }); }
-    ~StatementTurns() { statementcancel::setWaitTurn({}); }
+    StatementTurns() : m_previous(statementcancel::waitTurnNow())
+    {
+        statementcancel::setWaitTurn([] { rpevents::letEventsRun(); });
+    }
+    ~StatementTurns() { statementcancel::setWaitTurn(m_previous); }
     StatementTurns(const StatementTurns&) = delete;
     StatementTurns& operator=(const StatementTurns&) = delete;
+
+private:
+    std::function<void()> m_previous;
 };
 
 // Opens the datasets with a window that lets a person stop a statement that takes long;

@@ -1,6 +1,7 @@
 #include "properties/expression_builder.h"
 
 #include "data/dataset.h"
+#include "data/statement_cancel.h"
 #include "data/temporarily_open.h"
 #include "engine/ev_dataset.h"
 #include "design/designer_interface.h"
@@ -466,6 +467,10 @@ QString TfrmExprBuilder::validate()
     } catch (const std::exception& error) {
         message = QStringLiteral("ERROR: ") + QString::fromUtf8(error.what());
     }
+    // Stopped while a dataset opened, the try says so rather than what the missing data
+    // made of it.
+    if (statementcancel::workStopped())
+        message = QStringLiteral("Cancelled: the datasets were not opened.");
     if (m_environment)
         m_environment->unprepare();
     TRpEvEnvironment::global().unprepare();

@@ -39,16 +39,22 @@ bool sameClass(const QString& key, const QString& className)
     return classPart(key).compare(className, Qt::CaseInsensitive) == 0;
 }
 
-// Sets the Loading flag for a scope and clears it again on every way out.
+// Sets the Loading flag for a scope and gives it back its value on every way out. A load
+// may start inside another one of the same editor (the windows answer while a field list
+// waits for the database); the outer load still must not count as an edit.
 class LoadingScope {
 public:
-    explicit LoadingScope(TVelPropEditor* editor) : m_editor(editor) { m_editor->setLoading(true); }
-    ~LoadingScope() { m_editor->setLoading(false); }
+    explicit LoadingScope(TVelPropEditor* editor) : m_editor(editor), m_wasLoading(editor->isLoading())
+    {
+        m_editor->setLoading(true);
+    }
+    ~LoadingScope() { m_editor->setLoading(m_wasLoading); }
     LoadingScope(const LoadingScope&) = delete;
     LoadingScope& operator=(const LoadingScope&) = delete;
 
 private:
     TVelPropEditor* m_editor;
+    bool m_wasLoading;
 };
 
 void returnEditorsHome(QWidget* panel)

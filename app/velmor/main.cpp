@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/startup_window.h"
 #include "data/data_notices.h"
+#include "data_ui/data_wait_turn.h"
 #include "document/class_registration.h"
 #include "document/document_messages.h"
 #include "document/vel_application.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
     // The control menu's "&Properties" opens the component settings dialog.
     componentsettings::installInDesigner();
     scriptwindows::registerClasses();
+    // A statement the database takes long over can be cancelled from a window.
+    datawait::installInDesigner();
 
     QPointer<TfrmStartUp> startUp = new TfrmStartUp;
     startUp->show();

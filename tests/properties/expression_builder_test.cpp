@@ -4,7 +4,9 @@
 #include "editor_fixture.h"
 
 #include "data/local/query.h"
+#include "data_ui/data_wait_turn.h"
 #include "properties/expression_builder.h"
+#include "support/data_wait_support.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -170,4 +172,48 @@ TEST_F(EditorTest, ValidatingAReportVariableThatNamesAFieldReadsTheField)
     EXPECT_EQ(shown, (QStringList{"There are no errors. The result is : 8", "There are no errors. The result is : 14",
                                   "There are no errors. The result is : 15"}))
         << shown.join(QLatin1Char('\n')).toStdString();
+}
+
+// Validate opens the datasets the expression may read; one whose query the database never
+// finishes brings up the waiting window, whose Cancel ends the try with a plain word and
+// leaves the dataset closed. The next try runs again.
+TEST_F(EditorTest, ValidatingOverAnEndlessQueryCanBeCancelled)
+{
+    const QString quick = QStringLiteral("SELECT 7 AS N");
+    auto* query = new TQuery(window->document());
+    query->setNameUnchecked(QStringLiteral("Numbers"));
+    query->setDatabaseName(QStringLiteral(VELMOR_BINARY_DIR "/examples/velmor_examples.db"));
+    query->sql()->setText(quick);
+    auto* expression = add<TRpExpr>(QStringLiteral("Expr1"), {10, 10, 80, 20});
+    click(expression);
+    datawait::installInDesigner();
+    datawaittest::Outcome outcome;
+    QStringList shown;
+    bool activeAfterCancel = true;
+    bool stoppedAtRest = true;
+    whenModalOpens([&](QWidget* builder) {
+        const auto result = [builder] { return builder->findChild<QLabel*>(QStringLiteral("lblResult"))->text(); };
+        expressionBox(builder)->setPlainText(QStringLiteral("Numbers.N+1"));
+        query->sql()->setText(QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                                             "SELECT COUNT(*) AS N FROM r"));
+        outcome = datawaittest::cancelWhileWaiting([&] { press(builder, "btnValidate"); });
+        shown.append(result());
+        activeAfterCancel = query->active();
+        datawaittest::comeToRest();
+        stoppedAtRest = statementcancel::workStopped();
+        query->sql()->setText(quick);
+        press(builder, "btnValidate");
+        shown.append(result());
+        press(builder, "btnCancel");
+    });
+    clickButton("propExprBuilder", "ExprBuilder");
+    datawait::uninstall();
+    EXPECT_TRUE(outcome.waitWindowShown) << "the window to cancel from came up";
+    EXPECT_LT(outcome.endedAfterCancel, 10000) << "the statement stopped when Cancel was pressed";
+    EXPECT_FALSE(activeAfterCancel);
+    EXPECT_FALSE(stoppedAtRest);
+    EXPECT_EQ(shown, (QStringList{"Cancelled: the datasets were not opened.", "There are no errors. The result is : 8"}))
+        << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(query->active());
 }
