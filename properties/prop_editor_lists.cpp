@@ -204,6 +204,14 @@ TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
                 && afterLastDot(entry.value()).compare(dataField, Qt::CaseInsensitive) == 0)
                 selected = int(items.size()) - 1;
         }
+        // A control bound to a field that could not be listed (its dataset does not open, or
+        // the person stopped the opening) still shows what it prints.
+        const auto* boundDataSet = qobject_cast<const TDataSet*>(dataSet);
+        if (!selected && boundDataSet && !dataField.isEmpty()) {
+            items.append(boundDataSet->name() + QLatin1Char('.') + dataField);
+            dataSets->append(const_cast<TDataSet*>(boundDataSet));
+            selected = int(items.size()) - 1;
+        }
         box->setItems(items);
         showItem(box, selected);
     });

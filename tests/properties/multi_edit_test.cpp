@@ -13,6 +13,7 @@
 #include "properties/expression_builder.h"
 #include "support/test_support.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -196,6 +197,28 @@ TEST_F(FieldEditorTest, ChoosingAFieldBindsOnlyTheFirstSelectedControl)
     chooseItem(widget<TDropDown>("propField", "Fields"), 0);
     EXPECT_EQ(t1->dataSet(), nullptr);
     EXPECT_TRUE(t1->dataField().isEmpty());
+}
+
+// A bound control whose dataset cannot be opened shows its field, not "None", and keeps it
+// when another of its properties is edited.
+TEST_F(FieldEditorTest, AFieldThatCannotBeListedIsStillShown)
+{
+    auto* t1 = add<TRpDBText>(QStringLiteral("T1"), {10, 10, 60, 20});
+    t1->setDataSet(customers);
+    t1->setDataField(QStringLiteral("NAME"));
+    customers->setTableName(QStringLiteral("MISSING"));
+    window->invalidateFieldList();
+    click(t1);
+    auto* fields = widget<TDropDown>("propField", "Fields");
+    EXPECT_EQ(fields->text(), QStringLiteral("Customers.NAME")) << fields->items().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(itemWithValue(fields, QStringLiteral("Customers.CUSTNO")), -1);
+
+    auto* bold = widget<QAbstractButton>("propFont", "Bold");
+    ASSERT_TRUE(bold);
+    QTest::mouseClick(bold, Qt::LeftButton);
+    EXPECT_TRUE(t1->font()->style().testFlag(TFontStyle::fsBold));
+    EXPECT_EQ(t1->dataSet(), customers);
+    EXPECT_EQ(t1->dataField(), QStringLiteral("NAME"));
 }
 
 TEST_F(FieldEditorTest, CaptionsOfTheFieldDescriptionFileAreShownAndTheFieldIsStored)
