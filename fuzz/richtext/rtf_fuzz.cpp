@@ -1,15 +1,14 @@
 // Feeds arbitrary bytes to the RTF reader, writes what it read and reads that again,
 // and lays the text out as printing does, through the document and straight into glyph
-// lines. Nothing may crash, hang or leak.
-#include "engine/text/rich_text_layout.h"
-#include "engine/text/rtf_reader.h"
-#include "engine/text/rtf_writer.h"
+// lines, which it draws onto a recorded page. Nothing may crash, hang or leak, and the
+// two layouts must agree on the lines.
+#include "fuzz/richtext/rtf_lay_out.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
-#include <QTextDocument>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -32,18 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     setUp();
     const QByteArray rtf(reinterpret_cast<const char*>(data), qsizetype(size));
-    TRpRichTextLayout layout;
-    rpReadRtf(rtf, layout.document());
-    const QByteArray written = rpWriteRtf(layout.document());
-    QTextDocument again;
-    rpReadRtf(written, again);
-    layout.layOut(500);
-    for (int line = 0; line < layout.lineCount(); ++line)
-        (void)layout.lineText(line);
-    TRpRichTextLayout glyphLines;
-    if (glyphLines.fillGlyphLines(500, rtf, QFont(QStringLiteral("Liberation Sans"), 10), Qt::AlignLeft)) {
-        for (int line = 0; line < glyphLines.lineCount(); ++line)
-            (void)glyphLines.lineText(line);
-    }
+    if (rtffuzz::outcome(rtf).startsWith(QLatin1String("broken")))
+        std::abort();
     return 0;
 }
