@@ -8,6 +8,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -187,7 +188,7 @@ private:
     {
         if (at < m_windowStart || at >= m_windowEnd)
             measureWindow(at);
-        return m_advances[size_t(at - m_windowStart)];
+        return m_advances[at - m_windowStart];
     }
     bool breakBefore(int at)
     {
@@ -204,8 +205,8 @@ private:
     const TRpGlyphLine& pieceGlyphs(size_t p) const
     {
         if (m_pieceGlyphs.empty())
-            m_pieceGlyphs.resize(m_pieces.size());
-        std::optional<TRpGlyphLine>& glyphs = m_pieceGlyphs[p];
+            m_pieceGlyphs.resize(qsizetype(m_pieces.size()));
+        std::optional<TRpGlyphLine>& glyphs = m_pieceGlyphs[qsizetype(p)];
         if (!glyphs) {
             const Piece& piece = m_pieces[p];
             glyphs.emplace();
@@ -225,20 +226,20 @@ private:
         if (!isLong()) {
             m_windowStart = 0;
             m_windowEnd = int(m_text.size());
-            m_advances.resize(size_t(m_windowEnd));
+            m_advances.resize(m_windowEnd);
             for (size_t p = 0; p < m_pieces.size(); ++p) {
                 const TRpGlyphLine& glyphs = pieceGlyphs(p);
                 const QList<QPointF>& positions = glyphs.runs.first().positions;
                 const int start = m_pieces[p].start;
                 for (qsizetype k = 0; k < positions.size(); ++k)
-                    m_advances[size_t(start + k)] =
+                    m_advances[start + k] =
                         (k + 1 < positions.size() ? positions[k + 1].x() : glyphs.advance) - positions[k].x();
             }
             return;
         }
         m_windowStart = std::max(0, at - 1);
         m_windowEnd = int(std::min<qsizetype>(m_text.size(), m_windowStart + kWindow));
-        m_advances.resize(size_t(m_windowEnd - m_windowStart));
+        m_advances.resize(m_windowEnd - m_windowStart);
         for (size_t p = pieceIndex(m_windowStart); p < m_pieces.size() && m_pieces[p].start < m_windowEnd; ++p) {
             const Piece& piece = m_pieces[p];
             const int from = std::max(piece.start, m_windowStart);
@@ -248,7 +249,7 @@ private:
             m_measured.resize(size_t(measured - from));
             if (!rpPlainAdvances(piece.font, kDocumentDpi, m_text.mid(from, measured - from), m_measured.data()))
                 throw NotPlain();
-            std::copy_n(m_measured.begin(), to - from, m_advances.begin() + (from - m_windowStart));
+            std::copy_n(m_measured.begin(), to - from, m_advances.data() + (from - m_windowStart));
         }
     }
 
@@ -510,7 +511,7 @@ private:
             TRpRichGlyphLine::Part& part = line.parts.back();
             part.glyphs.runs.append(std::move(run));
             part.glyphs.advance = pen;
-            part.fonts.push_back(piece.font);
+            part.fonts.append(piece.font);
         }
     }
 
@@ -526,10 +527,11 @@ private:
     // The window of characters measured: their advances and where lines may break.
     int m_windowStart = 0, m_windowEnd = 0;
     int m_breaksFrom = -1;
-    std::vector<double> m_advances;
+    // Most paragraphs are a line of a few format runs: they take no room of their own.
+    QVarLengthArray<double, 128> m_advances;
     std::vector<bool> m_breakBefore;
     std::vector<double> m_measured;
-    mutable std::vector<std::optional<TRpGlyphLine>> m_pieceGlyphs;
+    mutable QVarLengthArray<std::optional<TRpGlyphLine>, 4> m_pieceGlyphs;
 };
 
 } // namespace
@@ -647,7 +649,7 @@ size_t TRpRichGlyphText::linesBytes(const std::vector<TRpRichGlyphLine>& lines)
     for (const TRpRichGlyphLine& line : lines) {
         bytes += size_t(line.text.capacity()) * sizeof(QChar) + line.parts.capacity() * sizeof(TRpRichGlyphLine::Part);
         for (const TRpRichGlyphLine::Part& part : line.parts) {
-            bytes += part.fonts.capacity() * sizeof(QFont);
+            bytes += size_t(part.fonts.size()) * sizeof(QFont);
             for (const TRpGlyphRun& run : part.glyphs.runs)
                 bytes += sizeof(TRpGlyphRun) + size_t(run.glyphs.capacity()) * sizeof(quint32)
                     + size_t(run.positions.capacity()) * sizeof(QPointF)

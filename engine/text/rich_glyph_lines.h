@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QPointF>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <utility>
@@ -43,7 +44,7 @@ struct TRpRichGlyphLine {
         TRpGlyphLine glyphs;
         QColor color;
         // The font of each of the glyph runs, for painters that are given text to draw.
-        std::vector<QFont> fonts;
+        QVarLengthArray<QFont, 2> fonts;
     };
     std::vector<Part> parts;
     // The text of the line and its first character's font and colour.

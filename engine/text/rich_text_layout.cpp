@@ -216,8 +216,8 @@ void TRpRichTextLayout::paintGlyphLines(QPainter& painter, int first, int last, 
                 if (run.glyphs.isEmpty())
                     continue;
                 const QPointF start = line.penStart + run.positions.first();
-                if (recorded && size_t(r) < part.fonts.size()) {
-                    drawRunText(painter, start, part.fonts[size_t(r)],
+                if (recorded && r < part.fonts.size()) {
+                    drawRunText(painter, start, part.fonts[r],
                                 QString::fromUcs4(run.characters.constData(), run.characters.size()));
                     continue;
                 }
