@@ -6,6 +6,7 @@
 #include "core/settings/preferences.h"
 #include "core/stream/binary_stream.h"
 #include "core/stream/component_stream.h"
+#include "core/stream/text_stream.h"
 #include "core/strings/ui_strings.h"
 #include "design/alignment.h"
 #include "design/clipboard_text.h"
@@ -423,6 +424,12 @@ QString TVelDesignWindow::statusTextFor(TComponent* component) const
 
 namespace {
 
+// What a dataset stores, to tell whether it changed.
+QByteArray storedForm(TDataSet* dataSet)
+{
+    return textstream::write(componentstream::componentRecord(dataSet));
+}
+
 // Every dataset of an owner and, through its datamodule links, of the linked datamodules.
 void collectDataSets(const TComponent* owner, QList<TDataSet*>& dataSets, QList<const TComponent*>& visited)
 {
@@ -458,14 +465,30 @@ void TVelDesignWindow::rebuildFieldList()
     QList<TDataSet*> dataSets;
     QList<const TComponent*> visited;
     collectDataSets(m_document.get(), dataSets, visited);
+    // Every edit of a control reads the list again: a dataset whose opening the person
+    // stopped would make each of them wait for the same statement, until it changes.
+    m_stoppedDataSets.removeIf([](const StoppedDataSet& stopped) {
+        return !stopped.dataSet || storedForm(stopped.dataSet) != stopped.stored;
+    });
+    dataSets.removeIf([this](TDataSet* dataSet) {
+        return std::any_of(m_stoppedDataSets.begin(), m_stoppedDataSets.end(),
+                           [dataSet](const StoppedDataSet& stopped) { return stopped.dataSet == dataSet; });
+    });
     // Datasets are opened only to learn their fields and closed again, so listing fields
     // never changes what the document stores.
     const TTemporarilyOpen open(dataSets);
+    if (statementcancel::workStopped()) {
+        for (TDataSet* dataSet : dataSets) {
+            if (!dataSet->active())
+                m_stoppedDataSets.append({dataSet, storedForm(dataSet)});
+        }
+        dataSets.removeIf([](TDataSet* dataSet) { return !dataSet->active(); });
+    }
     for (TDataSet* dataSet : dataSets)
         m_fieldList += fielddescriptions::entriesFor(dataSet, m_document.get());
-    // A list the person stopped, or read while another statement kept the datasets from
-    // opening, is not the document's: it is read again next time.
-    if (statementcancel::failuresExpected())
+    // A list read while another statement kept the datasets from opening is not the
+    // document's: it is read again next time.
+    if (statementcancel::refusingStatements())
         m_fieldListValid = false;
 }
 

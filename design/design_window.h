@@ -200,6 +200,14 @@ private:
     QList<TFieldDescEntry> m_fieldList;
     bool m_fieldListValid = false;
     bool m_rebuildingFieldList = false;
+    // Datasets whose opening for the field list the person stopped, with what they stored
+    // then: each is left out of the list until it changes, rather than waited for again at
+    // every edit.
+    struct StoppedDataSet {
+        QPointer<TDataSet> dataSet;
+        QByteArray stored;
+    };
+    QList<StoppedDataSet> m_stoppedDataSets;
     // Set by an edit that changed only this part of the report, for the refresh it causes.
     std::optional<QRect> m_changedArea;
     // The area of the components an undo or redo is about to take out or read back.

@@ -5,7 +5,9 @@
 // designer answers again, also after a preview has waited with its own window.
 #include "database_manager_fixture.h"
 
+#include "controls_ui/drop_down.h"
 #include "core/error.h"
+#include "core/vcl_types.h"
 #include "data/data_notices.h"
 #include "data/odbc/ado_dataset.h"
 #include "data/statement_cancel.h"
@@ -14,8 +16,10 @@
 #include "data_ui/data_wait_window.h"
 #include "design/design_geometry.h"
 #include "preview/data_opening_window.h"
+#include "properties/prop_editor.h"
 #include "support/data_wait_support.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -195,6 +199,49 @@ TEST_F(DataWaitTest, CancelStopsAnEndlessQueryOpenedForAFieldListOrShowData)
         EXPECT_EQ(testsupport::readFile(path), testsupport::readFile(beforePath));
         window->closeAllDocuments();
     }
+}
+
+// A field list the person stopped is not read again by every edit that follows: the
+// control stays editable without the window, and its field editor still shows its field.
+TEST_F(DataWaitTest, AFieldListThePersonStoppedIsNotReadAgainByTheNextEdit)
+{
+    TVelDesignWindow* design = newReportInManager();
+    TDataSet* query = addQuery(design, false);
+    ASSERT_NE(query, nullptr);
+    setStatement(query, kEndless);
+    design->report()->setDataSet(query);
+    design->invalidateFieldList();
+    const Outcome stopped = cancelWhileWaiting(
+        [&] {
+            QTest::mouseClick(design->surface(), Qt::LeftButton, {}, designgeometry::offsetInReport(field) + QPoint(2, 2));
+        },
+        design);
+    ASSERT_TRUE(stopped.waitWindowShown);
+    datawaittest::comeToRest();
+
+    auto* fontEditor = window->findChild<TVelPropEditor*>(QStringLiteral("propFont"));
+    ASSERT_NE(fontEditor, nullptr);
+    auto* bold = fontEditor->findChild<QToolButton*>(QStringLiteral("Bold"));
+    ASSERT_NE(bold, nullptr);
+    ASSERT_TRUE(bold->isVisible());
+    const Outcome edited = cancelWhileWaiting([&] { QTest::mouseClick(bold, Qt::LeftButton); }, design);
+    EXPECT_FALSE(edited.waitWindowShown) << "the edit read the fields again";
+    EXPECT_TRUE(field->font()->style().testFlag(TFontStyle::fsBold));
+    EXPECT_EQ(field->dataSet(), query);
+    EXPECT_EQ(field->dataField(), QStringLiteral("N"));
+    auto* fields = window->findChild<TVelPropEditor*>(QStringLiteral("propField"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->findChild<TDropDown*>()->text(), query->name() + QStringLiteral(".N"));
+    EXPECT_FALSE(query->active());
+
+    // Once the dataset changes, its fields are read again.
+    setStatement(query, kQuick);
+    design->invalidateFieldList();
+    const QList<TFieldDescEntry> listed = design->fieldList();
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [query](const TFieldDescEntry& entry) {
+        return entry.dataSet == query;
+    })) << "the changed dataset's fields are listed";
+    EXPECT_FALSE(query->active());
 }
 
 namespace {
