@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QThread>
@@ -74,11 +75,19 @@ private:
     QString m_previous;
 };
 
+// The window the person works in; with none active (a window just closed), the program's
+// main window, so that the waiting window comes up over it rather than anywhere.
 QWidget* windowToShowOver()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && qobject_cast<QMainWindow*>(widget))
+            return widget;
+    }
+    return nullptr;
 }
 
 void showWindow(WaitState& s)
