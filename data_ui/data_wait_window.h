@@ -5,22 +5,13 @@
 // message. The wait turn (data_wait_turn.h) brings it up and takes it away.
 #pragma once
 
-#include <QDialog>
+#include "controls_ui/cancel_wait_window.h"
 
-class QPushButton;
-
-class TfrmDataWait : public QDialog {
+class TfrmDataWait : public TfrmCancelWait {
     Q_OBJECT
 public:
     explicit TfrmDataWait(QWidget* parent = nullptr);
 
-    void cancel();
-    bool cancelled() const { return m_cancelled; }
-
 protected:
-    void reject() override;
-
-private:
-    QPushButton* m_cancelButton = nullptr;
-    bool m_cancelled = false;
+    void stop() override;
 };

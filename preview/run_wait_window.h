@@ -4,13 +4,12 @@
 // shows it. The windows of each step set its name, title and text.
 #pragma once
 
-#include <QDialog>
+#include "controls_ui/cancel_wait_window.h"
 
-class QPushButton;
 class QTimer;
 class TRpReportRun;
 
-class TfrmRunWait : public QDialog {
+class TfrmRunWait : public TfrmCancelWait {
     Q_OBJECT
 public:
     // How long a step may take before the window shows (milliseconds).
@@ -18,15 +17,10 @@ public:
 
     TfrmRunWait(TRpReportRun& run, const QString& title, const QString& text, QWidget* parent = nullptr);
 
-    void cancel();
-    bool cancelled() const { return m_cancelled; }
-
 protected:
-    void reject() override;
+    void stop() override;
 
 private:
     TRpReportRun& m_run;
-    QPushButton* m_cancelButton = nullptr;
     QTimer* m_showTimer = nullptr;
-    bool m_cancelled = false;
 };

@@ -193,7 +193,7 @@ TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
         dataSets->append(nullptr);
         IVelDesigner* designer = velDesignerOf(&component);
         const QList<TFieldDescEntry> entries = designer ? designer->getFieldNames() : QList<TFieldDescEntry>();
-        const QObject* dataSet = referencedObject(component, QStringLiteral("DataSet"));
+        QObject* dataSet = referencedObject(component, QStringLiteral("DataSet"));
         const QString dataField = props::getText(&component, QStringLiteral("DataField"));
         int selected = 0;
         for (const TFieldDescEntry& entry : entries) {
@@ -206,10 +206,10 @@ TVelPropEditor* field(QWidget* holder, const Spec& spec, const QString& boxName)
         }
         // A control bound to a field that could not be listed (its dataset does not open, or
         // the person stopped the opening) still shows what it prints.
-        const auto* boundDataSet = qobject_cast<const TDataSet*>(dataSet);
+        auto* boundDataSet = qobject_cast<TDataSet*>(dataSet);
         if (!selected && boundDataSet && !dataField.isEmpty()) {
             items.append(boundDataSet->name() + QLatin1Char('.') + dataField);
-            dataSets->append(const_cast<TDataSet*>(boundDataSet));
+            dataSets->append(boundDataSet);
             selected = int(items.size()) - 1;
         }
         box->setItems(items);

@@ -13,6 +13,7 @@
 #include "preview/preview_window.h"
 #include "preview/run_command.h"
 #include "support/test_support.h"
+#include "support/visible_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,15 +25,6 @@ namespace {
 
 const QString kEndless = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
                                         "SELECT COUNT(*) AS N FROM r");
-
-TfrmDataOpening* visibleDataWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<TfrmDataOpening*>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -87,7 +79,7 @@ TEST_F(PreviewTest, CancelStopsAQueryTheDatabaseIsStillRunningWhenThePreviewOrPr
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, [&] {
                 previewShown = previewShown || visiblePreview();
-                if (TfrmDataOpening* window = visibleDataWindow(); window && !cancelled) {
+                if (TfrmDataOpening* window = testsupport::visibleWindow<TfrmDataOpening>(); window && !cancelled) {
                     cancelled = true;
                     sinceCancel.start();
                     click(*window, QStringLiteral("Cancel"));
@@ -102,7 +94,7 @@ TEST_F(PreviewTest, CancelStopsAQueryTheDatabaseIsStillRunningWhenThePreviewOrPr
             EXPECT_LT(sinceCancel.elapsed(), 10000) << "the statement stopped when Cancel was pressed";
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
             EXPECT_FALSE(previewShown);
-            EXPECT_EQ(visibleDataWindow(), nullptr);
+            EXPECT_EQ(testsupport::visibleWindow<TfrmDataOpening>(), nullptr);
             EXPECT_FALSE(rpruncommand::isRunning());
             EXPECT_FALSE(endless->active());
             EXPECT_TRUE(endless->isDesigning());

@@ -16,6 +16,7 @@
 #include "preview/run_command.h"
 #include "preview/script_start_window.h"
 #include "scripting/report_script.h"
+#include "support/visible_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,15 +46,7 @@ QString loopingDetail(int from)
 }
 constexpr int kLoopingMark = 7;
 
-template <class Window>
-Window* visibleWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
+using testsupport::visibleWindow;
 
 class ScriptCancelTest : public PreviewTest {
 protected:

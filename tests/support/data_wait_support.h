@@ -5,6 +5,7 @@
 
 #include "data/statement_cancel.h"
 #include "data_ui/data_wait_window.h"
+#include "support/visible_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,15 +22,7 @@
 
 namespace datawaittest {
 
-template <class T>
-T* visibleWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<T*>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
+using testsupport::visibleWindow;
 
 // Cancels the statements still running once its time is up, until it goes.
 class StatementWatchdog {
